@@ -1,0 +1,31 @@
+#include "cli.h"
+
+#include "card_list.h"
+#include "numbers.h"
+#include "paths.h"
+
+#include <QTextStream>
+
+// ruvo-manager cards [--no-corrections]: the catalogue, one card a line.
+int runCardsCommand(const QStringList& args) {
+    const CommandArguments cmd(
+        args,
+        {QCommandLineOption(QStringLiteral("no-corrections"),
+                            QStringLiteral("Use the nominal steps."))},
+        0, QStringLiteral("ruvo-manager cards [--no-corrections] [--settings FILE]"));
+    if (!cmd.ok())
+        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+    const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
+    cardListClass cards(cmd.settingsPath(), defaultProgramFolder(), [=] { return corrections; });
+    if (!cards.isValid())
+        return failWith(cards.error());
+    QTextStream& out = standardOutput();
+    const QLocale c = QLocale::c();
+    for (const CardRef& card : cards.listByName()) {
+        out << card->name << '\t' << card->code << '\t' << formatNumber(card->value, c) << '\t'
+            << formatNumber(card->target, c) << '\t' << formatNumber(card->result, c) << '\t'
+            << formatNumber(card->trueValue, c) << '\n';
+    }
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+
+// The parsed arguments of one sub-command: its positional arguments and its options.
+class CommandArguments {
+public:
+    // Parses args (the sub-command's own arguments, without the program and the command name).
+    // Every command takes --settings FILE. On an error, error() tells what is wrong.
+    CommandArguments(const QStringList& args, const QList<QCommandLineOption>& options,
+                     int positionalCount, const QString& usage);
+
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    const QString& usage() const { return usage_; }
+
+    QString positional(int i) const { return positional_.value(i); }
+    bool isSet(const QString& name) const;
+    QString value(const QString& name) const;
+    // The settings file: --settings, else "Ruvo Manager.ini" beside the program.
+    QString settingsPath() const;
+
+private:
+    QStringList positional_;
+    QStringList setNames_;
+    QHash<QString, QString> values_;
+    QString error_;
+    QString usage_;
+};
+
+QTextStream& standardOutput();
+QTextStream& standardError();
+
+// Reports a usage or run error on standard error and gives the exit code for it.
+int failWith(const QString& message);
+
+int runCardsCommand(const QStringList& args);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# ./build.sh run [ARGS]  installs what is missing, builds, and starts the console
+# ./build.sh test        installs what is missing, builds, and runs every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-run}
+[[ $# -gt 0 ]] && shift
+build_dir=${RUVO_BUILD_DIR:-build}
+
+scripts/install-deps.sh
+cmake -S . -B "$build_dir" -DRUVO_WERROR=ON >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"
+
+case "$mode" in
+run)
+    exec "$build_dir/bin/ruvo-manager" "$@"
+    ;;
+test)
+    exec ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@"
+    ;;
+*)
+    echo "usage: ./build.sh run [ARGS] | ./build.sh test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,5 @@
+#include "console.h"
+
+#include <QApplication>
+
+int runConsole(const QStringList&) { return QApplication::exec(); }

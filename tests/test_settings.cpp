@@ -1,0 +1,89 @@
+#include "test_settings.h"
+
+#include "card_names.h"
+#include "ini_file.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+QString nominalStep(const QString& name) {
+    if (!isTranslationCard(name) && !isRotationCard(name))
+        return QStringLiteral("0");
+    const QString amount = name.mid(3);
+    const bool negative = name.startsWith(QLatin1String("RE_")) || name.startsWith(QLatin1String("TD_"));
+    return negative ? u'-' + amount : amount;
+}
+
+QString reverseOf(const QString& name) {
+    static const QList<std::pair<QString, QString>> prefixes = {
+        {"AV_", "RE_"}, {"RE_", "AV_"}, {"TG_", "TD_"}, {"TD_", "TG_"}};
+    for (const auto& [from, to] : prefixes) {
+        if (name.startsWith(from) && isTranslationCard(name) != isRotationCard(name))
+            return to + name.mid(3);
+    }
+    if (name == QLatin1String("B_C"))
+        return QStringLiteral("L_C");
+    if (name == QLatin1String("L_C"))
+        return QStringLiteral("B_C");
+    return QString();
+}
+
+} // namespace
+
+TestSettings::TestSettings() : TestSettings({}) {}
+
+TestSettings::TestSettings(std::initializer_list<Entry> changes) {
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary folder");
+    path_ = dir_.filePath(QStringLiteral("Ruvo Manager.ini"));
+    QString text;
+    const QStringList& names = allCardNames();
+    const auto section = [&](const QString& title, auto valueOf) {
+        text += u'[' + title + QStringLiteral("]\r\n");
+        for (const QString& name : names)
+            text += name + u'=' + valueOf(name) + QStringLiteral("\r\n");
+    };
+    section(QStringLiteral("code"), [](const QString& n) { return QString::number(codeOf(n)); });
+    section(QStringLiteral("revert"), reverseOf);
+    section(QStringLiteral("text"), [](const QString& n) { return QStringLiteral("Texte ") + n; });
+    section(QStringLiteral("runningTime"), [](const QString&) { return QStringLiteral("0"); });
+    section(QStringLiteral("value"), nominalStep);
+    section(QStringLiteral("picture"), [](const QString& n) { return n.toLower(); });
+    section(QStringLiteral("sound"), [](const QString& n) { return n.toLower(); });
+    writeFileBytes(path_, text.toUtf8());
+    for (const Entry& e : changes)
+        set(e.section, e.key, e.value);
+}
+
+int TestSettings::codeOf(const QString& name) {
+    const qsizetype i = allCardNames().indexOf(name);
+    if (i < 0)
+        throw std::invalid_argument("not a card");
+    return static_cast<int>(i) + 10;
+}
+
+void TestSettings::set(const QString& section, const QString& key, const QString& value) {
+    if (!OpenFile::writeIniValue(section, key, value, path_))
+        throw std::runtime_error("cannot write the test settings");
+}
+
+QString TestSettings::get(const QString& section, const QString& key,
+                          const QString& fallback) const {
+    return OpenFile::readIniValue(section, key, path_, fallback);
+}
+
+QByteArray readFileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write a test file");
+}
