@@ -37,3 +37,13 @@ struct LineClass {
 using LineRef = std::shared_ptr<LineClass>;
 // A segment list; positions are counted from 1 where the rules speak of positions.
 using LineList = std::vector<LineRef>;
+
+// The cards a drawing sends, in order: every card of every kept segment's command_card_list.
+inline QList<CardRef> cardsToSend(const LineList& lines) {
+    QList<CardRef> cards;
+    for (const LineRef& line : lines) {
+        if (!line->ignored)
+            cards.append(line->command_card_list);
+    }
+    return cards;
+}
