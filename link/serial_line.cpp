@@ -1,0 +1,120 @@
+#include "serial_line.h"
+
+#include "numbers.h"
+#include "serial_port_line.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const QString settingsFormat =
+    QStringLiteral("the line settings must be written \"baud,parity,data bits,stop bits\", such "
+                   "as \"1200,N,8,2\"");
+
+std::optional<LineSettings> badSettings(const QString& text, const QString& reason,
+                                        QString* error) {
+    if (error)
+        *error = QStringLiteral("The line settings \"%1\" are not valid: %2.").arg(text, reason);
+    return std::nullopt;
+}
+
+bool isDigits(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<LineSettings> parseLineSettings(const QString& text, QString* error) {
+    const QStringList fields = text.split(u',');
+    if (fields.size() != 4)
+        return badSettings(text, settingsFormat, error);
+    LineSettings settings;
+    settings.text = text;
+
+    const QString baud = fields[0].trimmed();
+    bool ok = false;
+    settings.baudRate = baud.toInt(&ok);
+    if (!isDigits(baud) || !ok || settings.baudRate <= 0)
+        return badSettings(
+            text, QStringLiteral("the baud rate \"%1\" is not a positive whole number").arg(baud),
+            error);
+
+    const QString parity = fields[1].trimmed().toUpper();
+    if (parity == u'N')
+        settings.parity = LineSettings::Parity::None;
+    else if (parity == u'E')
+        settings.parity = LineSettings::Parity::Even;
+    else if (parity == u'O')
+        settings.parity = LineSettings::Parity::Odd;
+    else
+        return badSettings(
+            text,
+            QStringLiteral("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()),
+            error);
+
+    const QString data = fields[2].trimmed();
+    settings.dataBits = data.toInt(&ok);
+    if (!isDigits(data) || !ok || settings.dataBits < 5 || settings.dataBits > 8)
+        return badSettings(
+            text, QStringLiteral("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data), error);
+
+    const QString stop = fields[3].trimmed();
+    if (stop == u'1')
+        settings.stopBits = LineSettings::StopBits::One;
+    else if (stop == QLatin1String("1.5"))
+        settings.stopBits = LineSettings::StopBits::OneAndHalf;
+    else if (stop == u'2')
+        settings.stopBits = LineSettings::StopBits::Two;
+    else
+        return badSettings(
+            text, QStringLiteral("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop), error);
+    return settings;
+}
+
+std::optional<QString> parsePort(const QString& text, QString* error) {
+    const QString port = text.trimmed();
+    if (port.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No serial port is given.");
+        return std::nullopt;
+    }
+    // Anything that reads as a number is a port number; anything else names a device.
+    const auto number = parseDecimal(port);
+    if (!number)
+        return port;
+    if (*number != std::floor(*number) || *number < 1 || *number > 32767) {
+        if (error)
+            *error = QStringLiteral("The port number \"%1\" is not a whole number from 1 to 32767.")
+                         .arg(text);
+        return std::nullopt;
+    }
+    return QString::number(static_cast<int>(*number));
+}
+
+QString portDeviceName(const QString& port) {
+    bool isNumber = false;
+    const int n = port.toInt(&isNumber);
+#ifdef Q_OS_WIN
+    if (isNumber)
+        return QStringLiteral("COM%1").arg(n);
+    return port;
+#else
+    if (isNumber)
+        return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    if (!port.contains(u'/'))
+        return QStringLiteral("/dev/") + port;
+    return port;
+#endif
+}
+
+std::unique_ptr<SerialLine> makeSerialLine(const QString& port) {
+    return std::make_unique<SerialPortLine>(portDeviceName(port));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Line settings as the user writes them: "baud,parity,data bits,stop bits", for example
+// "1200,N,8,2".
+struct LineSettings {
+    enum class Parity { None, Even, Odd };
+    enum class StopBits { One, OneAndHalf, Two };
+
+    int baudRate = 1200;
+    Parity parity = Parity::None;
+    int dataBits = 8; // 5 to 8
+    StopBits stopBits = StopBits::Two;
+    QString text; // as the user wrote it, for messages
+};
+
+inline const QString defaultLineSettings = QStringLiteral("1200,N,8,2");
+inline const QString defaultPort = QStringLiteral("1");
+
+// Reads a line-settings text: a positive baud rate, parity N, E or O, data bits 5 to 8 and stop
+// bits 1, 1.5 or 2, separated by commas (blanks around the fields and lower-case letters are
+// accepted). On a bad text, error receives a message that names it.
+std::optional<LineSettings> parseLineSettings(const QString& text, QString* error = nullptr);
+
+// Reads a port text: a number n, the platform's n-th serial port, or a device name or path
+// (ttyUSB0, /dev/ttyUSB0, COM7). A number comes back in plain digits, a name trimmed. A number
+// that is not a whole number from 1 to 32767, or an empty text, gives nothing and a message
+// in error that names it.
+std::optional<QString> parsePort(const QString& text, QString* error = nullptr);
+
+// The device a port text stands for: COMn on Windows, /dev/ttyS(n-1) on Linux for a number n;
+// a bare device name gets the platform's device folder; a path stays as it is.
+QString portDeviceName(const QString& port);
+
+// The serial line to the robot: open with a port and line settings, write bytes, drain, close.
+// Failures come back as a message for the user that names the port and the reason.
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    // Opens the line and applies the settings; nothing when it worked, else the message.
+    virtual std::optional<QString> open(const LineSettings& settings) = 0;
+    // Hands the bytes to the line without waiting for them to leave it.
+    virtual std::optional<QString> write(const QByteArray& bytes) = 0;
+    // Returns once every byte written has left the line.
+    virtual std::optional<QString> drain() = 0;
+    // Closes the line; closing a line that is not open does nothing.
+    virtual void close() = 0;
+};
+
+// Gives the line implementation for a port text (as parsePort returns it).
+using SerialLineFactory = std::function<std::unique_ptr<SerialLine>(const QString& port)>;
+
+// The one place where a port text is resolved to a line implementation: every port is a real
+// serial port.
+std::unique_ptr<SerialLine> makeSerialLine(const QString& port);

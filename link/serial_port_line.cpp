@@ -1,0 +1,104 @@
+#include "serial_port_line.h"
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <termios.h>
+#endif
+
+namespace {
+
+// Longest time the driver may take to accept bytes before the line counts as broken.
+constexpr int writeTimeoutMs = 5000;
+
+QSerialPort::Parity toQt(LineSettings::Parity parity) {
+    switch (parity) {
+    case LineSettings::Parity::Even:
+        return QSerialPort::EvenParity;
+    case LineSettings::Parity::Odd:
+        return QSerialPort::OddParity;
+    case LineSettings::Parity::None:
+        break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits toQt(LineSettings::StopBits stopBits) {
+    switch (stopBits) {
+    case LineSettings::StopBits::One:
+        return QSerialPort::OneStop;
+    case LineSettings::StopBits::OneAndHalf:
+        return QSerialPort::OneAndHalfStop;
+    case LineSettings::StopBits::Two:
+        break;
+    }
+    return QSerialPort::TwoStop;
+}
+
+} // namespace
+
+SerialPortLine::SerialPortLine(QString device) : device_(std::move(device)) {
+    port_.setPortName(device_);
+}
+
+SerialPortLine::~SerialPortLine() {
+    close();
+}
+
+QString SerialPortLine::failure(const QString& what) const {
+    return QStringLiteral("The serial port %1 %2: %3.").arg(device_, what, port_.errorString());
+}
+
+std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
+    close();
+    port_.clearError();
+    if (!port_.open(QIODevice::WriteOnly))
+        return failure(QStringLiteral("cannot be opened"));
+    // Each setting is applied on the open port and checked: a setting given before opening
+    // that the device refuses would be dropped without a word.
+    const bool configured =
+        port_.setBaudRate(settings.baudRate) && port_.setParity(toQt(settings.parity)) &&
+        port_.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
+        port_.setStopBits(toQt(settings.stopBits)) &&
+        port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        const QString message =
+            failure(QStringLiteral("cannot be set to \"%1\"").arg(settings.text));
+        close();
+        return message;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SerialPortLine::write(const QByteArray& bytes) {
+    if (port_.write(bytes) != bytes.size())
+        return failure(QStringLiteral("cannot be written to"));
+    // Hand the bytes to the driver now, so that the pause after a card starts when it has gone.
+    port_.flush();
+    if (port_.error() == QSerialPort::NoError && port_.bytesToWrite() > 0)
+        port_.waitForBytesWritten(writeTimeoutMs);
+    if (port_.error() != QSerialPort::NoError)
+        return failure(QStringLiteral("cannot be written to"));
+    return std::nullopt;
+}
+
+std::optional<QString> SerialPortLine::drain() {
+    if (!port_.isOpen())
+        return std::nullopt;
+    while (port_.bytesToWrite() > 0) {
+        if (!port_.waitForBytesWritten(writeTimeoutMs))
+            return failure(QStringLiteral("cannot be written to"));
+    }
+#ifdef Q_OS_UNIX
+    // The driver holds bytes of its own; closing now could drop the last of them.
+    if (::tcdrain(static_cast<int>(port_.handle())) != 0)
+        return QStringLiteral("The serial port %1 cannot be written to: %2.")
+            .arg(device_, QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    return std::nullopt;
+}
+
+void SerialPortLine::close() {
+    if (port_.isOpen())
+        port_.close();
+}
