@@ -9,7 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,9 +27,18 @@ void makeRaw(int fd) {
 } // namespace
 
 PseudoTerminal::PseudoTerminal() {
+    // What openpty does, with the POSIX calls only.
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0)
+        throw std::runtime_error(std::string("posix_openpt: ") + std::strerror(errno));
     char name[256] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
-        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
+        ::ptsname_r(master_, name, sizeof name) != 0 ||
+        (slave_ = ::open(name, O_RDWR | O_NOCTTY)) < 0) {
+        const int error = errno;
+        ::close(master_);
+        throw std::runtime_error(std::string("pseudo-terminal: ") + std::strerror(error));
+    }
     try {
         makeRaw(master_);
         makeRaw(slave_);
