@@ -1,7 +1,6 @@
 #include "pty.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,16 +128,20 @@ void PseudoTerminal::clear() {
 }
 
 int PseudoTerminal::slaveOpenCount() const {
-    const QString target = QFileInfo(slavePath_).canonicalFilePath();
+    // Compared by device number: once the master end is closed, the slave's name is gone.
+    struct stat own {};
+    if (::fstat(slave_, &own) != 0)
+        return -1;
     int count = 0;
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QString& entry :
          fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const int fd = entry.toInt(&ok);
-        if (!ok || fd == slave_)
+        struct stat other {};
+        if (!ok || fd == slave_ || ::fstat(fd, &other) != 0)
             continue;
-        if (QFileInfo(fds.filePath(entry)).symLinkTarget() == target)
+        if (S_ISCHR(other.st_mode) && other.st_rdev == own.st_rdev)
             ++count;
     }
     return count;

@@ -1,0 +1,209 @@
+// The transmissions on a real serial line: a pseudo-terminal whose other end records every byte
+// with its arrival time.
+
+#include "com.h"
+#include "link_fakes.h"
+#include "pty.h"
+#include "test_settings.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <numeric>
+
+namespace {
+
+using namespace std::chrono;
+using Clock = PseudoTerminal::Clock;
+
+// Scheduling of the recording thread may shift one arrival a little against the next.
+constexpr double arrivalJitterMs = 15;
+// What a loaded machine may add to a wait.
+constexpr double lateMs = 250;
+
+double msSince(Clock::time_point from, Clock::time_point to) {
+    return duration<double, std::milli>(to - from).count();
+}
+
+class ComOnPty : public ::testing::Test {
+protected:
+    void setRunningTimes(std::initializer_list<std::pair<const char*, int>> times) {
+        for (const auto& [name, ms] : times)
+            settings.set("runningTime", name, QString::number(ms));
+        ASSERT_TRUE(cards.init()) << cards.error().toStdString();
+    }
+
+    CardRef card(const char* name) const { return cards.listByName().find(name); }
+    QByteArray codes(std::initializer_list<const char*> names) const {
+        QByteArray bytes;
+        for (const char* name : names)
+            bytes.append(static_cast<char>(card(name)->code));
+        return bytes;
+    }
+
+    // Checks the bytes of a transmission that started at start and the pauses before each of
+    // them: every byte comes no earlier than the pauses before it add up to, and each pause is
+    // close to what it should be.
+    void expectPaced(Clock::time_point start, const QByteArray& expected,
+                     const std::vector<int>& pausesMs) {
+        const auto arrivals = pty.waitForBytes(expected.size());
+        ASSERT_EQ(pty.bytes(), expected);
+        ASSERT_EQ(pausesMs.size() + 1, arrivals.size());
+        int total = 0;
+        for (std::size_t k = 0; k < pausesMs.size(); ++k) {
+            SCOPED_TRACE("pause " + std::to_string(k + 1));
+            total += pausesMs[k];
+            EXPECT_GE(msSince(start, arrivals[k + 1].time), total);
+            const double gap = millisecondsBetween(arrivals[k], arrivals[k + 1]);
+            EXPECT_GE(gap, pausesMs[k] - arrivalJitterMs);
+            EXPECT_LE(gap, pausesMs[k] + lateMs);
+        }
+    }
+
+    // The state after every transmission, successful or not.
+    void expectPutBack() {
+        EXPECT_EQ(pty.slaveOpenCount(), 0);
+        EXPECT_FALSE(com.isBusy());
+        const QStringList windows = log.only({"enable", "disable"});
+        EXPECT_TRUE(windows.isEmpty() || windows.last() == "enable");
+        EXPECT_EQ(log.only({"show", "hide"}).count("show"), log.only({"hide"}).count());
+    }
+
+    TestSettings settings;
+    cardListClass cards{settings.path(), QStringLiteral("/opt/ruvo")};
+    PseudoTerminal pty;
+    EventLog log;
+    RecordingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
+    RecordingDisplay display{log};
+    EventLoopWaiter waiter;
+    Com com{cards, prompts, waiter};
+    PortChoice choice{pty.slavePath(), QStringLiteral("1200,N,8,2")};
+};
+
+TEST_F(ComOnPty, SingleCardWaitsItsRunningTimeAndClosesThePort) {
+    settings.set("code", "AV_10", "200");
+    setRunningTimes({{"AV_10", 300}});
+    com.setDisplay(&display);
+    ASSERT_TRUE(com.usePort(choice));
+    int openDuringWait = -1;
+    log.onEvent = [&](const QString& e) {
+        if (e == "disable")
+            QTimer::singleShot(100, [&] { openDuringWait = pty.slaveOpenCount(); });
+    };
+
+    const auto start = Clock::now();
+    EXPECT_TRUE(com.sendCard(card("AV_10")));
+    const double took = msSince(start, Clock::now());
+    EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
+    EXPECT_EQ(pty.bytes(), QByteArray(1, char(200)));
+    EXPECT_GE(took, 300);
+    EXPECT_LE(took, 300 + lateMs);
+    EXPECT_EQ(openDuringWait, 1);
+    EXPECT_EQ(log.events, QStringList({"disable", "enable"}));
+    expectPutBack();
+
+    // A card with running time 0 goes out and the port closes at once.
+    pty.clear();
+    const auto again = Clock::now();
+    EXPECT_TRUE(com.sendCard(card("B_C")));
+    EXPECT_LE(msSince(again, Clock::now()), lateMs);
+    EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
+    EXPECT_EQ(pty.bytes(), codes({"B_C"}));
+    expectPutBack();
+}
+
+TEST_F(ComOnPty, ProgramIsPacedByTheBatchPauseAndTheRunningTimes) {
+    setRunningTimes({{"AV_10", 300}, {"TD_90", 200}, {"AV_1", -1}});
+    const auto start = Clock::now();
+    EXPECT_TRUE(com.sendProgram({"AV_10", "TD_90", "AV_1", "B_C"}, choice, display));
+    const double took = msSince(start, Clock::now());
+    expectPaced(start, codes({"AV_10", "TD_90", "AV_1", "B_C"}), {400, 300, 100});
+    EXPECT_GE(took, 900);
+    EXPECT_LE(took, 900 + lateMs);
+    EXPECT_EQ(log.only({"select"}).last(), "select 3");
+    expectPutBack();
+}
+
+TEST_F(ComOnPty, DrawingWithoutCardsSendsItsOpeningAndClosing) {
+    setRunningTimes({{"OUBLIE", 200}, {"APPRENDS", 100}});
+    const auto start = Clock::now();
+    EXPECT_TRUE(com.sendDrawing({}, 0, choice, display));
+    expectPaced(start, codes({"OUBLIE", "APPRENDS", "L_C", "L_C"}), {300, 200, 100});
+    expectPutBack();
+}
+
+TEST_F(ComOnPty, CalibrationTestPausesHalfASecondTwice) {
+    const auto start = Clock::now();
+    EXPECT_TRUE(
+        com.sendCalibrationTest(card("TG_90"), 90, {pty.slavePath(), "9600,N,8,1"}, display));
+    expectPaced(start,
+                codes({"OUBLIE", "APPRENDS", "B_C", "RE_10", "TG_90", "AV_20", "L_C", "EXECUTE"}),
+                {600, 600, 100, 100, 100, 100, 100});
+    expectPutBack();
+}
+
+TEST_F(ComOnPty, FailuresAreReportedWithThePortAndNothingIsSent) {
+    const QString missing = QStringLiteral("/dev/ruvo-no-such-port");
+    const struct {
+        QStringList program;
+        PortChoice choice;
+        QString message;
+    } cases[] = {
+        {{"AV_10"},
+         {missing, "1200,N,8,2"},
+         "The serial port /dev/ruvo-no-such-port cannot be opened: No such file or directory."},
+        {{"AV_10"},
+         {"32767", "1200,N,8,2"},
+         "The serial port /dev/ttyS32766 cannot be opened: No such file or directory."},
+        // A pseudo-terminal takes neither parity nor 7 data bits.
+        {{"AV_10"},
+         {pty.slavePath(), "1200,E,7,2"},
+         QStringLiteral("The serial port %1 cannot be set to \"1200,E,7,2\": ")
+             .arg(pty.slavePath())},
+        {{"AV_10"}, {pty.slavePath(), "1200,N,8"}, "The line settings \"1200,N,8\" are not valid"},
+        {{"AV_10", "AV_99"}, choice, "Entry 2 of the program: \"AV_99\" is not a card"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        log.events.clear();
+        EXPECT_FALSE(com.sendProgram(c.program, c.choice, display));
+        ASSERT_FALSE(log.events.isEmpty());
+        EXPECT_TRUE(log.events.last().startsWith("error " + c.message))
+            << log.events.last().toStdString();
+        expectPutBack();
+    }
+    EXPECT_TRUE(pty.bytes().isEmpty());
+}
+
+TEST_F(ComOnPty, APortInUseIsReported) {
+    QSerialPort other;
+    other.setPortName(pty.slavePath());
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(com.usePort(choice));
+    EXPECT_FALSE(com.sendCard(card("AV_10")));
+    ASSERT_EQ(log.events.size(), 1);
+    EXPECT_TRUE(log.events[0].startsWith(
+        QStringLiteral("error The serial port %1 cannot be opened: ").arg(pty.slavePath())));
+    other.close();
+    expectPutBack();
+}
+
+TEST_F(ComOnPty, ALineThatDiesStopsTheTransmission) {
+    log.onEvent = [&](const QString& e) {
+        if (e.startsWith("text Sending command 2/3"))
+            pty.hangUp();
+    };
+    EXPECT_FALSE(com.sendProgram({"AV_10", "TD_90", "B_C"}, choice, display));
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+    EXPECT_TRUE(log.events.last().startsWith(
+        QStringLiteral("error The serial port %1 cannot be written to: ").arg(pty.slavePath())))
+        << log.events.last().toStdString();
+    EXPECT_EQ(log.only({"select", "hide", "enable"}),
+              QStringList({"select 0", "select 1", "hide", "enable"}));
+    expectPutBack();
+}
+
+} // namespace
