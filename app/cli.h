@@ -42,3 +42,6 @@ QTextStream& standardError();
 int failWith(const QString& message);
 
 int runCardsCommand(const QStringList& args);
+int runSendCardCommand(const QStringList& args);
+int runSendProgramCommand(const QStringList& args);
+int runCalibrateCommand(const QStringList& args);

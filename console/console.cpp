@@ -2,4 +2,6 @@
 
 #include <QApplication>
 
-int runConsole(const QStringList&) { return QApplication::exec(); }
+int runConsole(const QStringList&) {
+    return QApplication::exec();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "card_list.h"
+#include "com.h"
+#include "prompts.h"
+#include "transmission_display.h"
+#include "waiter.h"
+
+#include <QCommandLineOption>
+#include <QIODevice>
+#include <QTextStream>
+
+class CommandArguments;
+
+// The notices of a transmission on the terminal: the text on standard error, then a line read
+// from standard input stands for "OK" (so does the end of the input). Failures go to standard
+// error.
+class TerminalPrompts : public UserPrompts {
+public:
+    void message(const QString& text) override;
+    void error(const QString& text) override;
+
+    bool failed() const { return failed_; }
+
+private:
+    QTextStream input_{stdin, QIODevice::ReadOnly};
+    bool failed_ = false;
+};
+
+// The progress of a transmission: each progress text as a line on standard error.
+class TerminalProgress : public TransmissionDisplay {
+public:
+    void setProgressText(const QString& text) override;
+};
+
+// The options --port P and --line-settings S of the commands that talk to the robot.
+QList<QCommandLineOption> portOptions();
+
+// Everything a sub-command needs to talk to the robot: the catalogue of the settings file, the
+// link, and the port chosen by the options or, without them, by the settings file's comNumber
+// and comSetting (section com).
+class TerminalLink {
+public:
+    explicit TerminalLink(const CommandArguments& cmd);
+
+    // The catalogue could not be loaded; error() tells why.
+    bool ok() const { return cards_.isValid(); }
+    const QString& error() const { return cards_.error(); }
+
+    const cardListClass& cards() const { return cards_; }
+    // The card of that name, or null after reporting that there is none.
+    CardRef card(const QString& name);
+    Com& com() { return com_; }
+    const PortChoice& port() const { return port_; }
+    TerminalProgress& progress() { return progress_; }
+
+    // The exit code of a command that sent (or tried to send) with this link.
+    int exitCode(bool sent) const { return sent && !prompts_.failed() ? 0 : 2; }
+
+private:
+    cardListClass cards_;
+    TerminalPrompts prompts_;
+    EventLoopWaiter waiter_;
+    TerminalProgress progress_;
+    Com com_;
+    PortChoice port_;
+};

@@ -1,0 +1,107 @@
+// The sub-commands that talk to the robot, run as the user runs them, on a pseudo-terminal.
+
+#include "pty.h"
+#include "test_settings.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString standardError;
+};
+
+class LinkCommands : public ::testing::Test {
+protected:
+    Outcome run(QStringList args, const QByteArray& input = {}) {
+        args << "--settings" << settings.path();
+        QProcess process;
+        process.start(QStringLiteral(RUVO_MANAGER_PATH), args);
+        EXPECT_TRUE(process.waitForStarted());
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QByteArray codes(std::initializer_list<const char*> names) const {
+        QByteArray bytes;
+        for (const char* name : names)
+            bytes.append(static_cast<char>(TestSettings::codeOf(name)));
+        return bytes;
+    }
+
+    TestSettings settings;
+    PseudoTerminal pty;
+};
+
+TEST_F(LinkCommands, SendProgramShowsProgressAndAsksOnTheTerminal) {
+    const QTemporaryDir dir;
+    const QString program = dir.filePath("p.ruvop");
+    writeFileBytes(program, "AV_10\r\nEXECUTE\r\nPROCEDURE_N1\r\n");
+    // The first notice is answered by a line, the second by the end of the input.
+    const Outcome r = run({"send-program", program, "--port", pty.slavePath()}, "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    EXPECT_EQ(pty.waitForBytes(3).size(), 3u);
+    EXPECT_EQ(pty.bytes(), codes({"AV_10", "EXECUTE", "PROCEDURE_N1"}));
+    EXPECT_EQ(r.standardError,
+              "Sending command 1/3 : Texte AV_10\n"
+              "Sending command 2/3 : Texte EXECUTE\n"
+              "Wait for the Ruvo to finish the \"EXECUTE\" command and then clic \"OK\" [press "
+              "Enter for OK]\n"
+              "Sending command 3/3 : Texte PROCEDURE_N1\n"
+              "Wait for the Ruvo to finish the \"PROCEDURE_Nx\" command and then clic \"OK\" "
+              "[press Enter for OK]\n");
+}
+
+TEST_F(LinkCommands, PortAndLineSettingsComeFromTheSettingsFile) {
+    settings.set("com", "comNumber", pty.slavePath());
+    settings.set("com", "comSetting", "9600,N,8,1");
+    const Outcome r = run({"send-card", "b_c"});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
+    EXPECT_EQ(pty.bytes(), codes({"B_C"}));
+
+    pty.clear();
+    const Outcome calibration = run({"calibrate", "AV_10", "20"});
+    EXPECT_EQ(calibration.exitCode, 0) << calibration.standardError.toStdString();
+    EXPECT_EQ(pty.waitForBytes(11).size(), 11u);
+    EXPECT_EQ(pty.bytes(), codes({"OUBLIE", "APPRENDS", "B_C", "AV_1", "L_C", "AV_10", "AV_10",
+                                  "B_C", "AV_1", "L_C", "EXECUTE"}));
+    EXPECT_EQ(calibration.standardError,
+              "Sending command 1/2 : Texte AV_10\nSending command 2/2 : Texte AV_10\n");
+}
+
+TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
+    settings.set("com", "comNumber", pty.slavePath());
+    const struct {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {{"send-card", "AV_99"}, "\"AV_99\" is not a card of the catalogue."},
+        {{"send-card", "AV_10", "--line-settings", "1200,N,8,3"},
+         "The line settings \"1200,N,8,3\" are not valid: the stop bits \"3\" are not 1, 1.5 or "
+         "2."},
+        {{"send-card", "AV_10", "--port", "2.5"},
+         "The port number \"2.5\" is not a whole number from 1 to 32767."},
+        {{"send-program", "/nonexistent/p.ruvop"},
+         "The program file \"/nonexistent/p.ruvop\" cannot be read: "},
+        {{"calibrate", "AV_10", "ten"}, "The target \"ten\" is not a number from -32768 to 32767."},
+        {{"calibrate", "B_C", "10"}, "The card \"B_C\" cannot be tested: its nominal step"},
+        {{"calibrate", "AV_10"}, "missing argument\nusage: ruvo-manager calibrate CARD TARGET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.standardError.startsWith("ruvo-manager: " + c.message))
+            << r.standardError.toStdString();
+    }
+    EXPECT_TRUE(pty.bytes().isEmpty());
+}
+
+} // namespace
