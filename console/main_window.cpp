@@ -406,6 +406,7 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     comSetting_->setObjectName(QStringLiteral("Combo_Com_Setting"));
     comSetting_->setToolTip(QStringLiteral("Serial Communication settings"));
     comSetting_->setEditable(true);
+    comSetting_->setMinimumWidth(130);
     comSetting_->setInsertPolicy(QComboBox::NoInsert);
     comSetting_->addItems({"1200,E,7,2", "1200,O,7,2", "1200,E,7,1", "1200,O,7,1", "1200,N,8,2",
                            "1200,N,8,1", "1200,E,8,1", "1200,O,8,1"});
