@@ -550,42 +550,28 @@ void cardSymbol(QPainter& p, const QString& card) {
             keycap(q, [&](QRectF box) { draw(q, box); });
         };
     };
+    const auto penMoving = [](bool down) -> Symbol {
+        return [=](QPainter& q) {
+            pen(q, down);
+        };
+    };
+    const auto withLights = [](Lamp left, Lamp right) -> Symbol {
+        return [=](QPainter& q) {
+            lights(q, left, right);
+        };
+    };
     static const QHash<QString, Symbol> symbols = {
-        {"B_C",
-         [](QPainter& q) {
-             pen(q, true);
-         }},
-        {"L_C",
-         [](QPainter& q) {
-             pen(q, false);
-         }},
+        {"B_C", penMoving(true)},
+        {"L_C", penMoving(false)},
         {"RALE", grumble},
         {"SONNE", bell},
         {"JOUE_AIR", tune},
-        {"ALLUME",
-         [](QPainter& q) {
-             lights(q, Lamp::On, Lamp::On);
-         }},
-        {"ETEINS",
-         [](QPainter& q) {
-             lights(q, Lamp::Off, Lamp::Off);
-         }},
-        {"ETEINS_G",
-         [](QPainter& q) {
-             lights(q, Lamp::Off, Lamp::Unchanged);
-         }},
-        {"ETEINS_D",
-         [](QPainter& q) {
-             lights(q, Lamp::Unchanged, Lamp::Off);
-         }},
-        {"CLIGNE_G",
-         [](QPainter& q) {
-             lights(q, Lamp::Blinking, Lamp::Unchanged);
-         }},
-        {"CLIGNE_D",
-         [](QPainter& q) {
-             lights(q, Lamp::Unchanged, Lamp::Blinking);
-         }},
+        {"ALLUME", withLights(Lamp::On, Lamp::On)},
+        {"ETEINS", withLights(Lamp::Off, Lamp::Off)},
+        {"ETEINS_G", withLights(Lamp::Off, Lamp::Unchanged)},
+        {"ETEINS_D", withLights(Lamp::Unchanged, Lamp::Off)},
+        {"CLIGNE_G", withLights(Lamp::Blinking, Lamp::Unchanged)},
+        {"CLIGNE_D", withLights(Lamp::Unchanged, Lamp::Blinking)},
         {"REGLAGE", onKey(gear)},
         {"TEST", onKey(tick)},
         {"DES_QUE", onKey(lightning)},
