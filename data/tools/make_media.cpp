@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
