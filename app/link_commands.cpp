@@ -3,6 +3,8 @@
 #include "program_file.h"
 #include "terminal_link.h"
 
+#include <QDir>
+
 namespace {
 
 // Parses the command's arguments, then runs send with a link ready for them.
@@ -39,15 +41,17 @@ int runSendProgramCommand(const QStringList& args) {
         QStringLiteral("ruvo-manager send-program FILE.ruvop [--port P] [--line-settings S] "
                        "[--settings FILE]"),
         [](const CommandArguments& cmd, TerminalLink& link) {
-            QString error;
-            const auto program = readProgramFile(cmd.positional(0), &error);
-            if (!program)
-                return failWith(error);
-            if (program->isEmpty()) {
+            const QString path = cmd.positional(0);
+            const ProgramFileRead program = readProgramFile(path);
+            if (!program.error.isEmpty())
+                return failWith(QStringLiteral("The program file \"%1\" cannot be read: %2")
+                                    .arg(QDir::toNativeSeparators(path), program.error));
+            if (program.entries.isEmpty()) {
                 standardError() << "The program is empty: nothing was sent." << Qt::endl;
                 return 0;
             }
-            return link.exitCode(link.com().sendProgram(*program, link.port(), link.progress()));
+            return link.exitCode(
+                link.com().sendProgram(program.entries, link.port(), link.progress()));
         });
 }
 

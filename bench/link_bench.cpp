@@ -3,6 +3,7 @@
 
 #include "com.h"
 #include "pty.h"
+#include "recording_prompts.h"
 #include "test_settings.h"
 
 #include <QCoreApplication>
@@ -17,18 +18,11 @@ constexpr int cardCount = 100;
 constexpr double pausesSeconds = cardCount * 0.1;
 constexpr double allowedOverheadPercent = 2;
 
-class SilentPrompts : public UserPrompts {
-public:
-    void message(const QString&) override {}
-    void error(const QString& text) override { error_ = text; }
-    QString error_;
-};
-
 void BM_BatchPacingOverhead(benchmark::State& state) {
     TestSettings settings;
     cardListClass cards(settings.path(), settings.folder());
     PseudoTerminal pty;
-    SilentPrompts prompts;
+    RecordingPrompts prompts;
     EventLoopWaiter waiter;
     Com com(cards, prompts, waiter);
     TransmissionDisplay display;
@@ -43,7 +37,8 @@ void BM_BatchPacingOverhead(benchmark::State& state) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!sent || pty.waitForBytes(cardCount).size() != cardCount) {
-            state.SkipWithError(("transmission failed: " + prompts.error_).toStdString().c_str());
+            state.SkipWithError(
+                ("transmission failed: " + prompts.errors.join(u' ')).toStdString().c_str());
             return;
         }
         state.SetIterationTime(seconds);

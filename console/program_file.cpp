@@ -1,59 +1,76 @@
 #include "program_file.h"
 
-#include <QDir>
+#include "ini_file.h"
+
 #include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
 
-namespace {
-
-bool isLineEnd(QChar c) {
-    return c == u'\r' || c == u'\n';
+std::optional<QString> writeProgramFile(const QString& path, const QStringList& entries) {
+    QByteArray bytes;
+    for (const QString& entry : entries)
+        bytes += entry.toUtf8() + "\r\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
 }
 
-// Reads the field at pos and moves pos past it and the comma or line end that closes it.
-QString nextField(const QString& text, qsizetype& pos) {
-    const qsizetype size = text.size();
-    while (pos < size && (text[pos] == u' ' || text[pos] == u'\t'))
-        ++pos;
-    QString field;
-    if (pos < size && text[pos] == u'"') {
-        const qsizetype close = text.indexOf(u'"', pos + 1);
-        const qsizetype end = close < 0 ? size : close;
-        field = text.mid(pos + 1, end - pos - 1);
-        pos = end < size ? end + 1 : size;
-        // Whatever follows the closing mark up to the comma or line end is dropped.
-        while (pos < size && text[pos] != u',' && !isLineEnd(text[pos]))
-            ++pos;
-    } else {
-        const qsizetype start = pos;
-        while (pos < size && text[pos] != u',' && !isLineEnd(text[pos]))
-            ++pos;
-        field = text.mid(start, pos - start);
-    }
-    if (pos < size && text[pos] == u',') {
-        ++pos;
-    } else if (pos < size) {
-        // A line end: CR LF counts as one.
-        if (text[pos] == u'\r' && pos + 1 < size && text[pos + 1] == u'\n')
-            ++pos;
-        ++pos;
-    }
-    return field;
-}
-
-} // namespace
-
-std::optional<QStringList> readProgramFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("The program file \"%1\" cannot be read: %2.")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
-        return std::nullopt;
-    }
-    const QString text = QString::fromLocal8Bit(file.readAll());
+QStringList parseProgramText(const QString& text) {
     QStringList entries;
     qsizetype pos = 0;
-    for (QString field = nextField(text, pos); !field.isEmpty(); field = nextField(text, pos))
+    const qsizetype n = text.size();
+    const auto atLineEnd = [&](qsizetype i) {
+        return text[i] == u'\r' || text[i] == u'\n';
+    };
+    // Moves past one line end (CR LF, LF or CR).
+    const auto skipLineEnd = [&](qsizetype i) {
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            return i + 2;
+        return i + 1;
+    };
+    while (pos < n) {
+        while (pos < n && (text[pos] == u' ' || text[pos] == u'\t'))
+            ++pos;
+        QString field;
+        if (pos < n && text[pos] == u'"') {
+            const qsizetype close = text.indexOf(u'"', pos + 1);
+            const qsizetype end = close < 0 ? n : close;
+            field = text.mid(pos + 1, end - pos - 1);
+            pos = close < 0 ? n : close + 1;
+            // Whatever follows the closing quote up to the separator is not part of the field.
+            while (pos < n && text[pos] != u',' && !atLineEnd(pos))
+                ++pos;
+        } else {
+            const qsizetype start = pos;
+            while (pos < n && text[pos] != u',' && !atLineEnd(pos))
+                ++pos;
+            field = text.mid(start, pos - start).trimmed();
+        }
+        if (field.isEmpty())
+            break;
         entries.append(field);
+        if (pos < n)
+            pos = text[pos] == u',' ? pos + 1 : skipLineEnd(pos);
+    }
     return entries;
+}
+
+ProgramFileRead readProgramFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = decodeWindows1252(bytes);
+    return {parseProgramText(text), {}};
 }

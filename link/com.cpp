@@ -2,7 +2,6 @@
 
 #include "card_names.h"
 #include "numbers.h"
-#include "program_cards.h"
 
 #include <memory>
 
@@ -167,10 +166,11 @@ bool Com::sendProgram(const QStringList& entries, const PortChoice& choice,
     const int count = static_cast<int>(program.size());
     QList<CardRef> cards;
     for (int i = 0; i < count; ++i) {
-        EntryCard entry = programEntryCard(cards_.listByName(), program, i);
-        if (!entry.card)
-            return t.fail(entry.error);
-        cards.append(std::move(entry.card));
+        CardRef card = cards_.listByName().find(program.at(i));
+        if (!card)
+            return t.fail(QStringLiteral("Entry %1 of the program: %2")
+                              .arg(QString::number(i + 1), unknownCardMessage(program.at(i))));
+        cards.append(std::move(card));
     }
     if (auto error = applyPortChoice(choice))
         return t.fail(*error);

@@ -8,9 +8,9 @@
 // One card: one robot command, as the settings file defines it.
 struct CardClass {
     QString name;
-    std::int16_t code = 0;       // the byte sent to the robot
-    QString revert;              // the card that undoes this one; empty when none
-    QString text;                // description shown to the user
+    std::int16_t code = 0;        // the byte sent to the robot
+    QString revert;               // the card that undoes this one; empty when none
+    QString text;                 // description shown to the user
     std::int32_t runningTime = 0; // ms to wait after sending; -1: not waited for
     bool isRotation = false;
     bool isTranslation = false;

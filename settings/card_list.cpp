@@ -65,8 +65,8 @@ bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
                         .arg(name, value, section, expected));
     };
     // A number of a card section; an empty value counts as the default 0.
-    const auto number = [&](const QString& section, auto parse, const QString& expected)
-        -> std::optional<double> {
+    const auto number = [&](const QString& section, auto parse,
+                            const QString& expected) -> std::optional<double> {
         const QString text = ini.value(section, name, QStringLiteral("0"));
         if (text.trimmed().isEmpty())
             return 0.0;
@@ -113,12 +113,12 @@ bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
     card->result = *result;
     card->value = *value;
 
-    card->picture = mediaFile(programFolder_, QStringLiteral("image"),
-                              ini.value(QStringLiteral("picture"), name, QString()) +
-                                  QStringLiteral(".bmp"));
-    card->sound = mediaFile(programFolder_, QStringLiteral("son"),
-                            ini.value(QStringLiteral("sound"), name, QString()) +
-                                QStringLiteral(".wav"));
+    card->picture =
+        mediaFile(programFolder_, QStringLiteral("image"),
+                  ini.value(QStringLiteral("picture"), name, QString()) + QStringLiteral(".bmp"));
+    card->sound =
+        mediaFile(programFolder_, QStringLiteral("son"),
+                  ini.value(QStringLiteral("sound"), name, QString()) + QStringLiteral(".wav"));
 
     const auto scrolling = number(QStringLiteral("scrolling"), parseInt16, wholeNumber);
     if (!scrolling)

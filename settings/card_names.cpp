@@ -3,17 +3,17 @@
 namespace {
 
 QStringList buildNames() {
-    QStringList names = {
-        "AV_1",       "AV_10",      "AV_20",      "RE_1",       "RE_10",       "RE_20",
-        "TG_1",       "TG_15",      "TG_30",      "TG_45",      "TG_60",       "TG_90",
-        "TG_120",     "TD_1",       "TD_15",      "TD_30",      "TD_45",       "TD_60",
-        "TD_90",      "TD_120",     "B_C",        "L_C",        "RALE",        "SONNE",
-        "JOUE_AIR",   "ALLUME",     "ETEINS",     "ETEINS_G",   "ETEINS_D",    "CLIGNE_G",
-        "CLIGNE_D",   "ARC_AVG_5",  "ARC_AVG_10", "ARC_AVG_20", "ARC_AVD_5",   "ARC_AVD_10",
-        "ARC_AVD_20", "REGLAGE",    "TEST",       "TOUCHE_AVG", "TOUCHE_AVD",  "TOUCHE_AR",
-        "TOUCHE_STOP", "DES_QUE",   "C_EST",      "FIN",        "SUPPRIME",    "OUBLIE",
-        "APPRENDS",   "GOMME",      "EXECUTE",    "EXECUTE_P",  "EXECUTE_M",   "TOUT",
-        "ARRET"};
+    QStringList names = {"AV_1",       "AV_10",      "AV_20",       "RE_1",       "RE_10",
+                         "RE_20",      "TG_1",       "TG_15",       "TG_30",      "TG_45",
+                         "TG_60",      "TG_90",      "TG_120",      "TD_1",       "TD_15",
+                         "TD_30",      "TD_45",      "TD_60",       "TD_90",      "TD_120",
+                         "B_C",        "L_C",        "RALE",        "SONNE",      "JOUE_AIR",
+                         "ALLUME",     "ETEINS",     "ETEINS_G",    "ETEINS_D",   "CLIGNE_G",
+                         "CLIGNE_D",   "ARC_AVG_5",  "ARC_AVG_10",  "ARC_AVG_20", "ARC_AVD_5",
+                         "ARC_AVD_10", "ARC_AVD_20", "REGLAGE",     "TEST",       "TOUCHE_AVG",
+                         "TOUCHE_AVD", "TOUCHE_AR",  "TOUCHE_STOP", "DES_QUE",    "C_EST",
+                         "FIN",        "SUPPRIME",   "OUBLIE",      "APPRENDS",   "GOMME",
+                         "EXECUTE",    "EXECUTE_P",  "EXECUTE_M",   "TOUT",       "ARRET"};
     for (int i = 1; i <= 36; ++i)
         names.append(QStringLiteral("PROCEDURE_N%1").arg(i));
     return names;
@@ -31,9 +31,13 @@ const QStringList& movementCardNames() {
     return names;
 }
 
-bool isTranslationCard(const QString& name) { return movementCardNames().mid(0, 6).contains(name); }
+bool isTranslationCard(const QString& name) {
+    return movementCardNames().mid(0, 6).contains(name);
+}
 
-bool isRotationCard(const QString& name) { return movementCardNames().mid(6).contains(name); }
+bool isRotationCard(const QString& name) {
+    return movementCardNames().mid(6).contains(name);
+}
 
 bool isProcedureCard(const QString& name) {
     if (!name.startsWith(QStringLiteral("PROCEDURE_N")))

@@ -37,7 +37,9 @@ QString withoutLineEnd(const QString& line) {
     return line.left(n);
 }
 
-QString lineEnd(const QString& line) { return line.mid(withoutLineEnd(line).size()); }
+QString lineEnd(const QString& line) {
+    return line.mid(withoutLineEnd(line).size());
+}
 
 // Section name of a header line, or nothing when the line is not a header.
 std::optional<QString> headerName(const QString& trimmed) {
@@ -117,7 +119,7 @@ IniFile IniFile::load(const QString& path) {
     for (const QString& line : std::as_const(ini.lines_)) {
         if (line.endsWith(u'\n')) {
             ini.eol_ = line.endsWith(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")
-                                                               : QStringLiteral("\n");
+                                                             : QStringLiteral("\n");
             break;
         }
     }
@@ -173,8 +175,7 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     return v;
 }
 
-QString IniFile::value(const QString& section, const QString& key,
-                       const QString& fallback) const {
+QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {
     return value(section, key).value_or(fallback);
 }
 
@@ -188,8 +189,7 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
     if (hasBreak(key) || key.contains(u'=') || key.trimmed().isEmpty())
         return failure(section, key, path_, QStringLiteral("the key name is not valid"));
     if (hasBreak(value))
-        return failure(section, key, path_,
-                       QStringLiteral("a value cannot hold a line break"));
+        return failure(section, key, path_, QStringLiteral("a value cannot hold a line break"));
 
     const QString entry = key.trimmed() + u'=' + value;
     const auto s = sections_.find(fold(section.trimmed()));
@@ -199,8 +199,8 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
             // Keep the key as the file spells it and the line's own ending.
             const QString& old = lines_[*k];
             const QString trimmed = withoutLineEnd(old).trimmed();
-            lines_[*k] = trimmed.left(trimmed.indexOf(u'=')).trimmed() + u'=' + value +
-                         lineEnd(old);
+            lines_[*k] =
+                trimmed.left(trimmed.indexOf(u'=')).trimmed() + u'=' + value + lineEnd(old);
             return {};
         }
         const int after = s->lastContent;
@@ -219,8 +219,9 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
 
 WriteResult IniFile::save() const {
     if (const auto reason = saveReason())
-        return {false, QStringLiteral("Cannot save \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(path_), *reason)};
+        return {
+            false,
+            QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *reason)};
     return {};
 }
 

@@ -52,8 +52,8 @@ public:
 
 private:
     struct SectionIndex {
-        int header = -1;       // line of the section header
-        int lastContent = -1;  // last non-blank line belonging to the section
+        int header = -1;          // line of the section header
+        int lastContent = -1;     // last non-blank line belonging to the section
         QHash<QString, int> keys; // case-folded key -> line of its first occurrence
     };
 
@@ -65,7 +65,7 @@ private:
     IniEncoding encoding_ = IniEncoding::Utf8;
     bool bom_ = false;
     QString eol_ = QStringLiteral("\r\n");
-    QStringList lines_; // each line with its own line ending, if it had one
+    QStringList lines_;                     // each line with its own line ending, if it had one
     QHash<QString, SectionIndex> sections_; // case-folded name -> first section of that name
 };
 

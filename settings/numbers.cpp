@@ -87,8 +87,8 @@ QString formatNumber(double value, const QLocale& locale, int maxDecimals) {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     // Without a number of decimals: the shortest text that reads back as the same double.
-    QString text = plain.toString(value, 'f',
-                                  maxDecimals >= 0 ? maxDecimals : QLocale::FloatingPointShortest);
+    QString text =
+        plain.toString(value, 'f', maxDecimals >= 0 ? maxDecimals : QLocale::FloatingPointShortest);
     const QString point = plain.decimalPoint();
     if (text.contains(point)) {
         while (text.endsWith(plain.zeroDigit()))

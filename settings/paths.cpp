@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
-QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString defaultProgramFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 QString defaultSettingsPath() {
     return QDir::toNativeSeparators(QDir(defaultProgramFolder()).filePath(settingsFileName));

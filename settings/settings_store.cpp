@@ -6,7 +6,9 @@ bool SettingsStore::write(const QString& section, const QString& key, const QStr
     return report(OpenFile::writeIniValue(section, key, value, path_));
 }
 
-bool SettingsStore::save(const IniFile& file) { return report(file.save()); }
+bool SettingsStore::save(const IniFile& file) {
+    return report(file.save());
+}
 
 bool SettingsStore::report(const WriteResult& result) {
     if (result.ok)

@@ -13,7 +13,8 @@ QString nominalStep(const QString& name) {
     if (!isTranslationCard(name) && !isRotationCard(name))
         return QStringLiteral("0");
     const QString amount = name.mid(3);
-    const bool negative = name.startsWith(QLatin1String("RE_")) || name.startsWith(QLatin1String("TD_"));
+    const bool negative =
+        name.startsWith(QLatin1String("RE_")) || name.startsWith(QLatin1String("TD_"));
     return negative ? u'-' + amount : amount;
 }
 

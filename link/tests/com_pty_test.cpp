@@ -76,8 +76,8 @@ protected:
     cardListClass cards{settings.path(), QStringLiteral("/opt/ruvo")};
     PseudoTerminal pty;
     EventLog log;
-    RecordingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
-    RecordingDisplay display{log};
+    LoggingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
+    LoggingDisplay display{log};
     EventLoopWaiter waiter;
     Com com{cards, prompts, waiter};
     PortChoice choice{pty.slavePath(), QStringLiteral("1200,N,8,2")};

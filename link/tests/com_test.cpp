@@ -2,7 +2,6 @@
 
 #include "com.h"
 #include "link_fakes.h"
-#include "program_cards.h"
 #include "test_settings.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +67,9 @@ protected:
     cardListClass cards{settings.path(), QStringLiteral("/opt/ruvo")};
     EventLog log;
     FakeLines lines{log};
-    RecordingWaiter waiter{log};
-    RecordingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
-    RecordingDisplay display{log};
+    LoggingWaiter waiter{log};
+    LoggingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
+    LoggingDisplay display{log};
     Com com{cards, prompts, waiter, lines.factory()};
     PortChoice choice{QStringLiteral("1"), QStringLiteral("1200,N,8,2")};
 };
@@ -313,29 +312,6 @@ TEST_F(ComTest, CalibrationOfACardWithoutStepIsRefusedBeforeThePortOpens) {
               QStringList({"error The card \"AV_10\" cannot be tested: its nominal step (section "
                            "[value] of the settings file) is 0."}));
     EXPECT_FALSE(com.isBusy());
-}
-
-TEST(ProgramCards, EntriesAndReverseCardsNameTheirPosition) {
-    TestSettings settings;
-    settings.set("revert", "AV_10", "");
-    settings.set("revert", "TD_90", "0");
-    cardListClass cards(settings.path(), "/opt/ruvo");
-    ASSERT_TRUE(cards.isValid());
-    const QStringList program = {"AV_1", "av_10", "TD_90", "XX"};
-
-    EXPECT_EQ(programEntryCard(cards.listByName(), program, 1).card->name, "AV_10");
-    EXPECT_EQ(programEntryCard(cards.listByName(), program, 3).error,
-              "Entry 4 of the program: \"XX\" is not a card of the catalogue.");
-
-    EXPECT_EQ(reverseCardOf(cards.listByName(), program, 0).card->name, "RE_1");
-    const EntryCard none = reverseCardOf(cards.listByName(), program, 1);
-    EXPECT_FALSE(none.card);
-    EXPECT_TRUE(none.error.isEmpty());
-    EXPECT_EQ(reverseCardOf(cards.listByName(), program, 2).error,
-              "The reverse card of entry 3 of the program (\"TD_90\"): \"0\" is not a card of "
-              "the catalogue.");
-    EXPECT_EQ(reverseCardOf(cards.listByName(), program, 3).error,
-              "Entry 4 of the program: \"XX\" is not a card of the catalogue.");
 }
 
 } // namespace

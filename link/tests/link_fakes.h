@@ -98,9 +98,9 @@ struct FakeLines {
     }
 };
 
-class RecordingWaiter : public Waiter {
+class LoggingWaiter : public Waiter {
 public:
-    explicit RecordingWaiter(EventLog& log) : log_(log) {}
+    explicit LoggingWaiter(EventLog& log) : log_(log) {}
     void wait(int ms) override { log_.add(QStringLiteral("wait %1").arg(ms)); }
 
 private:
@@ -108,9 +108,9 @@ private:
 };
 
 // Answers every notice at once; the two waiting notices of a program are logged by a short name.
-class RecordingPrompts : public UserPrompts {
+class LoggingPrompts : public UserPrompts {
 public:
-    RecordingPrompts(EventLog& log, QString executeText, QString procedureText)
+    LoggingPrompts(EventLog& log, QString executeText, QString procedureText)
         : log_(log), executeText_(std::move(executeText)),
           procedureText_(std::move(procedureText)) {}
     void message(const QString& text) override {
@@ -129,9 +129,9 @@ private:
     QString procedureText_;
 };
 
-class RecordingDisplay : public TransmissionDisplay {
+class LoggingDisplay : public TransmissionDisplay {
 public:
-    explicit RecordingDisplay(EventLog& log) : log_(log) {}
+    explicit LoggingDisplay(EventLog& log) : log_(log) {}
     void setWindowsEnabled(bool enabled) override {
         log_.add(enabled ? QStringLiteral("enable") : QStringLiteral("disable"));
     }

@@ -74,11 +74,11 @@ TEST(CardList, TrueValueFollowsTheCorrections) {
     };
     const Case cases[] = {
         {"AV_10", 10 + (98.0 - 100) / (100.0 / 10), 10}, // 9.8
-        {"TD_90", -90, -90},                            // result equals target
-        {"TG_90", 90, 90},                              // both separators read alike
-        {"AV_20", 0, 20},                               // result 0: corrected step 0
-        {"AV_1", 0, 1},                                 // not calibrated: 0 with corrections
-        {"B_C", 0, 0},                                  // value 0 in both modes
+        {"TD_90", -90, -90},                             // result equals target
+        {"TG_90", 90, 90},                               // both separators read alike
+        {"AV_20", 0, 20},                                // result 0: corrected step 0
+        {"AV_1", 0, 1},                                  // not calibrated: 0 with corrections
+        {"B_C", 0, 0},                                   // value 0 in both modes
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(cards.listByName().find(c.name)->trueValue, c.corrected) << c.name;

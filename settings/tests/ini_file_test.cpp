@@ -30,7 +30,9 @@ TEST_F(IniFixture, ReadsLikeTheProfileStringReader) {
           "unbalanced=\"a\r\n"
           "Mixed=ok\r\n"
           "comNumber=second\r\n"
-          "long=" + longValue + "\r\n"
+          "long=" +
+          longValue +
+          "\r\n"
           "[Transformation]\n"
           "size=45\n"
           "[com]\r\n"
@@ -41,10 +43,10 @@ TEST_F(IniFixture, ReadsLikeTheProfileStringReader) {
         QString expected;
     };
     const Case cases[] = {
-        {"com", "comNumber", "3"},          // blanks dropped, first key wins
-        {"COM", "COMNUMBER", "3"},          // names ignore case
-        {"com", "empty", ""},               // present but empty: not the default
-        {"com", "quoted", "  spaced  "},    // matching quotes removed
+        {"com", "comNumber", "3"},       // blanks dropped, first key wins
+        {"COM", "COMNUMBER", "3"},       // names ignore case
+        {"com", "empty", ""},            // present but empty: not the default
+        {"com", "quoted", "  spaced  "}, // matching quotes removed
         {"com", "single", "a"},
         {"com", "unbalanced", "\"a"},
         {"com", "mixed", "ok"},
@@ -101,7 +103,8 @@ TEST_F(IniFixture, FirstWriteCreatesTheFile) {
 TEST_F(IniFixture, WritesBackInWindows1252) {
     write("[text]\r\nAV_1=pr\xE9sent\r\n");
     ASSERT_TRUE(OpenFile::writeIniValue("category", "AV_1", QString::fromUtf8("Lumières"), path));
-    EXPECT_EQ(readFileBytes(path), "[text]\r\nAV_1=pr\xE9sent\r\n[category]\r\nAV_1=Lumi\xE8res\r\n");
+    EXPECT_EQ(readFileBytes(path),
+              "[text]\r\nAV_1=pr\xE9sent\r\n[category]\r\nAV_1=Lumi\xE8res\r\n");
     const auto refused = OpenFile::writeIniValue("category", "AV_1", QString::fromUtf8("龍"), path);
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.error.contains("Windows-1252")) << refused.error.toStdString();
@@ -111,7 +114,8 @@ TEST_F(IniFixture, FailedWritesAreReportedWithPathAndReason) {
     const QString inMissingFolder = dir.filePath("missing/Ruvo Manager.ini");
     const auto r = OpenFile::writeIniValue("com", "comNumber", "2", inMissingFolder);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(inMissingFolder))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(inMissingFolder)))
+        << r.error.toStdString();
     EXPECT_TRUE(r.error.contains("does not exist")) << r.error.toStdString();
 
     write("[com]\r\ncomNumber=1\r\n");

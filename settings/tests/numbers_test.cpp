@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 TEST(Numbers, NearestRoundsHalvesToEven) {
-    const std::pair<double, double> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {-0.5, 0},
+    const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},  {2.5, 2},   {-0.5, 0},
                                                {-1.5, -2}, {0.51, 1}, {-2.6, -3}, {3.49, 3}};
     for (const auto& [x, expected] : cases)
         EXPECT_EQ(nearest(x), expected) << x;
@@ -16,9 +16,9 @@ TEST(Numbers, IntegersFromText) {
         const char* text;
         std::optional<std::int64_t> expected;
     };
-    const Case cases[] = {{"12", 12},       {" 7 ", 7},          {"-3", -3},  {"12.5", 12},
-                          {"13,5", 14},     {"2.5e1", 25},       {"", {}},    {"abc", {}},
-                          {"1 2", {}},      {"32767", 32767},    {"32768", {}}, {"-32769", {}}};
+    const Case cases[] = {{"12", 12},   {" 7 ", 7},       {"-3", -3},    {"12.5", 12},
+                          {"13,5", 14}, {"2.5e1", 25},    {"", {}},      {"abc", {}},
+                          {"1 2", {}},  {"32767", 32767}, {"32768", {}}, {"-32769", {}}};
     for (const Case& c : cases)
         EXPECT_EQ(parseInteger(c.text, -32768, 32767), c.expected) << c.text;
 }
@@ -47,11 +47,14 @@ TEST(Numbers, FormatsTheLocaleWay) {
         const char* c;
         const char* fr;
     };
-    const Case cases[] = {{45, 2, "45", "45"},           {-45, 2, "-45", "-45"},
-                          {9.8, 2, "9.8", "9,8"},        {0.125, 2, "0.12", "0,12"},
-                          {1234.5, 2, "1234.5", "1234,5"}, {-0.001, 2, "0", "0"},
-                          {10.5, -1, "10.5", "10,5"},     {0.1 + 0.2, -1, "0.30000000000000004",
-                                                         "0,30000000000000004"}};
+    const Case cases[] = {{45, 2, "45", "45"},
+                          {-45, 2, "-45", "-45"},
+                          {9.8, 2, "9.8", "9,8"},
+                          {0.125, 2, "0.12", "0,12"},
+                          {1234.5, 2, "1234.5", "1234,5"},
+                          {-0.001, 2, "0", "0"},
+                          {10.5, -1, "10.5", "10,5"},
+                          {0.1 + 0.2, -1, "0.30000000000000004", "0,30000000000000004"}};
     for (const Case& c : cases) {
         EXPECT_EQ(formatNumber(c.value, QLocale::c(), c.decimals), c.c) << c.value;
         EXPECT_EQ(formatNumber(c.value, french, c.decimals), QString::fromUtf8(c.fr)) << c.value;

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "card.h"
+#include "card_program.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class CardSender;
+class ConsoleState;
+class FileDialogs;
+class Launcher;
+class UserPrompts;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The console's main window: the card buttons, the card program editor, the drawing panel and
+// the serial port fields.
+class Ruvo_Manager : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        UserPrompts& prompts;
+        FileDialogs& dialogs;
+        Launcher& launcher;
+        CardSender& sender;
+    };
+
+    Ruvo_Manager(ConsoleState& state, Services services, QWidget* parent = nullptr);
+
+    // A pressed card: added to the card program in programming mode, otherwise sent at once.
+    void cardButtonPressed(const CardRef& card);
+
+    // The choosers: each offers its dialog and, when a file was chosen, fills its field and
+    // stores the path in the settings file.
+    void selectImageEditor();
+    void selectImage();
+    void selectProgramEditor();
+    void selectProgram();
+
+    const CardProgram& program() const { return program_; }
+
+    // Hooks for the windows and transmissions that other parts of the console provide.
+    struct Actions {
+        std::function<void()> sendProgram;
+        std::function<void()> generateCommandList;
+        std::function<void()> sendImage;
+        std::function<void()> showCalibration;
+        std::function<void()> showScanning;
+    };
+    void setActions(Actions actions) { actions_ = std::move(actions); }
+
+    // Progress display of the transmissions.
+    QProgressBar* progressBar() const { return progressBar_; }
+    QLabel* progressLabel() const { return progressLabel_; }
+    QPlainTextEdit* commandListText() const { return textCommandList_; }
+    QListWidget* programList() const { return programList_; }
+    void selectProgramEntry(int index);
+
+    QString imagePath() const;
+    QString sizeText() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void startUp();
+    QWidget* buildImagesFrame();
+    QWidget* buildCardsFrame();
+    QWidget* buildProgramsFrame();
+    QWidget* buildPortFrame();
+    QWidget* buildExtraFrame();
+    QPushButton* cardButton(const QString& name);
+    QPushButton* button(const QString& name, const QString& caption, const QString& toolTip);
+
+    // Looks a card up in the catalogue; reports a name that is no card.
+    CardRef findCard(const QString& name, const QString& context);
+    void refreshProgramList();
+    void stepForward();
+    void stepBackward();
+    void saveProgram();
+    void loadProgram();
+    void editImage();
+    void editProgram();
+    void showManual();
+    void choosePath(QLineEdit* field, const QString& key, const QString& title,
+                    const QString& filterName, const QString& extension);
+    void startEditor(const QString& what, const QString& editor, const QString& file);
+
+    ConsoleState& state_;
+    Services services_;
+    Actions actions_;
+    CardProgram program_;
+    QHash<QString, QPushButton*> cardButtons_;
+
+    QLineEdit* imageEditorPath_ = nullptr;
+    QLineEdit* imagePath_ = nullptr;
+    QPlainTextEdit* textCommandList_ = nullptr;
+    QLineEdit* size_ = nullptr;
+    QCheckBox* useCorrections_ = nullptr;
+    QCheckBox* programming_ = nullptr;
+    QCheckBox* insert_ = nullptr;
+    QListWidget* programList_ = nullptr;
+    QLineEdit* programPath_ = nullptr;
+    QLineEdit* programEditorPath_ = nullptr;
+    QLineEdit* comNumber_ = nullptr;
+    QComboBox* comSetting_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+};

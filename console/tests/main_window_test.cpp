@@ -1,0 +1,365 @@
+#include "card_sender.h"
+#include "console_state.h"
+#include "file_dialogs.h"
+#include "launcher.h"
+#include "main_window.h"
+#include "recording_prompts.h"
+#include "test_settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class RecordingSender : public CardSender {
+public:
+    bool sendCard(const CardRef& card) override {
+        sent.append(card->name);
+        return accept;
+    }
+    QStringList sent;
+    bool accept = true;
+};
+
+class FakeDialogs : public FileDialogs {
+public:
+    struct Shown {
+        QString title;
+        QString folder;
+        QStringList filters;
+    };
+    QString chooseFile(QWidget*, const QString& title, const QString& folder,
+                       const QStringList& filters) override {
+        shown.push_back({title, folder, filters});
+        if (answers.empty())
+            return QString();
+        const QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<QString> answers;
+    std::vector<Shown> shown;
+};
+
+class FakeLauncher : public Launcher {
+public:
+    QString startProgram(const QString& program, const QStringList& arguments) override {
+        started.append(QStringList{program} + arguments);
+        return failure;
+    }
+    QString openDocument(const QString& path) override {
+        opened.append(path);
+        return failure;
+    }
+    QList<QStringList> started;
+    QStringList opened;
+    QString failure;
+};
+
+struct MainWindowFixture : ::testing::Test {
+    TestSettings settings;
+    std::unique_ptr<ConsoleState> state;
+    RecordingPrompts prompts;
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    RecordingSender sender;
+    std::unique_ptr<Ruvo_Manager> window;
+
+    void open() {
+        state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
+        state->settings.setFailureReporter([this](const QString& m) { prompts.error(m); });
+        window = std::make_unique<Ruvo_Manager>(
+            *state, Ruvo_Manager::Services{prompts, dialogs, launcher, sender});
+    }
+    template <typename T = QWidget> T* find(const QString& name) {
+        T* w = window->findChild<T*>(name);
+        EXPECT_TRUE(w) << name.toStdString();
+        return w;
+    }
+    void click(const QString& name) { find<QAbstractButton>(name)->click(); }
+    void pressCards(const QStringList& cards) {
+        for (const QString& c : cards)
+            click(c + "_button");
+    }
+    QStringList listed() {
+        QStringList items;
+        auto* list = find<QListWidget>("ProgramCommandList");
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->item(i)->text());
+        return items;
+    }
+    void selectEntry(int row) { find<QListWidget>("ProgramCommandList")->setCurrentRow(row); }
+    int selectedEntry() { return find<QListWidget>("ProgramCommandList")->currentRow(); }
+};
+
+} // namespace
+
+TEST_F(MainWindowFixture, ShowsEveryCardButtonWithItsCaptionAndDescription) {
+    settings.set("text", "AV_10", QString::fromUtf8("Avancer de 10 cm à peu près"));
+    QByteArray bytes = readFileBytes(settings.path());
+    bytes.replace("RALE=Texte RALE\r\n", "");
+    writeFileBytes(settings.path(), bytes);
+    open();
+    EXPECT_EQ(window->windowTitle(), "Ruvo Manager V3.7");
+    EXPECT_EQ(window->findChildren<QPushButton*>(QRegularExpression("_button$")).size(), 91);
+    EXPECT_EQ(find<QPushButton>("AV_10_button")->toolTip(),
+              QString::fromUtf8("Avancer de 10 cm à peu près"));
+    EXPECT_EQ(find<QPushButton>("RALE_button")->toolTip(), "");
+    const std::pair<const char*, const char*> captions[] = {{"AV_10", "AV 10"},
+                                                            {"JOUE_AIR", "JOUE AIR"},
+                                                            {"TG_120", "TG_ 120"},
+                                                            {"C_EST", "C'EST"},
+                                                            {"EXECUTE_P", "EXECUTE+"},
+                                                            {"EXECUTE_M", "EXECUTE-"},
+                                                            {"PROCEDURE_N7", "PROCEDURE N°7"},
+                                                            {"TOUCHE_STOP", "TOUCHE STOP"}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(find<QPushButton>(QString(name) + "_button")->text(), QString::fromUtf8(caption));
+    EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
+}
+
+TEST_F(MainWindowFixture, StartUpWithoutGeneralSectionsWritesSizeAndPortBack) {
+    open();
+    EXPECT_EQ(find<QLineEdit>("Size")->text(), "30");
+    EXPECT_EQ(find<QComboBox>("Combo_Com_Setting")->currentText(), "1200,N,8,2");
+    EXPECT_EQ(find<QLineEdit>("Com_Number")->text(), "1");
+    for (const char* path : {"imagePath", "imageEditorPath", "programPath", "programEditorPath"})
+        EXPECT_EQ(find<QLineEdit>(path)->text(), "") << path;
+    EXPECT_EQ(settings.get("transformation", "size"), "30");
+    EXPECT_EQ(settings.get("com", "comNumber"), "1");
+    EXPECT_EQ(settings.get("com", "comSetting", "absent"), "absent");
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(MainWindowFixture, ProgrammingModeFillsTheProgram) {
+    open();
+    pressCards({"AV_10", "TD_90"});
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(sender.sent, QStringList({"AV_10", "TD_90"}));
+
+    sender.sent.clear();
+    click("programming");
+    pressCards({"AV_1", "AV_10", "AV_20"});
+    click("Insert");
+    pressCards({"TG_90"}); // nothing selected: goes to the end
+    EXPECT_EQ(listed(), QStringList({"AV_1", "AV_10", "AV_20", "TG_90"}));
+    selectEntry(2);
+    pressCards({"TG_1", "TD_1"});
+    EXPECT_EQ(listed(), QStringList({"AV_1", "AV_10", "TG_1", "TD_1", "AV_20", "TG_90"}));
+    EXPECT_EQ(selectedEntry(), 4);
+    EXPECT_TRUE(sender.sent.isEmpty());
+}
+
+TEST_F(MainWindowFixture, StepsForwardAndBackward) {
+    settings.set("revert", "TD_90", "");
+    open();
+    click("programming");
+    pressCards({"AV_10", "TD_90"});
+    click("Send_Program_Step_Forward_To_Ruvo"); // nothing selected
+    click("Send_Program_Step_Backward_To_Ruvo");
+    EXPECT_TRUE(sender.sent.isEmpty());
+
+    selectEntry(0);
+    click("Send_Program_Step_Forward_To_Ruvo");
+    EXPECT_EQ(selectedEntry(), 1);
+    click("Send_Program_Step_Forward_To_Ruvo");
+    EXPECT_EQ(selectedEntry(), 1); // the last entry stays selected
+    EXPECT_EQ(sender.sent, QStringList({"AV_10", "TD_90"}));
+
+    sender.sent.clear();
+    click("Send_Program_Step_Backward_To_Ruvo"); // undoes AV_10
+    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
+    EXPECT_EQ(selectedEntry(), 0);
+    click("Send_Program_Step_Backward_To_Ruvo"); // first entry: nothing
+    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
+
+    // TD_90 has no reverse card: nothing is sent, the selection still moves back.
+    pressCards({"AV_1"});
+    selectEntry(2);
+    click("Send_Program_Step_Backward_To_Ruvo");
+    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
+    EXPECT_EQ(selectedEntry(), 1);
+
+    // A failed transmission does not move the cursor.
+    sender.accept = false;
+    click("Send_Program_Step_Forward_To_Ruvo");
+    EXPECT_EQ(selectedEntry(), 1);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(MainWindowFixture, EntriesAndReverseCardsThatNameNoCardAreReported) {
+    settings.set("revert", "AV_1", "0");
+    QTemporaryDir dir;
+    writeFileBytes(dir.filePath("p.ruvop"), "AV_1\r\nAV_99\r\n");
+    open();
+    find<QLineEdit>("programPath")->setText(dir.filePath("p.ruvop"));
+    click("LoadProgram");
+    selectEntry(1);
+    click("Send_Program_Step_Forward_To_Ruvo");
+    click("Send_Program_Step_Backward_To_Ruvo"); // AV_1's reverse card "0" names no card
+    EXPECT_TRUE(sender.sent.isEmpty());
+    EXPECT_EQ(selectedEntry(), 1);
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_TRUE(prompts.errors[0].contains("Entry 2") && prompts.errors[0].contains("AV_99"));
+    EXPECT_TRUE(prompts.errors[1].contains("entry 1") && prompts.errors[1].contains("\"0\""));
+}
+
+TEST_F(MainWindowFixture, SavesAndLoadsProgramFiles) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dessin.ruvop");
+    open();
+    click("programming");
+    pressCards({"AV_10", "TD_90", "B_C"});
+    find<QLineEdit>("programPath")->setText(path);
+    click("SaveProgram");
+    EXPECT_EQ(readFileBytes(path), "AV_10\r\nTD_90\r\nB_C\r\n");
+    EXPECT_EQ(settings.get("path", "programPath"), path);
+
+    click("ClearProgramCommandList");
+    EXPECT_TRUE(listed().isEmpty());
+    click("LoadProgram");
+    EXPECT_EQ(listed(), QStringList({"AV_10", "TD_90", "B_C"}));
+    EXPECT_EQ(selectedEntry(), -1);
+
+    find<QLineEdit>("programPath")->setText(dir.filePath("none/x.ruvop"));
+    click("LoadProgram");
+    click("SaveProgram");
+    EXPECT_EQ(listed(), QStringList({"AV_10", "TD_90", "B_C"}));
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_TRUE(prompts.errors[0].contains(QDir::toNativeSeparators(dir.filePath("none/x.ruvop"))));
+    EXPECT_EQ(settings.get("path", "programPath"), path);
+}
+
+TEST_F(MainWindowFixture, ChoosersStoreWhatTheyChoose) {
+    open();
+    struct Case {
+        const char* button;
+        const char* title;
+        const char* filter;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"SelectImageEditorButton", "Select a SVG image editor", "Executable Files (*.exe)",
+         "imageEditorPath"},
+        {"selectImage_Button", "Select a SVG image", "SVG Files (*.svg)", "imagePath"},
+        {"SelectProgramEditorButton", "Select a texte editor", "Executable Files (*.exe)",
+         "programEditorPath"},
+        {"selectProgram_Button", "Select a program", "Ruvo program (*.ruvop)", "programPath"},
+    };
+    for (const Case& c : cases) {
+        const QString chosen = QStringLiteral("/home/p/%1 file").arg(c.field);
+        dialogs.answers = {"  " + chosen + " "};
+        click(c.button);
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.back().title, c.title);
+        EXPECT_EQ(dialogs.shown.back().folder, "/opt/ruvo");
+        EXPECT_EQ(dialogs.shown.back().filters, QStringList({c.filter, "Tous (*.*)"}));
+        EXPECT_EQ(find<QLineEdit>(c.field)->text(), chosen);
+        EXPECT_EQ(settings.get("path", c.field), chosen);
+
+        click(c.button); // cancelled: nothing changes
+        EXPECT_EQ(find<QLineEdit>(c.field)->text(), chosen);
+    }
+}
+
+TEST_F(MainWindowFixture, EditorsGetTheFileAsOneArgument) {
+    open();
+    // Empty editor path: its chooser comes first; cancelling both starts nothing.
+    click("EditImage");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].title, "Select a SVG image editor");
+    EXPECT_EQ(dialogs.shown[1].title, "Select a SVG image");
+    EXPECT_TRUE(launcher.started.isEmpty());
+
+    const QString tricky = "/tmp/my \"drawing\"; rm -rf ~.svg";
+    find<QLineEdit>("imageEditorPath")->setText("/usr/bin/ed it");
+    find<QLineEdit>("imagePath")->setText(tricky);
+    click("EditImage"); // program fields empty: does not matter here
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(launcher.started[0], QStringList({"/usr/bin/ed it", tricky}));
+
+    find<QLineEdit>("programEditorPath")->setText("C:\\Tools\\ed.exe");
+    find<QLineEdit>("programPath")->setText("C:\\Prog\\a.ruvop");
+    click("EditProgram");
+    EXPECT_EQ(launcher.started[1], QStringList({"C:\\Tools\\ed.exe", "C:\\Prog\\a.ruvop"}));
+
+    launcher.failure = "the program does not exist";
+    click("EditProgram");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("ed.exe") &&
+                prompts.errors[0].contains("does not exist"));
+
+    click("Show_Manual");
+    EXPECT_EQ(launcher.opened,
+              QStringList({QDir::current().absoluteFilePath("Documentation Zevave Ruvo.pdf")}));
+    EXPECT_EQ(prompts.errors.size(), 2);
+}
+
+TEST_F(MainWindowFixture, SizeAndPortFieldsWriteOnEveryChange) {
+    open();
+    auto* size = find<QLineEdit>("Size");
+    size->clear();
+    EXPECT_EQ(settings.get("transformation", "size", "absent"), "");
+    QTest::keyClick(size, Qt::Key_4);
+    EXPECT_EQ(settings.get("transformation", "size"), "4");
+    QTest::keyClick(size, Qt::Key_5);
+    EXPECT_EQ(settings.get("transformation", "size"), "45");
+
+    auto* port = find<QLineEdit>("Com_Number");
+    port->clear();
+    QTest::keyClicks(port, "3");
+    EXPECT_EQ(settings.get("com", "comNumber"), "3");
+    EXPECT_EQ(state->comNumber, "3");
+
+    auto* combo = find<QComboBox>("Combo_Com_Setting");
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), "9600,N,8,1");
+    EXPECT_EQ(settings.get("com", "comSetting", "absent"), "absent"); // typing stores nothing
+    EXPECT_EQ(state->comSetting, "9600,N,8,1");
+    combo->setCurrentIndex(2);
+    emit combo->activated(2); // a pick from the list
+    EXPECT_EQ(settings.get("com", "comSetting"), "1200,E,7,1");
+}
+
+TEST_F(MainWindowFixture, CorrectionsBoxRebuildsTheCatalogue) {
+    settings.set("target", "AV_10", "100");
+    settings.set("result", "AV_10", "98");
+    open();
+    EXPECT_DOUBLE_EQ(state->cardList.listByName().find("AV_10")->trueValue, 9.8);
+    click("UseCorrections");
+    EXPECT_DOUBLE_EQ(state->cardList.listByName().find("AV_10")->trueValue, 10);
+    click("UseCorrections");
+    EXPECT_DOUBLE_EQ(state->cardList.listByName().find("AV_10")->trueValue, 9.8);
+}
+
+TEST_F(MainWindowFixture, ABrokenCatalogueLeavesTheConsoleUsable) {
+    settings.set("code", "AV_20", QString::number(TestSettings::codeOf("AV_1")));
+    open();
+    EXPECT_FALSE(state->cardList.isValid());
+    pressCards({"AV_20"});
+    EXPECT_TRUE(sender.sent.isEmpty());
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("AV_20"));
+    click("programming");
+    pressCards({"AV_10"});
+    EXPECT_EQ(prompts.errors.size(), 2);
+}
+
+TEST_F(MainWindowFixture, AFailedSettingsWriteIsShown) {
+    open();
+    QFile::remove(settings.path());
+    QDir().mkdir(settings.path()); // a folder where the file should be
+    find<QLineEdit>("Size")->setText("50");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("size") &&
+                prompts.errors[0].contains(QDir::toNativeSeparators(settings.path())));
+}

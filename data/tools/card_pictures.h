@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The pictures of the scanning window: 737 x 473 pixels, the area it shows them in unscaled.
+inline constexpr int pictureWidth = 737;
+inline constexpr int pictureHeight = 473;
+
+// A card's picture: a symbol of what the card does above the caption of its key, in the colours
+// of the card's group on the console (movement white, arcs, pen, lights and sounds green,
+// procedures blue, programming keys red).
+QImage paintCardPicture(const QString& cardName);
+
+// A category's picture: the symbol of the category's kind of cards above its name. A name the
+// painter does not know gets a neutral symbol. An empty name gives the generic picture, which
+// also stands for the way back to the categories.
+QImage paintCategoryPicture(const QString& categoryName);

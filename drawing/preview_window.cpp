@@ -1,0 +1,103 @@
+#include "preview_window.h"
+
+#include "prompts.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The side of the square drawing area, in pixels.
+constexpr int areaSide = 589;
+
+QCheckBox* layerBox(const char* name, const QString& caption, bool checked,
+                    const QColor& background) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    if (background.isValid()) {
+        box->setAutoFillBackground(true);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Window, background);
+        p.setColor(QPalette::WindowText, Qt::black);
+        box->setPalette(p);
+    }
+    return box;
+}
+
+} // namespace
+
+PreviewZone::PreviewZone(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PreviewZone"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PreviewZone::setPicture(std::optional<PreviewPicture> picture) {
+    picture_ = std::move(picture);
+    update();
+}
+
+void PreviewZone::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (picture_)
+        paintPreview(painter, rect(), *picture_);
+    else
+        painter.fillRect(rect(), Qt::white);
+}
+
+void PreviewZone::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserPrompts& prompts,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      lines_(lines), sizeText_(std::move(sizeText)), prompts_(prompts) {
+    setObjectName(QStringLiteral("Preview"));
+    setWindowTitle(QStringLiteral("Aperçu"));
+
+    zone_ = new PreviewZone;
+    zone_->setFixedSize(areaSide, areaSide);
+    checkImage_ = layerBox("CheckImage", QStringLiteral("Afficher l'image"), true, {});
+    checkReal_ =
+        layerBox("CheckReal", QStringLiteral("Afficher l'aperçu"), true, QColor(255, 0, 0));
+    checkInterLine_ =
+        layerBox("CheckInterLine", QStringLiteral("Afficher les lignes non dessinées"), false,
+                 QColor(0, 255, 0));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(zone_);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(checkImage_);
+    boxes->addWidget(checkReal_);
+    boxes->addWidget(checkInterLine_);
+    boxes->addStretch();
+    layout->addLayout(boxes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QCheckBox* box : {checkImage_, checkReal_, checkInterLine_})
+        connect(box, &QCheckBox::clicked, this, &Preview::redraw);
+    connect(zone_, &PreviewZone::clicked, this, &Preview::redraw);
+}
+
+PreviewLayers Preview::layers() const {
+    return {checkImage_->checkState() == Qt::Checked, checkReal_->checkState() == Qt::Checked,
+            checkInterLine_->checkState() == Qt::Checked};
+}
+
+void Preview::drawPreview(const LineList& lines) {
+    auto planned = planPreview(lines, sizeText_(), QLocale(), layers());
+    if (const auto* message = std::get_if<QString>(&planned)) {
+        prompts_.error(*message);
+        return;
+    }
+    zone_->setPicture(std::get<PreviewPicture>(std::move(planned)));
+}
+
+void Preview::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        redraw();
+}
