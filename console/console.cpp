@@ -1,10 +1,11 @@
 #include "console.h"
 
-#include "card_sender.h"
+#include "com.h"
 #include "console_state.h"
 #include "file_dialogs.h"
 #include "launcher.h"
 #include "main_window.h"
+#include "main_window_link.h"
 #include "message_box_prompts.h"
 #include "paths.h"
 
@@ -12,23 +13,6 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <QTimer>
-
-namespace {
-
-// Stands in for the serial link until the console has one.
-class UnavailableSender : public CardSender {
-public:
-    explicit UnavailableSender(UserPrompts& prompts) : prompts_(prompts) {}
-    bool sendCard(const CardRef&) override {
-        prompts_.error(QStringLiteral("The serial link is not available."));
-        return false;
-    }
-
-private:
-    UserPrompts& prompts_;
-};
-
-} // namespace
 
 int runConsole(const QStringList& args) {
     QCommandLineParser parser;
@@ -49,9 +33,16 @@ int runConsole(const QStringList& args) {
     state.settings.setFailureReporter([&prompts](const QString& m) { prompts.error(m); });
     QtFileDialogs dialogs;
     QtLauncher launcher;
-    UnavailableSender sender(prompts);
+    EventLoopWaiter waiter;
+    Com com(state.cardList, prompts, waiter);
 
-    Ruvo_Manager window(state, {prompts, dialogs, launcher, sender});
+    Ruvo_Manager window(state, {prompts, dialogs, launcher, com});
+    MainWindowLink link(window, state, com);
+    Ruvo_Manager::Actions actions;
+    actions.sendProgram = [&link] {
+        link.sendProgram();
+    };
+    window.setActions(std::move(actions));
     prompts.setOwner(&window);
     window.show();
     if (!state.cardList.isValid())

@@ -1,18 +1,24 @@
 #include "card_sender.h"
+#include "com.h"
 #include "console_state.h"
 #include "file_dialogs.h"
 #include "launcher.h"
 #include "main_window.h"
+#include "main_window_link.h"
+#include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,10 +81,16 @@ struct MainWindowFixture : ::testing::Test {
     std::unique_ptr<Ruvo_Manager> window;
 
     void open() {
+        makeState();
+        makeWindow(sender);
+    }
+    void makeState() {
         state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
         state->settings.setFailureReporter([this](const QString& m) { prompts.error(m); });
+    }
+    void makeWindow(CardSender& cardSender) {
         window = std::make_unique<Ruvo_Manager>(
-            *state, Ruvo_Manager::Services{prompts, dialogs, launcher, sender});
+            *state, Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender});
     }
     template <typename T = QWidget> T* find(const QString& name) {
         T* w = window->findChild<T*>(name);
@@ -101,7 +113,105 @@ struct MainWindowFixture : ::testing::Test {
     int selectedEntry() { return find<QListWidget>("ProgramCommandList")->currentRow(); }
 };
 
+// The main window on the real link, sending to a pseudo-terminal.
+struct MainWindowLinkFixture : MainWindowFixture {
+    PseudoTerminal pty;
+    EventLoopWaiter waiter;
+    std::unique_ptr<Com> com;
+    std::unique_ptr<MainWindowLink> link;
+
+    void openWithLink() {
+        makeState();
+        com = std::make_unique<Com>(state->cardList, prompts, waiter);
+        makeWindow(*com);
+        link = std::make_unique<MainWindowLink>(*window, *state, *com);
+        Ruvo_Manager::Actions actions;
+        actions.sendProgram = [this] {
+            link->sendProgram();
+        };
+        window->setActions(std::move(actions));
+    }
+
+    // What the window shows the first time the transmission lets events through.
+    struct Seen {
+        bool enabled = true;
+        bool progressVisible = false;
+        QString label;
+        int value = -1;
+        int maximum = -1;
+        int selected = -2;
+    };
+    Seen seenDuring(const QString& button) {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            seen.enabled = window->isEnabled();
+            seen.progressVisible = find<QWidget>("ProgressBarSend")->isVisible() &&
+                                   find<QWidget>("LabelProgress")->isVisible();
+            seen.label = find<QLabel>("LabelProgress")->text();
+            seen.value = find<QProgressBar>("ProgressBarSend")->value();
+            seen.maximum = find<QProgressBar>("ProgressBarSend")->maximum();
+            seen.selected = selectedEntry();
+        });
+        click(button);
+        return seen;
+    }
+};
+
 } // namespace
+
+TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnTheSamePort) {
+    settings.set("runningTime", "AV_10", "300");
+    openWithLink();
+    window->show();
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    find<QComboBox>("Combo_Com_Setting")->setCurrentText("1200,N,8,1");
+    click("programming");
+    pressCards({"AV_10", "TD_90"});
+
+    const Seen during = seenDuring("Send_Program_To_Ruvo");
+    EXPECT_FALSE(during.enabled);
+    EXPECT_TRUE(during.progressVisible);
+    EXPECT_EQ(during.label, "Sending command 1/2 : Texte AV_10");
+    EXPECT_EQ(during.value, 1);
+    EXPECT_EQ(during.maximum, 2);
+    EXPECT_EQ(during.selected, 0);
+
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
+    EXPECT_FALSE(find<QWidget>("LabelProgress")->isVisible());
+    EXPECT_EQ(find<QLabel>("LabelProgress")->text(), "Sending command 2/2 : Texte TD_90");
+    EXPECT_EQ(selectedEntry(), 1);
+    EXPECT_EQ(pty.waitForBytes(2).size(), 2u);
+    EXPECT_EQ(pty.slaveOpenCount(), 0);
+
+    // A card button in direct mode: the card goes out on the port of the last program, with the
+    // window disabled meanwhile.
+    click("programming");
+    const Seen single = seenDuring("AV_10_button");
+    EXPECT_FALSE(single.enabled);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(pty.waitForBytes(3).size(), 3u);
+    QByteArray expected;
+    for (const char* name : {"AV_10", "TD_90", "AV_10"})
+        expected.append(static_cast<char>(TestSettings::codeOf(name)));
+    EXPECT_EQ(pty.bytes(), expected);
+    EXPECT_EQ(pty.slaveOpenCount(), 0);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(MainWindowLinkFixture, APortFailureLeavesTheWindowUsable) {
+    openWithLink();
+    find<QLineEdit>("Com_Number")->setText("/dev/ruvo-no-such-port");
+    click("programming");
+    pressCards({"AV_10"});
+    click("Send_Program_To_Ruvo");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "The serial port /dev/ruvo-no-such-port cannot be opened: No "
+                                 "such file or directory.");
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
+    EXPECT_FALSE(com->isBusy());
+}
 
 TEST_F(MainWindowFixture, ShowsEveryCardButtonWithItsCaptionAndDescription) {
     settings.set("text", "AV_10", QString::fromUtf8("Avancer de 10 cm à peu près"));

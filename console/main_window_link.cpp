@@ -1,0 +1,47 @@
+#include "main_window_link.h"
+
+#include "com.h"
+#include "console_state.h"
+#include "main_window.h"
+#include "numbers.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com)
+    : window_(window), state_(state), com_(com) {
+    com_.setDisplay(this);
+}
+
+bool MainWindowLink::sendProgram() {
+    return com_.sendProgram(window_.program().entries(), {state_.comNumber, state_.comSetting},
+                            *this);
+}
+
+void MainWindowLink::setWindowsEnabled(bool enabled) {
+    window_.setEnabled(enabled);
+}
+
+void MainWindowLink::setProgressVisible(bool visible) {
+    window_.progressBar()->setVisible(visible);
+    window_.progressLabel()->setVisible(visible);
+}
+
+// A maximum of 0 makes the bar a busy indicator.
+void MainWindowLink::setProgressMaximum(int maximum) {
+    window_.progressBar()->setRange(0, maximum);
+}
+
+void MainWindowLink::setProgressValue(double value) {
+    window_.progressBar()->setValue(static_cast<int>(nearest(value)));
+    window_.repaint();
+}
+
+void MainWindowLink::setProgressText(const QString& text) {
+    window_.progressLabel()->setText(text);
+    window_.repaint();
+}
+
+void MainWindowLink::selectProgramEntry(int index) {
+    window_.selectProgramEntry(index);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "transmission_display.h"
+
+class Com;
+class ConsoleState;
+class Ruvo_Manager;
+
+// The main window as the display of the robot link: the window is disabled while a card or a
+// program goes out, its progress bar and label show a program's progress, and the program
+// list's selection follows the card being sent.
+class MainWindowLink : public TransmissionDisplay {
+public:
+    // Makes the window the display of the link's single cards.
+    MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com);
+
+    // "Envoy. vers Ruvo": the window's card program, on the port of its Com_Number and
+    // Combo_Com_Setting fields.
+    bool sendProgram();
+
+    void setWindowsEnabled(bool enabled) override;
+    void setProgressVisible(bool visible) override;
+    void setProgressMaximum(int maximum) override;
+    void setProgressValue(double value) override;
+    void setProgressText(const QString& text) override;
+    void selectProgramEntry(int index) override;
+
+private:
+    Ruvo_Manager& window_;
+    ConsoleState& state_;
+    Com& com_;
+};
