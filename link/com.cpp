@@ -130,6 +130,10 @@ std::optional<QString> Com::applyPortChoice(const PortChoice& choice) {
     return std::nullopt;
 }
 
+QString Com::unknownCard(const QString& name) const {
+    return cards_.isValid() ? unknownCardMessage(name) : cards_.error();
+}
+
 bool Com::usePort(const PortChoice& choice) {
     if (auto error = applyPortChoice(choice)) {
         prompts_.error(*error);
@@ -169,7 +173,7 @@ bool Com::sendProgram(const QStringList& entries, const PortChoice& choice,
         CardRef card = cards_.listByName().find(program.at(i));
         if (!card)
             return t.fail(QStringLiteral("Entry %1 of the program: %2")
-                              .arg(QString::number(i + 1), unknownCardMessage(program.at(i))));
+                              .arg(QString::number(i + 1), unknownCard(program.at(i))));
         cards.append(std::move(card));
     }
     if (auto error = applyPortChoice(choice))
@@ -238,7 +242,7 @@ bool Com::sendDrawing(const LineList& lines, std::int16_t cardCount, const PortC
     for (const auto& [card, name] :
          {std::pair{forget, "OUBLIE"}, {learn, "APPRENDS"}, {penUp, "L_C"}}) {
         if (!card)
-            return t.fail(unknownCardMessage(QLatin1String(name)));
+            return t.fail(unknownCard(QLatin1String(name)));
     }
     const QList<CardRef> cards = cardsToSend(lines);
     if (auto error = applyPortChoice(choice))
@@ -283,7 +287,7 @@ bool Com::sendCalibrationTest(const CardRef& card, std::int16_t target, const Po
         const QString key = QLatin1String(name);
         CardRef found = cards_.listByName().find(key);
         if (!found)
-            return t.fail(unknownCardMessage(key));
+            return t.fail(unknownCard(key));
         fixed.insert(key, std::move(found));
     }
     const auto send = [&](const char* name) {

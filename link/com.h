@@ -85,6 +85,9 @@ private:
     // Sends one card inside an open transmission: its code byte, then 100 ms.
     static bool sendCardInBatch(Transmission& transmission, const CardClass& card);
     std::optional<QString> applyPortChoice(const PortChoice& choice);
+    // Why there is no card of that name: it is not in the catalogue, or the catalogue could not
+    // be loaded.
+    QString unknownCard(const QString& name) const;
 
     const cardListClass& cards_;
     UserPrompts& prompts_;

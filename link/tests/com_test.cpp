@@ -314,4 +314,15 @@ TEST_F(ComTest, CalibrationOfACardWithoutStepIsRefusedBeforeThePortOpens) {
     EXPECT_FALSE(com.isBusy());
 }
 
+TEST_F(ComTest, ABrokenCatalogueIsReportedBeforeThePortOpens) {
+    const CardRef av10 = card("AV_10");
+    settings.set("code", "AV_20", QString::number(TestSettings::codeOf("AV_1")));
+    ASSERT_FALSE(cards.init());
+    EXPECT_FALSE(com.sendProgram({"AV_10"}, choice, display));
+    EXPECT_FALSE(com.sendDrawing({}, 0, choice, display));
+    EXPECT_FALSE(com.sendCalibrationTest(av10, 100, choice, display));
+    EXPECT_EQ(log.events, QStringList({"error Entry 1 of the program: " + cards.error(),
+                                       "error " + cards.error(), "error " + cards.error()}));
+}
+
 } // namespace
