@@ -18,17 +18,37 @@ void TerminalProgress::setProgressText(const QString& text) {
     standardError() << text << Qt::endl;
 }
 
-QList<QCommandLineOption> portOptions() {
-    return {QCommandLineOption(QStringLiteral("port"),
-                               QStringLiteral("The serial port: a number or a device."),
-                               QStringLiteral("P")),
-            QCommandLineOption(QStringLiteral("line-settings"),
-                               QStringLiteral("The line settings, such as 1200,N,8,2."),
-                               QStringLiteral("S"))};
+int runWithLink(const QStringList& args, const QString& synopsis, int positionalCount,
+                const QList<QCommandLineOption>& extraOptions,
+                const std::function<int(const CommandArguments&, TerminalLink&)>& send) {
+    QStringList optionsUsage;
+    for (const QCommandLineOption& o : extraOptions)
+        optionsUsage << QStringLiteral("[--%1%2]")
+                            .arg(o.names().constFirst(),
+                                 o.valueName().isEmpty() ? QString() : u' ' + o.valueName());
+    optionsUsage << QStringLiteral("[--port P] [--line-settings S] [--settings FILE]");
+    const QList<QCommandLineOption> portOptions = {
+        QCommandLineOption(QStringLiteral("port"),
+                           QStringLiteral("The serial port: a number or a device."),
+                           QStringLiteral("P")),
+        QCommandLineOption(QStringLiteral("line-settings"),
+                           QStringLiteral("The line settings, such as 1200,N,8,2."),
+                           QStringLiteral("S"))};
+    const CommandArguments cmd(args, extraOptions + portOptions, positionalCount,
+                               QStringLiteral("ruvo-manager ") + synopsis + u' ' +
+                                   optionsUsage.join(u' '));
+    if (!cmd.ok())
+        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+    TerminalLink link(cmd);
+    if (!link.ok())
+        return failWith(link.error());
+    return send(cmd, link);
 }
 
 TerminalLink::TerminalLink(const CommandArguments& cmd)
-    : cards_(cmd.settingsPath(), defaultProgramFolder()), com_(cards_, prompts_, waiter_) {
+    : cards_(cmd.settingsPath(), defaultProgramFolder(),
+             [corrections = !cmd.isSet(QStringLiteral("no-corrections"))] { return corrections; }),
+      com_(cards_, prompts_, waiter_) {
     const auto option = [&](const char* name, const char* key, const QString& fallback) {
         const QString option = QLatin1String(name);
         if (cmd.isSet(option))

@@ -10,6 +10,8 @@
 #include <QIODevice>
 #include <QTextStream>
 
+#include <functional>
+
 class CommandArguments;
 
 // The notices of a transmission on the terminal: the text on standard error, then a line read
@@ -33,12 +35,10 @@ public:
     void setProgressText(const QString& text) override;
 };
 
-// The options --port P and --line-settings S of the commands that talk to the robot.
-QList<QCommandLineOption> portOptions();
-
-// Everything a sub-command needs to talk to the robot: the catalogue of the settings file, the
-// link, and the port chosen by the options or, without them, by the settings file's comNumber
-// and comSetting (section com).
+// Everything a sub-command needs to talk to the robot: the catalogue of the settings file (with
+// the nominal steps when the command has --no-corrections and it is set), the link, and the port
+// chosen by the options or, without them, by the settings file's comNumber and comSetting
+// (section com).
 class TerminalLink {
 public:
     explicit TerminalLink(const CommandArguments& cmd);
@@ -65,3 +65,11 @@ private:
     Com com_;
     PortChoice port_;
 };
+
+// Runs a sub-command that talks to the robot. Parses args with the options --port P and
+// --line-settings S (and the extra ones), loads the catalogue, then calls send with the link.
+// synopsis is the command's name and positional arguments ("send-card NAME"), for the usage
+// line. Usage errors and a catalogue that cannot be loaded end the command with exit code 2.
+int runWithLink(const QStringList& args, const QString& synopsis, int positionalCount,
+                const QList<QCommandLineOption>& extraOptions,
+                const std::function<int(const CommandArguments&, TerminalLink&)>& send);
