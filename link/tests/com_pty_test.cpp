@@ -127,11 +127,32 @@ TEST_F(ComOnPty, ProgramIsPacedByTheBatchPauseAndTheRunningTimes) {
     expectPutBack();
 }
 
-TEST_F(ComOnPty, DrawingWithoutCardsSendsItsOpeningAndClosing) {
-    setRunningTimes({{"OUBLIE", 200}, {"APPRENDS", 100}});
+TEST_F(ComOnPty, DrawingSendsItsOpeningEveryKeptCardAndItsClosing) {
+    setRunningTimes({{"OUBLIE", 200}, {"APPRENDS", 100}, {"AV_10", 1000}});
     const auto start = Clock::now();
     EXPECT_TRUE(com.sendDrawing({}, 0, choice, display));
     expectPaced(start, codes({"OUBLIE", "APPRENDS", "L_C", "L_C"}), {300, 200, 100});
+    expectPutBack();
+
+    // The drawing's own cards are not waited for, whatever their running time.
+    LineList lines;
+    for (const auto& [ignored, names] : {std::pair{false, QStringList{"TG_90", "B_C", "AV_10"}},
+                                         {true, {"TD_15"}},
+                                         {false, {"AV_10"}}}) {
+        auto line = std::make_shared<LineClass>();
+        line->ignored = ignored;
+        for (const QString& name : names)
+            line->command_card_list.append(cards.listByName().find(name));
+        lines.push_back(line);
+    }
+    pty.clear();
+    log.events.clear();
+    const auto again = Clock::now();
+    EXPECT_TRUE(com.sendDrawing(lines, 4, choice, display));
+    expectPaced(again,
+                codes({"OUBLIE", "APPRENDS", "L_C", "TG_90", "B_C", "AV_10", "AV_10", "L_C"}),
+                {300, 200, 100, 100, 100, 100, 100});
+    EXPECT_EQ(log.only({"text"}).last(), "text Envoi commande 4/4 : Texte AV_10");
     expectPutBack();
 }
 
