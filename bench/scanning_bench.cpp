@@ -1,0 +1,142 @@
+// A save of the scanning configuration: the 188 keys written in one save, the catalogue rebuilt
+// and the scanning reloaded, its configuration window filled again. It happens on every
+// keystroke in the configuration window.
+
+#include "card_list.h"
+#include "card_names.h"
+#include "card_sender.h"
+#include "prompts.h"
+#include "scanning_logic.h"
+#include "scrolling_mod.h"
+#include "scrolling_mod_configuration.h"
+#include "settings_store.h"
+#include "sound_player.h"
+#include "test_settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+class NoSender : public CardSender {
+public:
+    bool sendCard(const CardRef&) override { return true; }
+};
+
+class NoSound : public SoundPlayer {
+public:
+    void play(const QString&) override {}
+    bool hasOutput() const override { return true; }
+};
+
+class NoPrompts : public UserPrompts {
+public:
+    void message(const QString&) override {}
+    void error(const QString& text) override { std::cerr << text.toStdString() << '\n'; }
+};
+
+// The shipped settings file when there is one, else the test file with a scanning setup.
+struct Fixture {
+    Fixture() {
+        if (QFile::exists(RUVO_SHIPPED_SETTINGS)) {
+            QFile::remove(settings.path());
+            QFile::copy(RUVO_SHIPPED_SETTINGS, settings.path());
+            source = "shipped settings file";
+        } else {
+            const QStringList& names = allCardNames();
+            for (int i = 0; i < names.size(); ++i) {
+                settings.set("scrolling", names[i], i % 3 == 0 ? "1" : "0");
+                settings.set("category", names[i], i < 20 ? "Bouger" : i < 55 ? "" : "Procedures");
+            }
+            settings.set("scroll", "useCategory", "1");
+            settings.set("scroll", "autoReturn", "0");
+            settings.set("scroll", "scrollingTime", "1000");
+            settings.set("scroll", "soundMod", "Bip");
+            settings.set("scroll", "confirmTime", "1000");
+            settings.set("scroll", "confirmMod", "Non");
+            source = "test settings file with the scanning keys";
+        }
+        cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
+        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), prompts,
+                                                 sound);
+        window->show();
+    }
+
+    TestSettings settings;
+    SettingsStore store{settings.path()};
+    NoSender sender;
+    NoSound sound;
+    NoPrompts prompts;
+    std::unique_ptr<cardListClass> cards;
+    std::unique_ptr<Scrolling_Mod> window;
+    const char* source = "";
+};
+
+// A tick of a card's flag in the configuration window: save, rebuild, reload.
+void BM_ScanningConfigurationSave(benchmark::State& state) {
+    Fixture f;
+    state.SetLabel(f.source);
+    auto* flag = f.window->configuration().findChild<QCheckBox*>("AV_10_Check");
+    for (auto _ : state)
+        flag->click();
+    if (!f.cards->isValid())
+        state.SkipWithError(f.cards->error().toStdString().c_str());
+}
+BENCHMARK(BM_ScanningConfigurationSave)->Unit(benchmark::kMillisecond);
+
+// A letter typed into a category box.
+void BM_ScanningCategoryKeystroke(benchmark::State& state) {
+    Fixture f;
+    state.SetLabel(f.source);
+    auto* box = f.window->configuration().findChild<QLineEdit*>("AV_1_Text");
+    int n = 0;
+    for (auto _ : state)
+        box->setText(QStringLiteral("Cat%1").arg(++n % 2));
+}
+BENCHMARK(BM_ScanningCategoryKeystroke)->Unit(benchmark::kMillisecond);
+
+// The parts of a save on their own.
+void BM_ScanningSaveParts(benchmark::State& state) {
+    Fixture f;
+    state.SetLabel(f.source);
+    Scrolling_Mod_Configuration& config = f.window->configuration();
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: {
+            IniFile ini = f.store.load();
+            writeScrollConfiguration(ini, config.configuration());
+            f.store.save(ini);
+            break;
+        }
+        case 1:
+            f.cards->init();
+            break;
+        case 2:
+            f.window->load_scrollConfiguration();
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ScanningSaveParts)
+    ->ArgName("write0_catalogue1_reload2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
