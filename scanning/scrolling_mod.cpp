@@ -52,6 +52,7 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     cardPicture_->setObjectName(QStringLiteral("cardPicture"));
     cardPicture_->setFixedSize(pictureSize);
     cardPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cardPicture_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     cardPicture_->setFocusPolicy(Qt::StrongFocus);
     cardText_ = new QLabel(frame);
     cardText_->setObjectName(QStringLiteral("CardText"));
@@ -61,6 +62,7 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     captionFont.setPointSize(24);
     cardText_->setFont(captionFont);
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(4, 4, 4, 4);
     frameLayout->addWidget(cardPicture_, 0, Qt::AlignHCenter);
     frameLayout->addWidget(cardText_, 0, Qt::AlignHCenter);
     frameLayout->addStretch();
@@ -79,6 +81,7 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     bottom->addStretch();
     bottom->addWidget(configurationButton_);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(frame);
     layout->addLayout(bottom);
 

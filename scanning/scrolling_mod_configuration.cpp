@@ -105,6 +105,10 @@ Scrolling_Mod_Configuration::Scrolling_Mod_Configuration(SettingsStore& settings
 
 QWidget* Scrolling_Mod_Configuration::buildCards() {
     auto* frame = new QGroupBox(QStringLiteral("Cartes"), this);
+    // 91 rows in five columns: a slightly smaller text lets every caption show whole.
+    QFont small = frame->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    frame->setFont(small);
     auto* groupsLayout = new QHBoxLayout(frame);
     groupsLayout->setContentsMargins(4, 4, 4, 4);
     groupsLayout->setSpacing(4);
@@ -134,6 +138,10 @@ QWidget* Scrolling_Mod_Configuration::buildCards() {
             row.text = new QLineEdit(box);
             row.text->setObjectName(textName(card));
             row.text->setMaxLength(IniFile::maxValueLength);
+            // The caption is never cut; the text boxes share what is left.
+            row.check->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+            row.text->setMinimumWidth(40);
+            row.text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             const int column = i / rowsPerColumn;
             grid->addWidget(row.check, 1 + i % rowsPerColumn, 2 * column);
             grid->addWidget(row.text, 1 + i % rowsPerColumn, 2 * column + 1);
