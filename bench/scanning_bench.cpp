@@ -4,13 +4,12 @@
 
 #include "card_list.h"
 #include "card_names.h"
-#include "card_sender.h"
-#include "prompts.h"
+#include "ini_file.h"
+#include "scanning_fakes.h"
 #include "scanning_logic.h"
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
 #include "settings_store.h"
-#include "sound_player.h"
 #include "test_settings.h"
 
 #include <QApplication>
@@ -20,47 +19,32 @@
 
 #include <benchmark/benchmark.h>
 
-#include <iostream>
 #include <memory>
 
 namespace {
 
-class NoSender : public CardSender {
-public:
-    bool sendCard(const CardRef&) override { return true; }
-};
-
-class NoSound : public SoundPlayer {
-public:
-    void play(const QString&) override {}
-    bool hasOutput() const override { return true; }
-};
-
-class NoPrompts : public UserPrompts {
-public:
-    void message(const QString&) override {}
-    void error(const QString& text) override { std::cerr << text.toStdString() << '\n'; }
-};
-
-// The shipped settings file when there is one, else the test file with a scanning setup.
+// The shipped settings file (in the sources or beside the built program) when there is one,
+// else the test file with a scanning setup.
 struct Fixture {
     Fixture() {
-        if (QFile::exists(RUVO_SHIPPED_SETTINGS)) {
+        const QString shipped = QFile::exists(RUVO_SHIPPED_SETTINGS) ? RUVO_SHIPPED_SETTINGS
+                                : QFile::exists(RUVO_BUILT_SETTINGS) ? RUVO_BUILT_SETTINGS
+                                                                     : QString();
+        if (!shipped.isEmpty()) {
             QFile::remove(settings.path());
-            QFile::copy(RUVO_SHIPPED_SETTINGS, settings.path());
+            QFile::copy(shipped, settings.path());
             source = "shipped settings file";
         } else {
+            ScrollConfiguration config;
             const QStringList& names = allCardNames();
             for (int i = 0; i < names.size(); ++i) {
-                settings.set("scrolling", names[i], i % 3 == 0 ? "1" : "0");
-                settings.set("category", names[i], i < 20 ? "Bouger" : i < 55 ? "" : "Procedures");
+                config.scrolling.append(i % 3 == 0);
+                config.categories.append(i < 20 ? "Bouger" : i < 55 ? "" : "Procedures");
             }
-            settings.set("scroll", "useCategory", "1");
-            settings.set("scroll", "autoReturn", "0");
-            settings.set("scroll", "scrollingTime", "1000");
-            settings.set("scroll", "soundMod", "Bip");
-            settings.set("scroll", "confirmTime", "1000");
-            settings.set("scroll", "confirmMod", "Non");
+            config.options = {true, false, "1000", "Bip", "1000", "Non"};
+            IniFile ini = IniFile::load(settings.path());
+            writeScrollConfiguration(ini, config);
+            ini.save();
             source = "test settings file with the scanning keys";
         }
         cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
@@ -71,9 +55,9 @@ struct Fixture {
 
     TestSettings settings;
     SettingsStore store{settings.path()};
-    NoSender sender;
-    NoSound sound;
-    NoPrompts prompts;
+    RecordingCardSender sender;
+    RecordingSoundPlayer sound;
+    RecordingPrompts prompts;
     std::unique_ptr<cardListClass> cards;
     std::unique_ptr<Scrolling_Mod> window;
     const char* source = "";

@@ -321,6 +321,13 @@ TEST_F(ScanningLogicTest, PauseHoldsTheDisplayButNotTheSwitch) {
     logic->setPaused(false);
     ticks(1);
     EXPECT_EQ(caption(), "Texte AV_1");
+
+    // A reload shows its first element even while paused: the one a click then selects.
+    logic->setPaused(true);
+    logic->load_scrollConfiguration();
+    EXPECT_EQ(caption(), "Texte AV_10");
+    logic->click();
+    EXPECT_EQ(sender.sent, QStringList({"AV_10", "AV_10"}));
 }
 
 TEST_F(ScanningLogicTest, NothingToScan) {
