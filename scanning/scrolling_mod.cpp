@@ -20,6 +20,13 @@ namespace {
 constexpr QSize windowSize(766, 616);
 constexpr QSize pictureSize(737, 473);
 
+// Space or Enter, pressed anew: a held switch is one click, not a stream of them.
+bool isSwitchKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           !event->isAutoRepeat();
+}
+
 } // namespace
 
 void ScanningPicture::mousePressEvent(QMouseEvent* event) {
@@ -33,6 +40,15 @@ void ScanningPicture::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         emit clicked();
     QLabel::mouseDoubleClickEvent(event);
+}
+
+// Handled here, before the frame around the picture would take Space for itself.
+void ScanningPicture::keyPressEvent(QKeyEvent* event) {
+    if (isSwitchKey(event)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, CardSender& sender,
@@ -130,13 +146,10 @@ void Scrolling_Mod::hideEvent(QHideEvent* event) {
         logic_->stop();
 }
 
+// For the time the picture does not have the focus.
 void Scrolling_Mod::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // A held switch is one click, not a stream of them.
-        if (!event->isAutoRepeat())
-            logic_->click();
-        event->accept();
+    if (isSwitchKey(event)) {
+        logic_->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -15,8 +15,8 @@ class SoundPlayer;
 class UserPrompts;
 class cardListClass;
 
-// The picture of the scanning window, which is also its switch: a press of the mouse button
-// (or of the switch that stands for it) is a click.
+// The picture of the scanning window, which is also its switch: a press of the mouse button, or
+// of Space or Enter (the keys that switch interfaces send), is a click.
 class ScanningPicture : public QLabel {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The scanning window "Mode défilement": one card or category after another, on a large picture

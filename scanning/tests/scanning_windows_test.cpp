@@ -9,9 +9,11 @@
 #include "settings_store.h"
 #include "test_settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -194,6 +196,19 @@ TEST_F(ScanningWindowsTest, OptionsAreSavedAndUsedAtOnce) {
     EXPECT_EQ(stored("scroll", "autoReturn"), "1");
 }
 
+TEST_F(ScanningWindowsTest, ReopeningTheConfigurationShowsTheStoredValues) {
+    open();
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    QComboBox* sound = config<QComboBox>("sound_mod");
+    sound->lineEdit()->selectAll();
+    QTest::keyClicks(sound->lineEdit(), "Bip");
+    configuration.close();
+    configuration.show();
+    EXPECT_EQ(sound->currentText(), "Non");
+    EXPECT_EQ(window->logic().options().soundMod, "Non");
+}
+
 TEST_F(ScanningWindowsTest, AFailedSaveIsReportedAndKeepsWhatTheUserSet) {
     open();
     SettingsStore unwritable(settings.folder() + "/missing/Ruvo Manager.ini");
@@ -212,10 +227,12 @@ TEST_F(ScanningWindowsTest, TheSwitchIsThePictureSpaceOrEnter) {
     EXPECT_EQ(control<QLabel>(window.get(), "CardText")->font().pointSize(), 24);
     ASSERT_EQ(caption(), "Texte AV_10");
     clickPicture();
-    QTest::keyClick(window.get(), Qt::Key_Space);
+    QTest::keyClick(control<QLabel>(window.get(), "cardPicture"), Qt::Key_Space);
     QTest::keyClick(window.get(), Qt::Key_Return);
     QTest::keyClick(window.get(), Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(window.get(), Qt::Key_A);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(control<QLabel>(window.get(), "cardPicture"), &held);
     EXPECT_EQ(sender.sent, QStringList(4, "AV_10"));
 }
 
