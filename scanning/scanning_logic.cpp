@@ -145,11 +145,11 @@ void ScanningLogic::step(bool honourPause) {
     show(card->text, isFile(card->picture) ? card->picture : QString());
 }
 
-void ScanningLogic::show(const QString& caption, const QString& picture, bool repaintNow) {
+void ScanningLogic::show(const QString& caption, const QString& picture) {
     caption_ = caption;
     picture_ = picture;
     currentShown_ = true;
-    emit displayChanged(repaintNow);
+    emit displayChanged(false);
 }
 
 void ScanningLogic::showNothing() {

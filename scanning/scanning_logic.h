@@ -83,7 +83,7 @@ private:
     void buildCategoryList();
     void step(bool honourPause);
     void showNothing();
-    void show(const QString& caption, const QString& picture, bool repaintNow = false);
+    void show(const QString& caption, const QString& picture);
     void setCaption(const QString& caption, bool repaintNow);
     void handleClick();
     void selectCard(const CardRef& card, bool mayReturn);
