@@ -25,7 +25,7 @@ namespace {
 
 // The shipped settings file (in the sources or beside the built program) when there is one,
 // else the test file with a scanning setup.
-struct Fixture {
+struct Fixture : ScanningWindowHarness {
     Fixture() {
         const QString shipped = QFile::exists(RUVO_SHIPPED_SETTINGS) ? RUVO_SHIPPED_SETTINGS
                                 : QFile::exists(RUVO_BUILT_SETTINGS) ? RUVO_BUILT_SETTINGS
@@ -47,19 +47,9 @@ struct Fixture {
             ini.save();
             source = "test settings file with the scanning keys";
         }
-        cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
-        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), prompts,
-                                                 sound);
-        window->show();
+        showWindow();
     }
 
-    TestSettings settings;
-    SettingsStore store{settings.path()};
-    RecordingCardSender sender;
-    RecordingSoundPlayer sound;
-    RecordingPrompts prompts;
-    std::unique_ptr<cardListClass> cards;
-    std::unique_ptr<Scrolling_Mod> window;
     const char* source = "";
 };
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "card_list.h"
 #include "card_sender.h"
 #include "prompts.h"
+#include "scrolling_mod.h"
+#include "settings_store.h"
 #include "sound_player.h"
+#include "test_settings.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // Records the cards it is asked to send. While "sending" it is busy, and duringSend (if set)
@@ -52,6 +57,25 @@ public:
 
     QStringList messages;
     QStringList errors;
+};
+
+// The scanning window on a test settings file, with recording fakes around it.
+struct ScanningWindowHarness {
+    // Builds the catalogue from the settings file as it is now and shows the window.
+    void showWindow() {
+        cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
+        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), prompts,
+                                                 player);
+        window->show();
+    }
+
+    TestSettings settings;
+    SettingsStore store{settings.path()};
+    RecordingCardSender sender;
+    RecordingSoundPlayer player;
+    RecordingPrompts prompts;
+    std::unique_ptr<cardListClass> cards;
+    std::unique_ptr<Scrolling_Mod> window;
 };
 
 // Readable texts in the failure messages.

@@ -24,7 +24,7 @@
 
 namespace {
 
-class ScanningWindowsTest : public ::testing::Test {
+class ScanningWindowsTest : public ::testing::Test, protected ScanningWindowHarness {
 protected:
     // The scanning window with these settings, shown; the scanning timer stopped unless the
     // settings set it.
@@ -32,10 +32,7 @@ protected:
         settings.set("scroll", "scrollingTime", "0");
         for (const TestSettings::Entry& e : entries)
             settings.set(e.section, e.key, e.value);
-        cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
-        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), prompts,
-                                                 player);
-        window->show();
+        showWindow();
     }
 
     template <typename T> T* control(QWidget* parent, const QString& name) {
@@ -53,14 +50,6 @@ protected:
     void clickPicture() {
         QTest::mouseClick(control<QLabel>(window.get(), "cardPicture"), Qt::LeftButton);
     }
-
-    TestSettings settings;
-    SettingsStore store{settings.path()};
-    RecordingCardSender sender;
-    RecordingSoundPlayer player;
-    RecordingPrompts prompts;
-    std::unique_ptr<cardListClass> cards;
-    std::unique_ptr<Scrolling_Mod> window;
 };
 
 TEST_F(ScanningWindowsTest, CardRowsFollowTheirNamingRule) {
