@@ -1,0 +1,10 @@
+# A save of the scanning configuration, as every change in its window makes one.
+if(TARGET ruvo_test_support)
+    ruvo_add_bench(scanning_bench
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/scanning_bench.cpp
+        LIBRARIES ruvo_scanning ruvo_test_support)
+    target_include_directories(scanning_bench PRIVATE ${CMAKE_SOURCE_DIR}/scanning/tests)
+    target_compile_definitions(scanning_bench PRIVATE
+        RUVO_SHIPPED_SETTINGS="${CMAKE_SOURCE_DIR}/data/Ruvo Manager.ini"
+        RUVO_BUILT_SETTINGS="${RUVO_OUTPUT_DIR}/Ruvo Manager.ini")
+endif()

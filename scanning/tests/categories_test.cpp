@@ -1,0 +1,204 @@
+#include "scanning_fakes.h"
+
+#include "card_list.h"
+#include "card_names.h"
+#include "category.h"
+#include "ini_file.h"
+#include "scroll_configuration.h"
+#include "test_settings.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A catalogue holding the given scanning cards (name -> category); "-" before a name leaves its
+// flag off. Cards are added in catalogue order, like the real catalogue.
+CardCollection catalogue(const std::map<QString, QString>& cards) {
+    CardCollection collection;
+    for (const QString& name : allCardNames()) {
+        for (const auto& [key, category] : cards) {
+            const bool off = key.startsWith(u'-');
+            if ((off ? key.mid(1) : key) != name)
+                continue;
+            auto card = std::make_shared<CardClass>();
+            card->name = name;
+            card->scrolling = !off;
+            card->scrollingCategory = category;
+            collection.add(name, card);
+        }
+    }
+    return collection;
+}
+
+// "name: card card | name: card ..." for a category list.
+QString describe(const CategoryList& categories) {
+    QStringList parts;
+    for (const CategoryClass& c : categories) {
+        QStringList names;
+        for (const CardRef& card : c.list)
+            names.append(card->name);
+        parts.append(c.name + QStringLiteral(":") + (names.isEmpty() ? "" : " " + names.join(' ')));
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+TEST(ScanningCategories, GroupsTheScanningCardsInCatalogueOrder) {
+    struct Case {
+        const char* what;
+        std::map<QString, QString> cards;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"categories in the order of their first card, Autres where its first card comes",
+         {{"AV_1", "Avancer"}, {"AV_10", ""}, {"AV_20", "Tourner"}, {"RE_1", "Avancer"}},
+         "all: AV_1 AV_10 AV_20 RE_1 | Avancer: RETOUR_MENU AV_1 RE_1 | "
+         "Autres: RETOUR_MENU AV_10 | Tourner: RETOUR_MENU AV_20"},
+        {"names are taken exactly: a trailing blank or another case makes another category",
+         {{"AV_1", "Avancer"}, {"AV_10", "Avancer "}, {"AV_20", "avancer"}},
+         "all: AV_1 AV_10 AV_20 | Avancer: RETOUR_MENU AV_1 | Avancer : RETOUR_MENU AV_10 | "
+         "avancer: RETOUR_MENU AV_20"},
+        {"a card of category all is in all twice and in no category",
+         {{"AV_1", "all"}, {"AV_10", "Avancer"}},
+         "all: AV_1 AV_1 AV_10 | Avancer: RETOUR_MENU AV_10"},
+        {"a card of category Autres joins the cards without one",
+         {{"AV_1", "Autres"}, {"AV_10", ""}},
+         "all: AV_1 AV_10 | Autres: RETOUR_MENU AV_1 AV_10"},
+        {"no scanning card", {}, "all:"},
+        {"a card whose flag is off is in no list and makes no category",
+         {{"-AV_1", "Lumieres"}, {"ALLUME", "Avancer"}, {"-AV_20", "Avancer"}},
+         "all: ALLUME | Avancer: RETOUR_MENU ALLUME"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(describe(groupScanningCards(catalogue(c.cards), "/p")), c.expected) << c.what;
+    }
+}
+
+TEST(ScanningCategories, CategoriesShareTheCatalogueRecords) {
+    const CardCollection cards = catalogue({{"TG_90", "Tourner"}});
+    const CategoryList categories = groupScanningCards(cards, "/p");
+    EXPECT_EQ(categories[0].list[0], cards.find("TG_90"));
+    EXPECT_EQ(categories[1].list[1], cards.find("TG_90"));
+}
+
+TEST(ScanningCategories, GetCategoryNumberIsExact) {
+    const CategoryList categories =
+        groupScanningCards(catalogue({{"AV_1", "Avancer"}, {"TG_1", "Tourner"}}), "/p");
+    EXPECT_EQ(getCategoryNumber(categories, "all"), 1);
+    EXPECT_EQ(getCategoryNumber(categories, "Tourner"), 3);
+    EXPECT_EQ(getCategoryNumber(categories, "ALL"), 0);
+    EXPECT_EQ(getCategoryNumber(categories, "tourner"), 0);
+    EXPECT_EQ(getCategoryNumber(CategoryList(), "all"), 0);
+}
+
+TEST(ScanningCategories, ReturnCard) {
+    const CardRef card = makeReturnCard("/opt/ruvo");
+    EXPECT_EQ(card->name, "RETOUR_MENU");
+    EXPECT_EQ(card->text, "Retour aux catégories");
+    EXPECT_EQ(card->picture, QDir::toNativeSeparators("/opt/ruvo/media/image/categorie.bmp"));
+    EXPECT_EQ(card->sound, QDir::toNativeSeparators("/opt/ruvo/media/son/sort de categorie.wav"));
+    EXPECT_EQ(card->code, 0);
+    EXPECT_EQ(card->runningTime, 0);
+    EXPECT_FALSE(card->scrolling);
+    EXPECT_TRUE(card->scrollingCategory.isEmpty());
+}
+
+TEST(ScrollConfiguration, MissingKeysGiveTheDefaults) {
+    TestSettings settings;
+    const ScrollConfiguration config = readScrollConfiguration(IniFile::load(settings.path()));
+    ASSERT_EQ(config.scrolling.size(), 91);
+    ASSERT_EQ(config.categories.size(), 91);
+    EXPECT_FALSE(config.scrolling.contains(true));
+    EXPECT_EQ(config.categories, QStringList(91, QString()));
+    EXPECT_FALSE(config.options.useCategory);
+    EXPECT_FALSE(config.options.autoReturn);
+    EXPECT_EQ(config.options.scrollingTime, "1000");
+    EXPECT_EQ(config.options.soundMod, "Non");
+    EXPECT_EQ(config.options.confirmTime, "1000");
+    EXPECT_EQ(config.options.confirmMod, "Non");
+}
+
+TEST(ScrollConfiguration, ReadsFlagsAsNumbersAndTextsUnchanged) {
+    TestSettings settings({{"scrolling", "AV_1", "1"},
+                           {"scrolling", "AV_10", "2"},
+                           {"scrolling", "AV_20", "abc"},
+                           {"scrolling", "RE_1", "0"},
+                           {"category", "AV_1", "Avancer"},
+                           {"scroll", "useCategory", "1"},
+                           {"scroll", "scrollingTime", "abc"},
+                           {"scroll", "soundMod", "Parole"},
+                           {"scroll", "confirmMod", "Bof"}});
+    const ScrollConfiguration config = readScrollConfiguration(IniFile::load(settings.path()));
+    EXPECT_EQ(config.scrolling.mid(0, 4), QList<bool>({true, true, false, false}));
+    EXPECT_EQ(config.categories[0], "Avancer");
+    EXPECT_TRUE(config.options.useCategory);
+    EXPECT_EQ(config.options.scrollingTime, "abc");
+    EXPECT_EQ(config.options.soundMod, "Parole");
+    EXPECT_EQ(config.options.confirmMod, "Bof");
+}
+
+// One save of the whole configuration leaves the same bytes as the 188 single writes in their
+// fixed order, on a file that has none of the keys yet and on one that has them all.
+TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
+    ScrollConfiguration config;
+    for (const QString& name : allCardNames()) {
+        config.scrolling.append(name.startsWith("TG_"));
+        config.categories.append(name.startsWith("TG_") ? "Tourner" : "");
+    }
+    config.options = {true, false, "750", "Bip", "2000", "Accepter"};
+
+    TestSettings once;
+    TestSettings single;
+    for (int round = 0; round < 2; ++round) {
+        IniFile ini = IniFile::load(once.path());
+        ASSERT_TRUE(writeScrollConfiguration(ini, config).ok);
+        ASSERT_TRUE(ini.save().ok);
+
+        const QStringList& names = allCardNames();
+        for (int i = 0; i < names.size(); ++i)
+            single.set("scrolling", names[i], config.scrolling[i] ? "1" : "0");
+        for (int i = 0; i < names.size(); ++i)
+            single.set("category", names[i], config.categories[i]);
+        single.set("scroll", "useCategory", "1");
+        single.set("scroll", "autoReturn", "0");
+        single.set("scroll", "scrollingTime", "750");
+        single.set("scroll", "soundMod", "Bip");
+        single.set("scroll", "confirmTime", "2000");
+        single.set("scroll", "confirmMod", "Accepter");
+
+        EXPECT_EQ(readFileBytes(once.path()), readFileBytes(single.path())) << "round " << round;
+    }
+    const ScrollConfiguration back = readScrollConfiguration(IniFile::load(once.path()));
+    EXPECT_EQ(back.scrolling, config.scrolling);
+    EXPECT_EQ(back.categories, config.categories);
+    EXPECT_EQ(back.options.confirmMod, "Accepter");
+}
+
+TEST(ScrollConfiguration, AValueTheFileCannotHoldStopsTheWrite) {
+    TestSettings settings;
+    IniFile ini = IniFile::load(settings.path());
+    ScrollConfiguration config = readScrollConfiguration(ini);
+    config.categories[3] = "two\nlines";
+    const WriteResult r = writeScrollConfiguration(ini, config);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("RE_1"));
+}
+
+TEST(ScrollConfiguration, TimesFromText) {
+    const std::pair<QString, std::optional<int>> intervals[] = {
+        {"500", 500}, {" 250 ", 250}, {"0", 0},   {"1500.5", 1500}, {"32767", 32767},
+        {"", {}},     {"abc", {}},    {"-5", {}}, {"32768", {}},    {"70000", {}}};
+    for (const auto& [text, expected] : intervals)
+        EXPECT_EQ(scrollIntervalFrom(text), expected) << text.toStdString();
+
+    const std::pair<QString, int> confirmations[] = {{"1000", 1000}, {"0", 0},         {"-20", -20},
+                                                     {"2,5", 2},     {"40000", 32767}, {"", 1000},
+                                                     {"abc", 1000}};
+    for (const auto& [text, expected] : confirmations)
+        EXPECT_EQ(confirmTimeFrom(text), expected) << text.toStdString();
+}

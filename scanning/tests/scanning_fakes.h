@@ -1,0 +1,84 @@
+#pragma once
+
+#include "card_list.h"
+#include "card_sender.h"
+#include "prompts.h"
+#include "scrolling_mod.h"
+#include "settings_store.h"
+#include "sound_player.h"
+#include "test_settings.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Records the cards it is asked to send. While "sending" it is busy, and duringSend (if set)
+// runs then, as the real link's local event loop would let timers and clicks through.
+class RecordingCardSender : public CardSender {
+public:
+    bool sendCard(const CardRef& card) override {
+        if (isBusy()) {
+            nestedSends.append(card->name);
+            return false;
+        }
+        sent.append(card->name);
+        setBusy(true);
+        if (duringSend) {
+            auto action = duringSend;
+            action();
+        }
+        setBusy(false);
+        return true;
+    }
+    // A transmission started elsewhere in the console.
+    void beginOther() { setBusy(true); }
+    void endOther() { setBusy(false); }
+
+    QStringList sent;
+    QStringList nestedSends; // sends attempted while one was running: must stay empty
+    std::function<void()> duringSend;
+};
+
+class RecordingSoundPlayer : public SoundPlayer {
+public:
+    void play(const QString& path) override { played.append(path); }
+    bool hasOutput() const override { return output; }
+
+    QStringList played;
+    bool output = true;
+};
+
+class RecordingPrompts : public UserPrompts {
+public:
+    void message(const QString& text) override { messages.append(text); }
+    void error(const QString& text) override { errors.append(text); }
+
+    QStringList messages;
+    QStringList errors;
+};
+
+// The scanning window on a test settings file, with recording fakes around it.
+struct ScanningWindowHarness {
+    // Builds the catalogue from the settings file as it is now and shows the window.
+    void showWindow() {
+        cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
+        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), prompts,
+                                                 player);
+        window->show();
+    }
+
+    TestSettings settings;
+    SettingsStore store{settings.path()};
+    RecordingCardSender sender;
+    RecordingSoundPlayer player;
+    RecordingPrompts prompts;
+    std::unique_ptr<cardListClass> cards;
+    std::unique_ptr<Scrolling_Mod> window;
+};
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

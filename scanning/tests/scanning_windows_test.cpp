@@ -1,0 +1,260 @@
+#include "scanning_fakes.h"
+
+#include "card_list.h"
+#include "card_names.h"
+#include "ini_file.h"
+#include "scanning_logic.h"
+#include "scrolling_mod.h"
+#include "scrolling_mod_configuration.h"
+#include "settings_store.h"
+#include "test_settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ScanningWindowsTest : public ::testing::Test, protected ScanningWindowHarness {
+protected:
+    // The scanning window with these settings, shown; the scanning timer stopped unless the
+    // settings set it.
+    void open(std::initializer_list<TestSettings::Entry> entries = {}) {
+        settings.set("scroll", "scrollingTime", "0");
+        for (const TestSettings::Entry& e : entries)
+            settings.set(e.section, e.key, e.value);
+        showWindow();
+    }
+
+    template <typename T> T* control(QWidget* parent, const QString& name) {
+        T* found = parent->findChild<T*>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+    template <typename T> T* config(const QString& name) {
+        return control<T>(&window->configuration(), name);
+    }
+    QString caption() { return control<QLabel>(window.get(), "CardText")->text(); }
+    QString stored(const QString& section, const QString& key) {
+        return settings.get(section, key, "<missing>");
+    }
+    void clickPicture() {
+        QTest::mouseClick(control<QLabel>(window.get(), "cardPicture"), Qt::LeftButton);
+    }
+};
+
+TEST_F(ScanningWindowsTest, CardRowsFollowTheirNamingRule) {
+    open();
+    struct Row {
+        QString check, caption, text;
+    };
+    const Row rows[] = {
+        {"AV_1_Check", "AV 1", "AV_1_Text"},
+        {"TG_1_Check", "TG_1", "TG_1_Text"},
+        {"TG_120_Check", "TG 120", "TG_120_Text"},
+        {"TD_1_Check", "TD_1", "TD_1_Text"},
+        {"TD_45_Check", "TD 45", "TD_45_Text"},
+        {"L_C_check", "L_C", "L_C_Text"},
+        {"B_C_check", "B_C", "B_C_Text"},
+        {"ARC_AVD_10_check", "ARC AVD 10", "ARC_AVD_10_Text"},
+        {"C_EST_check", "C'EST", "C_EST_Text"},
+        {"EXECUTE_P_check", "EXECUTE+", "EXECUTE_P_Text"},
+        {"EXECUTE_M_check", "EXECUTE-", "EXECUTE_M_Text"},
+        {"TOUCHE_AVG_check", "TOUCHE_AVG", "TOUCHE_AVG_Text"},
+        {"TOUCHE_AVD_check", "TOUCHE AVD", "TOUCHE_AVD_Text"},
+        {"TOUT_check", "TOUT", "Tout_Text"},
+        {"SUPPRIME_check", "SUPPRIME", "SUPPRIME_Text"},
+        {"PROCEDURE_N7_check", "PROCEDURE N°7", "PROCEDURE_N7_Text"},
+        {"PROCEDURE_N36_check", "PROCEDURE N°36", "PROCEDURE_N36_Text"},
+    };
+    for (const Row& row : rows) {
+        if (QCheckBox* box = config<QCheckBox>(row.check)) {
+            EXPECT_EQ(box->text(), row.caption);
+        }
+        config<QLineEdit>(row.text);
+    }
+    const QWidget& w = window->configuration();
+    EXPECT_EQ(w.windowTitle(), "Configuration mode défilement");
+    EXPECT_EQ(w.findChildren<QCheckBox*>(QRegularExpression("_[Cc]heck$")).size(), 91);
+    EXPECT_EQ(w.findChildren<QLineEdit*>(QRegularExpression("_Text$")).size(), 91);
+    EXPECT_EQ(config<QCheckBox>("Use_Category")->text(), "Utiliser catégorie");
+    EXPECT_EQ(config<QCheckBox>("Auto_Return")->text(),
+              "Retour automatique aux catégories après carte");
+}
+
+TEST_F(ScanningWindowsTest, FillingTheControlsSavesNothing) {
+    settings.set("scrolling", "AV_1", "1");
+    settings.set("category", "AV_1", "Avancer");
+    settings.set("scroll", "soundMod", "Parole");
+    settings.set("scroll", "scrollingTime", "0");
+    const QByteArray before = readFileBytes(settings.path());
+    open();
+    window->configuration().show();
+    window->load_scrollConfiguration();
+    EXPECT_EQ(readFileBytes(settings.path()), before);
+    EXPECT_TRUE(config<QCheckBox>("AV_1_Check")->isChecked());
+    EXPECT_EQ(config<QLineEdit>("AV_1_Text")->text(), "Avancer");
+    EXPECT_EQ(config<QComboBox>("sound_mod")->currentText(), "Parole");
+    EXPECT_EQ(config<QLineEdit>("scroll_time")->text(), "0");
+    EXPECT_EQ(config<QComboBox>("confirm_mod")->currentText(), "Non");
+}
+
+TEST_F(ScanningWindowsTest, TickingACardSavesEverythingAndRescans) {
+    open({{"scrolling", "AV_1", "1"}});
+    ASSERT_EQ(caption(), "Texte AV_1");
+    config<QCheckBox>("AV_10_Check")->click();
+    EXPECT_EQ(stored("scrolling", "AV_10"), "1");
+    EXPECT_EQ(stored("scrolling", "AV_1"), "1");
+    EXPECT_EQ(stored("scrolling", "PROCEDURE_N36"), "0");
+    EXPECT_EQ(stored("category", "PROCEDURE_N36"), "");
+    EXPECT_EQ(stored("scroll", "confirmMod"), "Non");
+    EXPECT_TRUE(cards->listByName().find("AV_10")->scrolling); // the catalogue was rebuilt
+    EXPECT_EQ(window->logic().categories()[0].list.size(), 2);
+    EXPECT_EQ(caption(), "Texte AV_10"); // started again after the start
+
+    config<QCheckBox>("SUPPRIME_check")->click(); // saved at once like every other flag
+    EXPECT_EQ(stored("scrolling", "SUPPRIME"), "1");
+}
+
+TEST_F(ScanningWindowsTest, EveryLetterTypedIsSaved) {
+    open({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}, {"scroll", "useCategory", "1"}});
+    QLineEdit* box = config<QLineEdit>("AV_1_Text");
+    box->setFocus();
+    QTest::keyClicks(box, "M");
+    EXPECT_EQ(stored("category", "AV_1"), "M");
+    EXPECT_EQ(caption(), "Autres"); // M at 2, Autres at 3: the scanning starts again at 3
+    QTest::keyClicks(box, "a ");
+    EXPECT_EQ(stored("category", "AV_1"), "Ma");
+    EXPECT_EQ(box->text(), "Ma "); // the blank typed stays, to be followed by more letters
+    QTest::keyClicks(box, "B");
+    EXPECT_EQ(stored("category", "AV_1"), "Ma B");
+    EXPECT_EQ(cards->listByName().find("AV_1")->scrollingCategory, "Ma B");
+}
+
+TEST_F(ScanningWindowsTest, ScanningTimeFollowsEachKeystroke) {
+    open({{"scroll", "scrollingTime", "1000"}});
+    QLineEdit* box = config<QLineEdit>("scroll_time");
+    ASSERT_EQ(window->logic().scrollInterval(), 1000);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(stored("scroll", "scrollingTime"), "");
+    EXPECT_EQ(window->logic().scrollInterval(), 1000);
+    const std::pair<char, int> steps[] = {{'5', 5}, {'0', 50}, {'0', 500}};
+    for (const auto& [key, interval] : steps) {
+        QTest::keyClicks(box, QString(QChar(key)));
+        EXPECT_EQ(stored("scroll", "scrollingTime"), QString::number(interval));
+        EXPECT_EQ(window->logic().scrollInterval(), interval);
+    }
+}
+
+TEST_F(ScanningWindowsTest, OptionsAreSavedAndUsedAtOnce) {
+    open({{"scrolling", "AV_1", "1"}});
+    QComboBox* sound = config<QComboBox>("sound_mod");
+    QTest::keyClick(sound, Qt::Key_Down);
+    QTest::keyClick(sound, Qt::Key_Down);
+    EXPECT_EQ(stored("scroll", "soundMod"), "Parole");
+    EXPECT_EQ(window->logic().options().soundMod, "Parole");
+
+    // Typing into a list's own text saves nothing, but the scanning uses it from then on.
+    QComboBox* confirm = config<QComboBox>("confirm_mod");
+    confirm->lineEdit()->selectAll();
+    QTest::keyClicks(confirm->lineEdit(), "Annuler");
+    EXPECT_EQ(stored("scroll", "confirmMod"), "Non");
+    clickPicture();
+    EXPECT_EQ(caption(), "Annuler ?");
+
+    QLineEdit* time = config<QLineEdit>("confirm_time");
+    time->selectAll();
+    QTest::keyClicks(time, "250");
+    EXPECT_EQ(stored("scroll", "confirmTime"), "250");
+    EXPECT_EQ(stored("scroll", "confirmMod"), "Annuler"); // saved with the other change
+    EXPECT_TRUE(window->logic().confirm()); // the reload leaves the confirmation pending
+
+    config<QCheckBox>("Use_Category")->click();
+    config<QCheckBox>("Auto_Return")->click();
+    EXPECT_EQ(stored("scroll", "useCategory"), "1");
+    EXPECT_EQ(stored("scroll", "autoReturn"), "1");
+}
+
+TEST_F(ScanningWindowsTest, ReopeningTheConfigurationShowsTheStoredValues) {
+    open();
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    QComboBox* sound = config<QComboBox>("sound_mod");
+    sound->lineEdit()->selectAll();
+    QTest::keyClicks(sound->lineEdit(), "Bip");
+    configuration.close();
+    configuration.show();
+    EXPECT_EQ(sound->currentText(), "Non");
+    EXPECT_EQ(window->logic().options().soundMod, "Non");
+}
+
+TEST_F(ScanningWindowsTest, AFailedSaveIsReportedAndKeepsWhatTheUserSet) {
+    open();
+    SettingsStore unwritable(settings.folder() + "/missing/Ruvo Manager.ini");
+    unwritable.setFailureReporter([&](const QString& m) { prompts.errors.append(m); });
+    Scrolling_Mod other(*cards, unwritable, sender, settings.folder(), prompts, player);
+    other.show();
+    QCheckBox* box = other.configuration().findChild<QCheckBox*>("AV_1_Check");
+    box->click();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(ScanningWindowsTest, TheSwitchIsThePictureSpaceOrEnter) {
+    open({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}});
+    EXPECT_EQ(window->windowTitle(), "Mode défilement");
+    EXPECT_EQ(control<QLabel>(window.get(), "CardText")->font().pointSize(), 24);
+    ASSERT_EQ(caption(), "Texte AV_10");
+    clickPicture();
+    QTest::keyClick(control<QLabel>(window.get(), "cardPicture"), Qt::Key_Space);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTest::keyClick(window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(window.get(), Qt::Key_A);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(control<QLabel>(window.get(), "cardPicture"), &held);
+    EXPECT_EQ(sender.sent, QStringList(4, "AV_10"));
+}
+
+TEST_F(ScanningWindowsTest, PauseAndConfigurationButtons) {
+    open({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}});
+    control<QCheckBox>(window.get(), "Scrolling_Pause")->click();
+    window->logic().tickScroll();
+    EXPECT_EQ(caption(), "Texte AV_10");
+    clickPicture();
+    EXPECT_EQ(sender.sent, QStringList{"AV_10"});
+
+    EXPECT_FALSE(window->configuration().isVisible());
+    control<QPushButton>(window.get(), "Scrolling_Configuraton_Button")->click();
+    EXPECT_TRUE(window->configuration().isVisible());
+}
+
+TEST_F(ScanningWindowsTest, TimersRunWhileTheWindowIsShown) {
+    open({{"scroll", "scrollingTime", "800"}});
+    EXPECT_TRUE(window->logic().isScrollTimerActive());
+    EXPECT_TRUE(window->logic().isConfirmTimerActive());
+    window->close();
+    EXPECT_FALSE(window->logic().isScrollTimerActive());
+    EXPECT_FALSE(window->logic().isConfirmTimerActive());
+}
+
+TEST_F(ScanningWindowsTest, OneNoticeWhenThereIsNoSoundDevice) {
+    player.output = false;
+    open({{"scrolling", "AV_1", "1"}, {"scroll", "soundMod", "Bip"}});
+    clickPicture();
+    clickPicture();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(sender.sent.size(), 2);
+}
+
+} // namespace
