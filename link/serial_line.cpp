@@ -79,6 +79,10 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     return settings;
 }
 
+bool isVirtualPort(const QString& port) {
+    return port.trimmed().compare(virtualPortName, Qt::CaseInsensitive) == 0;
+}
+
 std::optional<QString> parsePort(const QString& text, QString* error) {
     const QString port = text.trimmed();
     if (port.isEmpty()) {
@@ -86,6 +90,8 @@ std::optional<QString> parsePort(const QString& text, QString* error) {
             *error = QStringLiteral("No serial port is given.");
         return std::nullopt;
     }
+    if (isVirtualPort(port))
+        return virtualPortName;
     // Anything that reads as a number is a port number; anything else names a device.
     const auto number = parseDecimal(port);
     if (!number)
@@ -100,6 +106,8 @@ std::optional<QString> parsePort(const QString& text, QString* error) {
 }
 
 QString portDeviceName(const QString& port) {
+    if (isVirtualPort(port))
+        return port;
     bool isNumber = false;
     const int n = port.toInt(&isNumber);
 #ifdef Q_OS_WIN

@@ -28,14 +28,20 @@ inline const QString defaultPort = QStringLiteral("1");
 // accepted). On a bad text, error receives a message that names it.
 std::optional<LineSettings> parseLineSettings(const QString& text, QString* error = nullptr);
 
-// Reads a port text: a number n, the platform's n-th serial port, or a device name or path
-// (ttyUSB0, /dev/ttyUSB0, COM7). A number comes back in plain digits, a name trimmed. A number
-// that is not a whole number from 1 to 32767, or an empty text, gives nothing and a message
-// in error that names it.
+// The port of the virtual robot, which stands in for a robot on the serial line.
+inline const QString virtualPortName = QStringLiteral("virtuel");
+// Whether a port text names the virtual robot (any letter case, blanks around allowed).
+bool isVirtualPort(const QString& port);
+
+// Reads a port text: a number n, the platform's n-th serial port, a device name or path
+// (ttyUSB0, /dev/ttyUSB0, COM7), or the virtual robot's port. A number comes back in plain
+// digits, the virtual port as virtualPortName, a name trimmed. A number that is not a whole
+// number from 1 to 32767, or an empty text, gives nothing and a message in error that names it.
 std::optional<QString> parsePort(const QString& text, QString* error = nullptr);
 
 // The device a port text stands for: COMn on Windows, /dev/ttyS(n-1) on Linux for a number n;
-// a bare device name gets the platform's device folder; a path stays as it is.
+// a bare device name gets the platform's device folder; a path stays as it is, and so does the
+// virtual robot's port, which is no device.
 QString portDeviceName(const QString& port);
 
 // The serial line to the robot: open with a port and line settings, write bytes, drain, close.
@@ -57,6 +63,6 @@ public:
 // Gives the line implementation for a port text (as parsePort returns it).
 using SerialLineFactory = std::function<std::unique_ptr<SerialLine>(const QString& port)>;
 
-// The one place where a port text is resolved to a line implementation: every port is a real
-// serial port.
+// The real serial line of a port. The program's composition puts the virtual robot's line in
+// front of it for the port "virtuel" (without it, that port cannot be opened).
 std::unique_ptr<SerialLine> makeSerialLine(const QString& port);

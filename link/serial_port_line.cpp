@@ -37,6 +37,13 @@ QSerialPort::StopBits toQt(LineSettings::StopBits stopBits) {
 
 } // namespace
 
+bool applyLineSettings(QSerialPort& port, const LineSettings& settings) {
+    return port.setBaudRate(settings.baudRate) && port.setParity(toQt(settings.parity)) &&
+           port.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
+           port.setStopBits(toQt(settings.stopBits)) &&
+           port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
 SerialPortLine::SerialPortLine(QString device) : device_(std::move(device)) {
     port_.setPortName(device_);
 }
@@ -54,14 +61,7 @@ std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
     port_.clearError();
     if (!port_.open(QIODevice::WriteOnly))
         return failure(QStringLiteral("cannot be opened"));
-    // Each setting is applied on the open port and checked: a setting given before opening
-    // that the device refuses would be dropped without a word.
-    const bool configured =
-        port_.setBaudRate(settings.baudRate) && port_.setParity(toQt(settings.parity)) &&
-        port_.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits)) &&
-        port_.setStopBits(toQt(settings.stopBits)) &&
-        port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!configured) {
+    if (!applyLineSettings(port_, settings)) {
         const QString message =
             failure(QStringLiteral("cannot be set to \"%1\"").arg(settings.text));
         close();

@@ -4,6 +4,10 @@
 
 #include <QSerialPort>
 
+// Applies the line settings to an open port, each checked: a setting given before opening that
+// the device refuses would be dropped without a word. False when the device refuses one.
+bool applyLineSettings(QSerialPort& port, const LineSettings& settings);
+
 // The real serial line: a serial port of the machine (or anything that behaves like one, such
 // as a pseudo-terminal), opened for writing only.
 class SerialPortLine : public SerialLine {

@@ -68,7 +68,7 @@ TEST(LineSettings, RefusesAnythingElseNamingTheText) {
     }
 }
 
-TEST(Port, IsANumberOrADeviceName) {
+TEST(Port, IsANumberADeviceNameOrTheVirtualRobot) {
     const struct {
         const char* text;
         const char* port;
@@ -81,6 +81,9 @@ TEST(Port, IsANumberOrADeviceName) {
         {"ttyUSB0", "ttyUSB0", "/dev/ttyUSB0"},
         {"/dev/ttyACM0", "/dev/ttyACM0", "/dev/ttyACM0"},
         {"COM7", "COM7", "/dev/COM7"},
+        // The virtual robot's port is no device.
+        {"virtuel", "virtuel", "virtuel"},
+        {" Virtuel ", "virtuel", "virtuel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

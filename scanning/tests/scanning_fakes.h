@@ -6,13 +6,13 @@
 #include "scrolling_mod.h"
 #include "settings_store.h"
 #include "sound_player.h"
+#include "test_printers.h"
 #include "test_settings.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <ostream>
 
 // Records the cards it is asked to send. While "sending" it is busy, and duringSend (if set)
 // runs then, as the real link's local event loop would let timers and clicks through.
@@ -77,8 +77,3 @@ struct ScanningWindowHarness {
     std::unique_ptr<cardListClass> cards;
     std::unique_ptr<Scrolling_Mod> window;
 };
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}

@@ -1,0 +1,54 @@
+#include "virtual_port.h"
+
+namespace {
+
+// A line to the virtual robot: whatever is written arrives at once, byte by byte, with the
+// time it was written.
+class VirtualLine : public SerialLine {
+public:
+    explicit VirtualLine(VirtualRobotPort& port) : port_(port) {}
+
+    std::optional<QString> open(const LineSettings&) override {
+        open_ = true;
+        emit port_.opened();
+        return std::nullopt;
+    }
+    std::optional<QString> write(const QByteArray& bytes) override {
+        if (!open_)
+            return QStringLiteral("The virtual robot's port is not open.");
+        port_.receive(bytes);
+        return std::nullopt;
+    }
+    std::optional<QString> drain() override { return std::nullopt; }
+    void close() override { open_ = false; }
+
+private:
+    VirtualRobotPort& port_;
+    bool open_ = false;
+};
+
+} // namespace
+
+VirtualRobotPort::VirtualRobotPort(const cardListClass& cards, QObject* parent)
+    : QObject(parent), robot_(cards) {
+    clock_.start();
+}
+
+std::unique_ptr<SerialLine> VirtualRobotPort::makeLine() {
+    return std::make_unique<VirtualLine>(*this);
+}
+
+void VirtualRobotPort::receive(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return;
+    const int first = static_cast<int>(robot_.actions().size());
+    for (const char byte : bytes)
+        robot_.receive(static_cast<std::uint8_t>(byte), clock_.elapsed());
+    emit received(first);
+}
+
+SerialLineFactory withVirtualPort(VirtualRobotPort& port, SerialLineFactory fallback) {
+    return [&port, fallback = std::move(fallback)](const QString& name) {
+        return isVirtualPort(name) ? port.makeLine() : fallback(name);
+    };
+}

@@ -1,0 +1,376 @@
+#include "virtual_robot.h"
+
+#include "card_names.h"
+#include "numbers.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+constexpr double degree = std::numbers::pi / 180;
+// An arc is drawn as chords of this many degrees.
+constexpr int arcChordDegrees = 5;
+
+double normalisedHeading(double heading) {
+    heading = std::fmod(heading, 360.0);
+    if (heading <= -180)
+        heading += 360;
+    if (heading > 180)
+        heading -= 360;
+    return heading;
+}
+
+bool is(const CardRef& card, const char* name) {
+    return card->name == QLatin1String(name);
+}
+
+bool isExecute(const CardRef& card) {
+    return is(card, "EXECUTE") || is(card, "EXECUTE_P") || is(card, "EXECUTE_M");
+}
+
+// The keys that act on the robot's memory rather than being recorded into a program.
+bool isMemoryKey(const CardRef& card) {
+    return is(card, "APPRENDS") || is(card, "OUBLIE") || is(card, "C_EST") ||
+           is(card, "SUPPRIME") || isExecute(card);
+}
+
+int procedureNumber(const CardRef& card) {
+    return isProcedureCard(card->name) ? card->name.mid(11).toInt() : 0;
+}
+
+// ARC_AVG_n and ARC_AVD_n: an arc "avant gauche" or "avant droite", a quarter circle of radius
+// n cm driven forwards while turning to the left or to the right. The radius comes back signed,
+// negative to the right; 0 for any other card.
+double arcRadius(const CardRef& card) {
+    const QString& name = card->name;
+    const bool left = name.startsWith(QLatin1String("ARC_AVG_"));
+    if (!left && !name.startsWith(QLatin1String("ARC_AVD_")))
+        return 0;
+    bool ok = false;
+    const int radius = name.mid(8).toInt(&ok);
+    if (!ok || radius <= 0)
+        return 0;
+    return left ? radius : -radius;
+}
+
+struct LightsCard {
+    std::optional<Lamp> left;
+    std::optional<Lamp> right;
+    QString text;
+};
+
+// What a light card does to the two lamps; nothing for any other card.
+std::optional<LightsCard> lightsOf(const CardRef& card) {
+    if (is(card, "ALLUME"))
+        return LightsCard{Lamp::On, Lamp::On, QStringLiteral("allume les deux feux")};
+    if (is(card, "ETEINS"))
+        return LightsCard{Lamp::Off, Lamp::Off, QStringLiteral("éteint les deux feux")};
+    if (is(card, "ETEINS_G"))
+        return LightsCard{Lamp::Off, std::nullopt, QStringLiteral("éteint le feu gauche")};
+    if (is(card, "ETEINS_D"))
+        return LightsCard{std::nullopt, Lamp::Off, QStringLiteral("éteint le feu droit")};
+    if (is(card, "CLIGNE_G"))
+        return LightsCard{Lamp::Blinking, std::nullopt,
+                          QStringLiteral("fait clignoter le feu gauche")};
+    if (is(card, "CLIGNE_D"))
+        return LightsCard{std::nullopt, Lamp::Blinking,
+                          QStringLiteral("fait clignoter le feu droit")};
+    return std::nullopt;
+}
+
+// What a sound card plays; empty for any other card.
+QString soundOf(const CardRef& card) {
+    if (is(card, "SONNE"))
+        return QStringLiteral("sonne");
+    if (is(card, "RALE"))
+        return QStringLiteral("râle");
+    if (is(card, "JOUE_AIR"))
+        return QStringLiteral("joue un air");
+    return {};
+}
+
+QString joinNames(const QList<CardRef>& cards) {
+    if (cards.isEmpty())
+        return QStringLiteral("(vide)");
+    QStringList names;
+    for (const CardRef& card : cards)
+        names.append(card->name);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+RobotPose poseDuring(const RobotAction& action, double fraction) {
+    const RobotPose& from = action.before.pose;
+    const double h = from.heading * degree;
+    switch (action.kind) {
+    case RobotAction::Kind::Move:
+        return {from.x + std::cos(h) * action.amount * fraction,
+                from.y + std::sin(h) * action.amount * fraction, from.heading};
+    case RobotAction::Kind::Turn:
+        return {from.x, from.y, normalisedHeading(from.heading + action.amount * fraction)};
+    case RobotAction::Kind::Arc: {
+        // The centre lies at the radius to the left (positive) or to the right (negative).
+        const double r = action.amount;
+        const double cx = from.x - std::sin(h) * r;
+        const double cy = from.y + std::cos(h) * r;
+        const double swept = (r > 0 ? 90 : -90) * fraction;
+        const double a = swept * degree;
+        const double dx = from.x - cx;
+        const double dy = from.y - cy;
+        return {cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a),
+                normalisedHeading(from.heading + swept)};
+    }
+    default:
+        return action.after.pose;
+    }
+}
+
+VirtualRobot::VirtualRobot(const cardListClass& cards, Steps steps, const QLocale& locale)
+    : cards_(cards), steps_(steps), locale_(locale) {}
+
+double VirtualRobot::stepOf(const CardClass& card) const {
+    // The step of the calibration measurements is the catalogue's corrected step,
+    // value + (result - target) / (target / value) = value * result / target; an uncalibrated
+    // card (target 0) makes its nominal step.
+    if (steps_ == Steps::CalibrationError && card.target != 0)
+        return card.value * card.result / card.target;
+    return card.value;
+}
+
+QString VirtualRobot::number(double value) const {
+    return formatNumber(value, locale_, 2);
+}
+
+void VirtualRobot::receive(std::uint8_t byte, std::int64_t time) {
+    const Received in{cards_.listByCode().find(QString::number(byte)), byte, time};
+    if (!in.card) {
+        note(RobotAction::Kind::Event, nullptr, in, 0,
+             QStringLiteral("octet inconnu %1").arg(byte));
+        return;
+    }
+    receiveCard(in);
+}
+
+void VirtualRobot::receiveCard(const Received& in) {
+    const CardRef& card = in.card;
+    using Kind = RobotAction::Kind;
+
+    if (learning_) {
+        if (is(card, "OUBLIE")) {
+            learning_ = false;
+            program_.clear();
+            note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
+        } else if (is(card, "C_EST")) {
+            learning_ = false;
+            namingPending_ = true;
+            note(Kind::Memory, card, in, 0,
+                 QStringLiteral("fin de l'apprentissage, la procédure à nommer suit"));
+        } else if (isExecute(card)) {
+            learning_ = false;
+            note(Kind::Memory, card, in, 0,
+                 QStringLiteral("fin de l'apprentissage, exécute le programme (%1 cartes)")
+                     .arg(program_.size()));
+            runBudget_ = maxCardsPerRun;
+            run(program_, in, 1);
+        } else if (is(card, "APPRENDS")) {
+            note(Kind::Memory, card, in, 0, QStringLiteral("apprend déjà"));
+        } else {
+            program_.append(card);
+            note(Kind::Memory, card, in, 0, QStringLiteral("apprend %1").arg(card->name));
+        }
+        return;
+    }
+
+    if (is(card, "APPRENDS")) {
+        learning_ = true;
+        note(Kind::Memory, card, in, 0,
+             program_.isEmpty() ? QStringLiteral("apprend un programme")
+                                : QStringLiteral("apprend la suite du programme"));
+    } else if (is(card, "OUBLIE")) {
+        program_.clear();
+        note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
+    } else if (is(card, "C_EST")) {
+        namingPending_ = true;
+        note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à nommer suit"));
+    } else if (is(card, "SUPPRIME")) {
+        deletionPending_ = true;
+        note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à supprimer suit"));
+    } else if (isExecute(card)) {
+        note(Kind::Memory, card, in, 0,
+             QStringLiteral("exécute le programme (%1 cartes)").arg(program_.size()));
+        runBudget_ = maxCardsPerRun;
+        run(program_, in, 1);
+    } else if (const int n = procedureNumber(card)) {
+        // As the console counts on it: a pending deletion goes first, and each pending key is
+        // used up by the next procedure card.
+        if (deletionPending_) {
+            deletionPending_ = false;
+            const bool known = procedures_.erase(n) > 0;
+            note(Kind::Memory, card, in, 0,
+                 known ? QStringLiteral("supprime la procédure")
+                       : QStringLiteral("aucune procédure à supprimer"));
+        } else if (namingPending_) {
+            namingPending_ = false;
+            procedures_[n] = program_;
+            note(Kind::Memory, card, in, 0,
+                 QStringLiteral("nomme le programme (%1 cartes)").arg(program_.size()));
+        } else {
+            runBudget_ = maxCardsPerRun;
+            callProcedure(n, card, in, 0);
+        }
+    } else {
+        perform(card, in, 0);
+    }
+}
+
+void VirtualRobot::run(const QList<CardRef>& cards, const Received& in, int depth) {
+    for (const CardRef& card : cards) {
+        if (runBudget_ < 0)
+            return;
+        if (runBudget_ == 0) {
+            note(RobotAction::Kind::Event, card, in, depth,
+                 QStringLiteral("arrêt : plus de %1 cartes exécutées").arg(maxCardsPerRun));
+            runBudget_ = -1;
+            return;
+        }
+        --runBudget_;
+        perform(card, in, depth);
+    }
+}
+
+void VirtualRobot::callProcedure(int number, const CardRef& card, const Received& in, int depth) {
+    const auto procedure = procedures_.find(number);
+    if (procedure == procedures_.end()) {
+        note(RobotAction::Kind::Event, card, in, depth,
+             QStringLiteral("procédure inconnue, rien à exécuter"));
+        return;
+    }
+    if (depth >= maxCallDepth) {
+        note(RobotAction::Kind::Event, card, in, depth,
+             QStringLiteral("trop d'appels imbriqués, la procédure n'est pas exécutée"));
+        return;
+    }
+    note(RobotAction::Kind::Memory, card, in, depth,
+         QStringLiteral("exécute la procédure (%1 cartes)").arg(procedure->second.size()));
+    run(procedure->second, in, depth + 1);
+}
+
+RobotAction& VirtualRobot::note(RobotAction::Kind kind, const CardRef& card, const Received& in,
+                                int depth, const QString& text) {
+    RobotAction action;
+    action.kind = kind;
+    action.card = card;
+    action.byte = in.byte;
+    action.time = in.time;
+    action.depth = depth;
+    action.before = state_;
+    action.after = state_;
+    action.firstSegment = static_cast<int>(trail_.size());
+    action.text = card ? card->name + QStringLiteral(" : ") + text : text;
+    actions_.push_back(std::move(action));
+    return actions_.back();
+}
+
+void VirtualRobot::perform(const CardRef& card, const Received& in, int depth) {
+    using Kind = RobotAction::Kind;
+    if (card->isTranslation) {
+        const double step = stepOf(*card);
+        RobotAction& action =
+            note(Kind::Move, card, in, depth,
+                 (step < 0 ? QStringLiteral("recule de %1 cm") : QStringLiteral("avance de %1 cm"))
+                     .arg(number(std::abs(step))));
+        drive(action, step);
+    } else if (card->isRotation) {
+        const double step = stepOf(*card);
+        RobotAction& action = note(Kind::Turn, card, in, depth,
+                                   (step < 0 ? QStringLiteral("tourne à droite de %1°")
+                                             : QStringLiteral("tourne à gauche de %1°"))
+                                       .arg(number(std::abs(step))));
+        turn(action, step);
+    } else if (const double radius = arcRadius(card)) {
+        RobotAction& action = note(Kind::Arc, card, in, depth,
+                                   (radius < 0 ? QStringLiteral("arc vers la droite, rayon %1 cm")
+                                               : QStringLiteral("arc vers la gauche, rayon %1 cm"))
+                                       .arg(number(std::abs(radius))));
+        driveArc(action, radius);
+    } else if (is(card, "B_C") || is(card, "L_C")) {
+        const bool down = is(card, "B_C");
+        RobotAction& action =
+            note(Kind::Pen, card, in, depth,
+                 down ? QStringLiteral("baisse le crayon") : QStringLiteral("lève le crayon"));
+        state_.penDown = down;
+        action.after = state_;
+    } else if (const auto lights = lightsOf(card)) {
+        RobotAction& action = note(Kind::Lights, card, in, depth, lights->text);
+        if (lights->left)
+            state_.left = *lights->left;
+        if (lights->right)
+            state_.right = *lights->right;
+        action.after = state_;
+    } else if (const QString sound = soundOf(card); !sound.isEmpty()) {
+        note(Kind::Sound, card, in, depth, sound);
+    } else if (const int n = procedureNumber(card); n && depth > 0) {
+        callProcedure(n, card, in, depth);
+    } else if (depth > 0 && isMemoryKey(card)) {
+        note(Kind::Event, card, in, depth, QStringLiteral("sans effet dans un programme"));
+    } else {
+        note(Kind::Event, card, in, depth, card->text);
+    }
+}
+
+void VirtualRobot::drive(RobotAction& action, double distance) {
+    action.amount = distance;
+    const RobotState start = state_;
+    state_.pose = poseDuring(action, 1);
+    if (start.penDown && distance != 0) {
+        trail_.push_back({QPointF(start.pose.x, start.pose.y),
+                          QPointF(state_.pose.x, state_.pose.y),
+                          static_cast<int>(actions_.size()) - 1});
+        action.segmentCount = 1;
+    }
+    action.after = state_;
+}
+
+void VirtualRobot::driveArc(RobotAction& action, double radius) {
+    action.amount = radius;
+    if (state_.penDown) {
+        constexpr int chords = 90 / arcChordDegrees;
+        QPointF from(state_.pose.x, state_.pose.y);
+        for (int i = 1; i <= chords; ++i) {
+            const RobotPose p = poseDuring(action, static_cast<double>(i) / chords);
+            const QPointF to(p.x, p.y);
+            trail_.push_back({from, to, static_cast<int>(actions_.size()) - 1});
+            from = to;
+        }
+        action.segmentCount = chords;
+    }
+    state_.pose = poseDuring(action, 1);
+    action.after = state_;
+}
+
+void VirtualRobot::turn(RobotAction& action, double angle) {
+    action.amount = angle;
+    state_.pose = poseDuring(action, 1);
+    action.after = state_;
+}
+
+void VirtualRobot::clearFloor() {
+    trail_.clear();
+    actions_.clear();
+    state_.pose = RobotPose{};
+}
+
+QStringList VirtualRobot::memoryDescription() const {
+    QStringList lines;
+    lines.append(
+        (learning_ ? QStringLiteral("Apprentissage en cours : ") : QStringLiteral("Programme : ")) +
+        joinNames(program_));
+    if (procedures_.empty())
+        lines.append(QStringLiteral("Aucune procédure"));
+    for (const auto& [n, cards] : procedures_)
+        lines.append(QStringLiteral("PROCEDURE_N%1 : %2").arg(n).arg(joinNames(cards)));
+    return lines;
+}
