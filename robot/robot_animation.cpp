@@ -6,9 +6,14 @@
 std::int64_t RobotAnimation::durationOf(int index) const {
     const std::vector<RobotAction>& actions = robot_.actions();
     const RobotAction& action = actions.at(index);
+    // What changes only the memory or the log is shown at once.
+    if (action.kind == RobotAction::Kind::Memory || action.kind == RobotAction::Kind::Event)
+        return 0;
     if (action.depth > 0)
         return programPaceMs;
     const int runningTime = action.card ? action.card->runningTime : 0;
+    if (runningTime <= 0)
+        return 0;
     std::int64_t duration = std::max(runningTime, 0);
     // A later byte cuts the card short, as it would interrupt the robot.
     const auto next = std::find_if(actions.begin() + index + 1, actions.end(),

@@ -9,8 +9,9 @@
 
 // A window's view of what the robot did, played back at the pace the bytes came: a card is
 // animated over its running time, cut short when the next byte arrives; the cards of a program
-// run (EXECUTE, a procedure) follow one another at a fixed pace. The robot itself has already
-// done everything; this only says how much of it is shown.
+// run (EXECUTE, a procedure) follow one another at a fixed pace; what changes only the robot's
+// memory or the log takes no time. The robot itself has already done everything; this only says
+// how much of it is shown.
 class RobotAnimation {
 public:
     // The time each card of a program run takes on the screen.
