@@ -1,7 +1,5 @@
 #include "cli.h"
 
-#include "console.h"
-
 #include <QApplication>
 
 #include <functional>
