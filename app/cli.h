@@ -42,3 +42,4 @@ QTextStream& standardError();
 int failWith(const QString& message);
 
 int runCardsCommand(const QStringList& args);
+int runConvertCommand(const QStringList& args);

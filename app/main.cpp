@@ -12,6 +12,7 @@ namespace {
 const std::map<QString, std::function<int(const QStringList&)>>& commands() {
     static const std::map<QString, std::function<int(const QStringList&)>> table = {
         {QStringLiteral("cards"), runCardsCommand},
+        {QStringLiteral("convert"), runConvertCommand},
     };
     return table;
 }
@@ -38,8 +39,7 @@ int main(int argc, char** argv) {
     if (!args.isEmpty() && !args.first().startsWith(u'-')) {
         const auto command = commands().find(args.first());
         if (command == commands().end())
-            return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) +
-                            usage());
+            return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) + usage());
         // Sub-commands need no display; they still use Qt's event loop for the serial line.
         QCoreApplication app(argc, argv);
         return command->second(args.mid(1));

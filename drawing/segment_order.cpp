@@ -3,7 +3,6 @@
 #include "numbers.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -64,193 +63,86 @@ LineRef copyOf(const LineClass& line) {
     return copy;
 }
 
-// The end points of the unvisited segments in a 2-d tree. Each node also knows the smallest
-// and largest list position among the unvisited segments below it, so that searches can be
-// limited to a range of positions.
-class EndPointTree {
+// The unvisited segments in list order, as a binary tree of boxes: each node holds the box of
+// the end points of the unvisited segments in its range of positions. Drawings list their
+// segments path by path, so neighbours in the list lie near each other and the boxes stay small.
+//
+// A pass walks the tree in list order and skips every part whose box lies no nearer than the
+// best distance of that moment. A skipped segment could not have beaten that best with either
+// end (nor a lower best later in the pass), so the plain walk's test would have left it alone:
+// the segments tested, in the same order and against the same best distances, are all those
+// that can change anything, and the outcome (position, reversals, best) is the same.
+class SegmentTree {
 public:
-    explicit EndPointTree(const LineList& lines) : nodesOf_(lines.size()), live_(lines.size(), 1) {
-        nodes_.reserve(lines.size() * 2);
-        for (size_t i = 0; i < lines.size(); ++i) {
+    explicit SegmentTree(const LineList& lines) : count_(static_cast<int>(lines.size())) {
+        while (leaves_ < count_)
+            leaves_ *= 2;
+        boxes_.assign(2 * static_cast<size_t>(leaves_), Box{});
+        for (int i = 0; i < count_; ++i) {
             const LineClass& l = *lines[i];
-            nodes_.push_back(Node{l.x1, l.y1, static_cast<int>(i)});
-            nodes_.push_back(Node{l.x2, l.y2, static_cast<int>(i)});
+            Box& b = boxes_[leaves_ + i];
+            b.minX = std::min(l.x1, l.x2);
+            b.maxX = std::max(l.x1, l.x2);
+            b.minY = std::min(l.y1, l.y2);
+            b.maxY = std::max(l.y1, l.y2);
         }
-        root_ = build(0, static_cast<int>(nodes_.size()), -1);
-        for (int n = 0; n < static_cast<int>(nodes_.size()); ++n)
-            nodesOf_[nodes_[n].segment].push_back(n);
+        for (int v = leaves_ - 1; v >= 1; --v)
+            join(v);
     }
 
     void remove(int segment) {
-        live_[segment] = 0;
-        for (int n : nodesOf_[segment]) {
-            for (; n >= 0; n = nodes_[n].parent)
-                refresh(nodes_[n]);
-        }
+        int v = leaves_ + segment;
+        boxes_[v] = Box{};
+        for (v /= 2; v >= 1; v /= 2)
+            join(v);
     }
 
-    // The unvisited segment before position limit with the nearest end point, the first one in
-    // list order among equals: its distance and position.
-    std::optional<std::pair<double, int>> nearestBefore(double px, double py, int limit) const {
-        Search s{px, py, limit};
-        if (root_ >= 0)
-            nearestIn(root_, s);
-        if (s.position == INT_MAX)
-            return std::nullopt;
-        return std::make_pair(s.best, s.position);
-    }
-
-    // Adds the unvisited segments at positions strictly between low and high with an end point
-    // nearer than bound (a segment may be added twice).
-    void nearerThan(double px, double py, double bound, int low, int high,
-                    std::vector<int>& out) const {
-        if (root_ >= 0)
-            nearerIn(root_, px, py, bound, low, high, out);
-    }
+    // Tests, in list order, every unvisited segment that can beat the pass's best distance.
+    void runPass(Pass& pass, const LineList& lines) const { visit(1, 0, leaves_, pass, lines); }
 
 private:
-    struct Node {
-        double x = 0;
-        double y = 0;
-        int segment = 0;
-        int left = -1;
-        int right = -1;
-        int parent = -1;
-        double minX = 0, minY = 0, maxX = 0, maxY = 0; // box of the points below
-        int first = INT_MAX; // smallest and largest position of an unvisited segment below
-        int last = -1;
-    };
-
-    struct Search {
-        double px;
-        double py;
-        int limit;
-        double best = HUGE_VAL;
-        int position = INT_MAX;
-    };
-
-    int build(int low, int high, int parent) {
-        if (low >= high)
-            return -1;
+    struct Box {
         double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-        for (int i = low; i < high; ++i) {
-            minX = std::min(minX, nodes_[i].x);
-            maxX = std::max(maxX, nodes_[i].x);
-            minY = std::min(minY, nodes_[i].y);
-            maxY = std::max(maxY, nodes_[i].y);
-        }
-        const int mid = low + (high - low) / 2;
-        const bool byX = maxX - minX >= maxY - minY;
-        std::nth_element(
-            nodes_.begin() + low, nodes_.begin() + mid, nodes_.begin() + high,
-            [byX](const Node& a, const Node& b) { return byX ? a.x < b.x : a.y < b.y; });
-        Node& n = nodes_[mid];
-        n.parent = parent;
-        n.minX = minX;
-        n.minY = minY;
-        n.maxX = maxX;
-        n.maxY = maxY;
-        n.left = build(low, mid, mid);
-        n.right = build(mid + 1, high, mid);
-        refresh(n);
-        return mid;
+    };
+
+    void join(int v) {
+        const Box& a = boxes_[2 * v];
+        const Box& b = boxes_[2 * v + 1];
+        boxes_[v] = Box{std::min(a.minX, b.minX), std::min(a.minY, b.minY),
+                        std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
     }
 
-    void refresh(Node& n) {
-        n.first = live_[n.segment] ? n.segment : INT_MAX;
-        n.last = live_[n.segment] ? n.segment : -1;
-        for (int c : {n.left, n.right}) {
-            if (c >= 0) {
-                n.first = std::min(n.first, nodes_[c].first);
-                n.last = std::max(n.last, nodes_[c].last);
-            }
-        }
-    }
-
-    // No point of the box is nearer than this. Rounding is monotonic, so the bound holds for
-    // the distances computed to the points themselves.
-    static double boxDistance(const Node& n, double px, double py) {
-        const double dx = px < n.minX ? n.minX - px : (px > n.maxX ? px - n.maxX : 0.0);
-        const double dy = py < n.minY ? n.minY - py : (py > n.maxY ? py - n.maxY : 0.0);
+    // No point of the box is nearer than this (an empty box is infinitely far). Rounding is
+    // monotonic, so the bound holds for the distances computed to the points themselves.
+    static double boxDistance(const Box& b, double px, double py) {
+        const double dx = px < b.minX ? b.minX - px : (px > b.maxX ? px - b.maxX : 0.0);
+        const double dy = py < b.minY ? b.minY - py : (py > b.maxY ? py - b.maxY : 0.0);
         return std::sqrt(dx * dx + dy * dy);
     }
 
-    void nearestIn(int index, Search& s) const {
-        const Node& n = nodes_[index];
-        if (n.first >= s.limit)
+    void visit(int v, int low, int high, Pass& pass, const LineList& lines) const {
+        if (low >= count_ || !(boxDistance(boxes_[v], pass.px, pass.py) < pass.best))
             return;
-        const double bound = boxDistance(n, s.px, s.py);
-        if (bound > s.best || (bound == s.best && n.first >= s.position))
+        if (high - low == 1) {
+            if (!lines[low]->mapped)
+                pass.test(*lines[low], low);
             return;
-        if (live_[n.segment] && n.segment < s.limit) {
-            const double d = distance(s.px, s.py, n.x, n.y);
-            if (d < s.best || (d == s.best && n.segment < s.position)) {
-                s.best = d;
-                s.position = n.segment;
-            }
         }
-        int near = n.left;
-        int far = n.right;
-        if (near >= 0 && far >= 0 &&
-            boxDistance(nodes_[far], s.px, s.py) < boxDistance(nodes_[near], s.px, s.py))
-            std::swap(near, far);
-        if (near >= 0)
-            nearestIn(near, s);
-        if (far >= 0)
-            nearestIn(far, s);
+        const int mid = low + (high - low) / 2;
+        visit(2 * v, low, mid, pass, lines);
+        visit(2 * v + 1, mid, high, pass, lines);
     }
 
-    void nearerIn(int index, double px, double py, double bound, int low, int high,
-                  std::vector<int>& out) const {
-        const Node& n = nodes_[index];
-        if (n.first >= high || n.last <= low || !(boxDistance(n, px, py) < bound))
-            return;
-        if (live_[n.segment] && n.segment > low && n.segment < high &&
-            distance(px, py, n.x, n.y) < bound)
-            out.push_back(n.segment);
-        if (n.left >= 0)
-            nearerIn(n.left, px, py, bound, low, high, out);
-        if (n.right >= 0)
-            nearerIn(n.right, px, py, bound, low, high, out);
-    }
-
-    std::vector<Node> nodes_;
-    std::vector<std::vector<int>> nodesOf_;
-    std::vector<char> live_;
-    int root_ = -1;
+    int count_;
+    int leaves_ = 1;
+    std::vector<Box> boxes_;
 };
-
-// The segments that can succeed in a pass from (px, py), in list order.
-//
-// A segment succeeds (lowers the best distance, becomes the pass's position, and may be
-// reversed) exactly when the nearer of its end points beats the best distance at its turn. That
-// best distance is the rounded distance of the nearest end point among the unvisited segments
-// before it (or 1,000,000 when there is none): after the nearest segment k of a range the best
-// holds nearest(its distance), and no earlier segment can hold it higher. So the range up to
-// limit is settled by its nearest segment k: the segments between k and limit can succeed only
-// when nearer than nearest(D), k itself perhaps, and those before k form the next range. The
-// ranges end where nothing is left or nothing is nearer than 1,000,000.
-std::vector<int> contenders(const EndPointTree& tree, double px, double py, int count) {
-    std::vector<int> found;
-    int limit = count;
-    while (const auto nearestOne = tree.nearestBefore(px, py, limit)) {
-        const auto [d, k] = *nearestOne;
-        if (!(d < farthest))
-            break;
-        tree.nearerThan(px, py, std::min(farthest, nearest(d)), k, limit, found);
-        found.push_back(k);
-        limit = k;
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
-}
 
 } // namespace
 
 bool orderSegments(LineList& lineList, OrderingWalk walk) {
     const int count = static_cast<int>(lineList.size());
-    std::optional<EndPointTree> tree;
+    std::optional<SegmentTree> tree;
     if (walk == OrderingWalk::Indexed)
         tree.emplace(lineList);
 
@@ -261,8 +153,7 @@ bool orderSegments(LineList& lineList, OrderingWalk walk) {
     while (static_cast<int>(ordered.size()) < count) {
         Pass pass{px, py};
         if (tree) {
-            for (int at : contenders(*tree, px, py, count))
-                pass.test(*lineList[at], at);
+            tree->runPass(pass, lineList);
         } else {
             for (int at = 0; at < count; ++at) {
                 if (!lineList[at]->mapped)

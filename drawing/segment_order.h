@@ -6,8 +6,9 @@
 enum class OrderingWalk {
     // Every pass tests every segment of the list in order: n passes of n tests.
     Plain,
-    // Every pass tests only the segments that can change its outcome, found through a spatial
-    // index of the end points; the result is the same, reversals included.
+    // Every pass tests, in list order, only the segments that can change its outcome, skipping
+    // parts of the list whose end points all lie too far; the result is the same, reversals
+    // included.
     Indexed,
 };
 
