@@ -38,13 +38,9 @@ CommandArguments::CommandArguments(const QStringList& args,
     }
 }
 
-bool CommandArguments::isSet(const QString& name) const {
-    return setNames_.contains(name);
-}
+bool CommandArguments::isSet(const QString& name) const { return setNames_.contains(name); }
 
-QString CommandArguments::value(const QString& name) const {
-    return values_.value(name);
-}
+QString CommandArguments::value(const QString& name) const { return values_.value(name); }
 
 QString CommandArguments::settingsPath() const {
     return isSet(QStringLiteral("settings")) ? value(QStringLiteral("settings"))

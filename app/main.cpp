@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     if (!args.isEmpty() && !args.first().startsWith(u'-')) {
         const auto command = commands().find(args.first());
         if (command == commands().end())
-            return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) + usage());
+            return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) +
+                            usage());
         // Sub-commands need no display; they still use Qt's event loop for the serial line.
         QCoreApplication app(argc, argv);
         return command->second(args.mid(1));

@@ -22,18 +22,21 @@ struct LineClass {
     double y1Real = 0;
     double x2Real = 0;
     double y2Real = 0;
-    double length = 0;             // real start to planned end; negative when driven backwards
-    double lengthReal = 0;         // what the move cards really cover
-    double teta = 0;               // direction of that line, in [-180, 180)
+    double length = 0;     // real start to planned end; negative when driven backwards
+    double lengthReal = 0; // what the move cards really cover
+    double teta = 0;       // direction of that line, in [-180, 180)
     double transfertAngle = 0;     // turn before driving, in [-90, 90]
     double transfertAngleReal = 0; // what the turn cards really make
-    bool drawing = false;          // pen down; false for a pen-up move
-    bool mapped = false;           // taken into the ordered list
-    bool ignored = false;          // too short to draw
-    bool turnMissed = false; // the turn cards could not bring the turn to within half a degree
-    bool moveMissed = false; // the move cards could not bring the move to within half a cm
+    bool drawing = false; // pen down; false for a pen-up move
+    bool mapped = false;  // taken into the ordered list
+    bool ignored = false; // too short to draw
     QList<CardRef> move_Card_List;    // turn cards, then move cards
     QList<CardRef> command_card_list; // turn cards, pen card, move cards: what is sent
+
+    // Set by the card decomposition when its cards could not meet the turn to within half a
+    // degree, or the move to within half a centimetre.
+    bool turnMissed = false;
+    bool moveMissed = false;
 };
 
 using LineRef = std::shared_ptr<LineClass>;
