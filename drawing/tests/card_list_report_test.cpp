@@ -49,8 +49,7 @@ TEST(CardListReport, ListsTurnPenAndMoveCardsOfEverySegment) {
     LineList lines{
         // a pen-up move at the start: the pen is already up
         decomposed(catalogue, false, 0.2, 0, 10, 10, {"AV_10"}),
-        decomposed(catalogue, true, 45, 45, 35, 35,
-                   {"TG_45", "AV_20", "AV_10", "AV_1", "AV_1", "AV_1", "AV_1", "AV_1"}),
+        decomposed(catalogue, true, 46, 46, 31, 31, {"TG_45", "TG_1", "AV_20", "AV_10", "AV_1"}),
         // a second drawn segment: no second B_C; a right turn shows its absolute value
         decomposed(catalogue, true, -45.3, -45, -2, -2, {"TD_45", "RE_1", "RE_1"}),
         // ignored segments are passed over entirely
@@ -64,13 +63,14 @@ TEST(CardListReport, ListsTurnPenAndMoveCardsOfEverySegment) {
     const CardListReport r = report(lines, catalogue);
     EXPECT_EQ(r.text, header + "Avancer 10, crayon levé:\r\n"
                                "AV_10 (10)\r\n"
-                               "Tourner gauche 45, crayon levé:\r\n"
+                               "Tourner gauche 46, crayon levé:\r\n"
                                "TG_45 (45)\r\n"
+                               "TG_1 (1)\r\n"
                                "B_C\r\n"
-                               "Avancer 35, crayon baissé:\r\n"
+                               "Avancer 31, crayon baissé:\r\n"
                                "AV_20 (20)\r\n"
                                "AV_10 (10)\r\n"
-                               "AV_1 (1)\r\nAV_1 (1)\r\nAV_1 (1)\r\nAV_1 (1)\r\nAV_1 (1)\r\n"
+                               "AV_1 (1)\r\n"
                                "Tourner droite 45, crayon baissé:\r\n"
                                "TD_45 (-45)\r\n"
                                "Reculer 2, crayon baissé:\r\n"
@@ -83,13 +83,12 @@ TEST(CardListReport, ListsTurnPenAndMoveCardsOfEverySegment) {
                                "AV_1 (1)\r\n"
                                "\r\n"
                                "_____________________________\r\n"
-                               "16 commandes\r\n"
-                               "48 cm de translation\r\n"
-                               "91 ° de rotation\r\n");
-    EXPECT_EQ(r.cardCount, 16);
-    EXPECT_EQ(commandLists(lines),
-              QStringList({"AV_10", "TG_45 B_C AV_20 AV_10 AV_1 AV_1 AV_1 AV_1 AV_1",
-                           "TD_45 RE_1 RE_1", "", "TG_1 L_C AV_1"}));
+                               "13 commandes\r\n"
+                               "44 cm de translation\r\n"
+                               "92 ° de rotation\r\n");
+    EXPECT_EQ(r.cardCount, 13);
+    EXPECT_EQ(commandLists(lines), QStringList({"AV_10", "TG_45 TG_1 B_C AV_20 AV_10 AV_1",
+                                                "TD_45 RE_1 RE_1", "", "TG_1 L_C AV_1"}));
     EXPECT_TRUE(lines[3]->command_card_list.isEmpty());
     expectReportMatchesLists(r.text, lines, r.cardCount);
 }
