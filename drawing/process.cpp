@@ -25,11 +25,16 @@ ImageReading readImage(const QString& imagePath) {
     return reading;
 }
 
-void scaleSegments(LineList& lineList, double minX, double maxX, double minY, double maxY,
-                   double size) {
+double drawingExtent(double minX, double maxX, double minY, double maxY) {
     double extent = maxX - minX;
     if (maxY - minY > extent)
         extent = maxY - minY;
+    return extent;
+}
+
+void scaleSegments(LineList& lineList, double minX, double maxX, double minY, double maxY,
+                   double size) {
+    const double extent = drawingExtent(minX, maxX, minY, maxY);
     for (const LineRef& line : lineList) {
         line->x1 = (line->x1 - minX) * size / extent;
         line->x2 = (line->x2 - minX) * size / extent;
@@ -66,7 +71,7 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
     if (!size)
         return fail(QStringLiteral("the size \"%1\" is not a number").arg(sizeText));
     if (!lineList.empty()) {
-        const double extent = std::max(drawing.maxX - drawing.minX, drawing.maxY - drawing.minY);
+        const double extent = drawingExtent(drawing.minX, drawing.maxX, drawing.minY, drawing.maxY);
         if (extent == 0)
             return fail(QStringLiteral("the drawing has no extent: all its points lie at one "
                                        "place"));
@@ -77,9 +82,9 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
     markEmptySegments(lineList);
 
     if (!orderSegments(lineList, walk))
-        return fail(QStringLiteral("the drawing cannot be put in order: a segment lies "
-                                   "1,000,000 cm or more from the robot's way (is the size too "
-                                   "large?)"));
+        return fail(QStringLiteral("the drawing cannot be put in drawing order: its remaining "
+                                   "segments all lie 1,000,000 cm or more from the robot (is the "
+                                   "size too large?)"));
     addPenUpMoves(lineList);
     if (lineList.size() > static_cast<size_t>(maxDrawingCount))
         return fail(tooManySegmentsMessage());

@@ -20,6 +20,9 @@ struct ImageReading {
 // Reads the drawing file. A drawing without a segment keeps the reader's initial bounds.
 ImageReading readImage(const QString& imagePath);
 
+// The larger of the drawing's width and height.
+double drawingExtent(double minX, double maxX, double minY, double maxY);
+
 // Moves the drawing to the origin and scales the larger side of its bounds to size
 // (centimetres). The extent must not be 0 when there are segments.
 void scaleSegments(LineList& lineList, double minX, double maxX, double minY, double maxY,

@@ -19,8 +19,8 @@ enum class OrderingWalk {
 // copies of its segments in drawing order; the segments of the old list are left reversed and
 // marked mapped.
 //
-// Returns false, leaving lineList as it was, when a pass finds no segment nearer than
-// 1,000,000 cm.
+// Returns false when a pass finds no segment nearer than 1,000,000 cm; lineList then still
+// holds the old list, its segments partly reversed and mapped.
 bool orderSegments(LineList& lineList, OrderingWalk walk = OrderingWalk::Indexed);
 
 // Drops the ignored segments and puts a pen-up move in front of every segment that does not

@@ -171,28 +171,31 @@ bool SvgFileClass::readPiece(QStringView piece) {
         return true;
     QStringView text = piece.sliced(1);
 
-    // Takes the number in front of the next separator and what follows the separator.
+    // Reads the number in front of the next separator and goes on after the separator; without
+    // a separator, the number is all the rest. A missing separator or a text that is no number
+    // fails the piece.
     bool ok = true;
-    const auto take = [&](char16_t separator) {
-        const qsizetype at = text.indexOf(QChar(separator));
-        if (at < 0) {
-            ok = false;
+    const auto number = [&](std::optional<char16_t> separator) {
+        if (!ok)
             return 0.0;
+        QStringView field = text;
+        if (separator) {
+            const qsizetype at = text.indexOf(QChar(*separator));
+            if (at < 0) {
+                ok = false;
+                return 0.0;
+            }
+            field = text.first(at);
+            text = text.sliced(at + 1);
         }
-        const std::optional<double> v = parsePathNumber(text.first(at));
-        text = text.sliced(at + 1);
-        ok = ok && v.has_value();
-        return v.value_or(0.0);
-    };
-    const auto rest = [&] {
-        const std::optional<double> v = parsePathNumber(text);
-        ok = ok && v.has_value();
+        const std::optional<double> v = parsePathNumber(field);
+        ok = v.has_value();
         return v.value_or(0.0);
     };
 
     if (command == u'M' || command == u'L') {
-        const double x = take(u',');
-        const double y = ok ? rest() : 0.0;
+        const double x = number(u',');
+        const double y = number(std::nullopt);
         if (!ok)
             return fail(pathLabel() + QStringLiteral(": ") + quotedPiece(piece) +
                         QStringLiteral(" is not a valid coordinate pair"));
@@ -204,12 +207,12 @@ bool SvgFileClass::readPiece(QStringView piece) {
         addSegment(std::make_shared<LineClass>(), x, -y);
     } else {
         auto line = std::make_shared<LineClass>();
-        line->x1Curve = take(u',');
-        line->y1Curve = ok ? take(u' ') : 0.0;
-        line->x2Curve = ok ? take(u',') : 0.0;
-        line->y2Curve = ok ? take(u' ') : 0.0;
-        const double x = ok ? take(u',') : 0.0;
-        const double y = ok ? rest() : 0.0;
+        line->x1Curve = number(u',');
+        line->y1Curve = number(u' ');
+        line->x2Curve = number(u',');
+        line->y2Curve = number(u' ');
+        const double x = number(u',');
+        const double y = number(std::nullopt);
         if (!ok)
             return fail(pathLabel() + QStringLiteral(": ") + quotedPiece(piece) +
                         QStringLiteral(" is not a valid curve (three coordinate pairs)"));
