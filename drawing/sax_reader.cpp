@@ -25,6 +25,9 @@ constexpr char nameSeparator = '\xFF';
 
 constexpr qint64 chunkSize = 64 * 1024;
 
+// Each open element costs the parser some memory; drawings nest a few dozen deep.
+constexpr int maximumDepth = 200000;
+
 // Entity expansion: up to 1 MiB freely, then never more than the document itself again.
 constexpr float maximumAmplification = 2.0f;
 constexpr unsigned long long amplificationThreshold = 1024 * 1024;
@@ -88,6 +91,7 @@ struct ParseState {
     XML_Parser parser = nullptr;
     SaxContentHandler* handler = nullptr;
     QString failure; // set when a callback ended the parse
+    int depth = 0;
 };
 
 ParseState& stateOf(void* userData) {
@@ -116,6 +120,14 @@ template <typename F> void guarded(void* userData, F&& callback) {
 }
 
 void XMLCALL onStartElement(void* userData, const XML_Char* name, const XML_Char** atts) {
+    ParseState& s = stateOf(userData);
+    if (++s.depth > maximumDepth && s.failure.isEmpty()) {
+        s.failure = QStringLiteral("its elements are nested more than %1 deep (line %2)")
+                        .arg(maximumDepth)
+                        .arg(XML_GetCurrentLineNumber(s.parser));
+        XML_StopParser(s.parser, XML_FALSE);
+        return;
+    }
     guarded(userData, [&](SaxContentHandler& h) {
         const ExpandedName n = splitName(name);
         return h.startElement(n.namespaceUri, n.localName, n.qualifiedName, ExpatAttributes(atts));
@@ -123,6 +135,7 @@ void XMLCALL onStartElement(void* userData, const XML_Char* name, const XML_Char
 }
 
 void XMLCALL onEndElement(void* userData, const XML_Char* name) {
+    --stateOf(userData).depth;
     guarded(userData, [&](SaxContentHandler& h) {
         const ExpandedName n = splitName(name);
         return h.endElement(n.namespaceUri, n.localName, n.qualifiedName);

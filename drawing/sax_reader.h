@@ -65,6 +65,6 @@ public:
 // failed (its failure()).
 //
 // The reader loads no external entity and no external DTD, refuses a document that refers to an
-// external entity, and bounds the expansion of internal entities. Its memory does not grow with
-// the depth of the document, only with the size of the largest tag.
+// external entity, bounds the expansion of internal entities, and refuses elements nested more
+// than 200,000 deep (each open element costs memory).
 std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler);

@@ -93,19 +93,26 @@ TEST(XmlSafety, ExternalEntitiesAndDtdsAreNotLoaded) {
     Q_UNUSED(dtd);
 }
 
-TEST(XmlSafety, ADeeplyNestedDocumentIsRead) {
-    constexpr int depth = 100000;
-    QByteArray doc = "<svg>";
-    for (int i = 0; i < depth; ++i)
-        doc += "<g>";
-    doc += "<path d=\"M 0,0 L 1,1\"/>";
-    for (int i = 0; i < depth; ++i)
-        doc += "</g>";
-    doc += "</svg>";
+TEST(XmlSafety, DeeplyNestedDocumentsAreReadOrRefused) {
     SvgFiles files;
-    SvgFileClass svg;
-    EXPECT_EQ(parse(files.write("deep.svg", doc), svg), QString());
-    EXPECT_EQ(svg.lineList.size(), 1u);
+    const auto nested = [&](int depth) {
+        const QByteArray doc = "<svg>" + QByteArray("<g>").repeated(depth) +
+                               "<path d=\"M 0,0 L 1,1\"/>" + QByteArray("</g>").repeated(depth) +
+                               "</svg>";
+        return files.write("deep.svg", doc);
+    };
+    SvgFileClass deep;
+    EXPECT_EQ(parse(nested(100000), deep), QString());
+    EXPECT_EQ(deep.lineList.size(), 1u);
+
+    // Each open element costs the parser memory: a file of nothing but start tags would take
+    // gigabytes.
+    const QString path = writeRepeated(files, "deeper.svg", "<svg>", "<g>", "", 15 * 1024 * 1024);
+    SvgFileClass tooDeep;
+    const long before = peakMemoryKiB();
+    EXPECT_EQ(parse(path, tooDeep),
+              QStringLiteral("its elements are nested more than 200000 deep (line 1)"));
+    EXPECT_LT(peakMemoryKiB() - before, 100 * 1024);
 }
 
 TEST(XmlSafety, AFiftyMegabyteFileIsStreamed) {
