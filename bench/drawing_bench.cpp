@@ -86,19 +86,18 @@ void convert(benchmark::State& state, const QString& path, OrderingWalk walk) {
     state.counters["segments_after_pen_up_moves"] = static_cast<double>(segments);
 }
 
-void BM_ConvertGenerated(benchmark::State& state) {
-    convert(state, generatedDrawing(static_cast<int>(state.range(0))),
-            static_cast<OrderingWalk>(state.range(1)));
+void BM_ConvertGenerated(benchmark::State& state, OrderingWalk walk) {
+    convert(state, generatedDrawing(static_cast<int>(state.range(0))), walk);
 }
 
-void BM_ConvertWorldMap(benchmark::State& state) {
+void BM_ConvertWorldMap(benchmark::State& state, OrderingWalk walk) {
     const QString folder = qEnvironmentVariable("RUVO_SHARED_DRAWINGS", RUVO_SHARED_DRAWINGS);
     const QString path = folder + QStringLiteral("/strict/map_world_states.svg");
     if (!QFile::exists(path)) {
         state.SkipWithError("no shared drawings");
         return;
     }
-    convert(state, path, static_cast<OrderingWalk>(state.range(0)));
+    convert(state, path, walk);
 }
 
 void BM_ReadGenerated(benchmark::State& state) {
@@ -107,20 +106,24 @@ void BM_ReadGenerated(benchmark::State& state) {
         benchmark::DoNotOptimize(readImage(path));
 }
 
-constexpr int plain = static_cast<int>(OrderingWalk::Plain);
-constexpr int indexed = static_cast<int>(OrderingWalk::Indexed);
-
 } // namespace
 
-BENCHMARK(BM_ConvertGenerated)
-    ->ArgNames({"segments", "walk"})
-    ->ArgsProduct({{1000, 10000, 32767}, {indexed, plain}})
+// The same drawings with each walk, side by side.
+BENCHMARK_CAPTURE(BM_ConvertGenerated, indexed, OrderingWalk::Indexed)
+    ->ArgName("segments")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertWorldMap)
-    ->ArgName("walk")
-    ->Arg(indexed)
-    ->Arg(plain)
+BENCHMARK_CAPTURE(BM_ConvertGenerated, plain, OrderingWalk::Plain)
+    ->ArgName("segments")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertWorldMap, indexed, OrderingWalk::Indexed)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertWorldMap, plain, OrderingWalk::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGenerated)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
