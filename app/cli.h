@@ -47,3 +47,4 @@ int runConsole(const QStringList& args);
 int runSendCardCommand(const QStringList& args);
 int runSendProgramCommand(const QStringList& args);
 int runCalibrateCommand(const QStringList& args);
+int runConvertCommand(const QStringList& args);

@@ -13,6 +13,7 @@ const std::map<QString, std::function<int(const QStringList&)>>& commands() {
         {QStringLiteral("send-card"), runSendCardCommand},
         {QStringLiteral("send-program"), runSendProgramCommand},
         {QStringLiteral("calibrate"), runCalibrateCommand},
+        {QStringLiteral("convert"), runConvertCommand},
     };
     return table;
 }
