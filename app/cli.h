@@ -42,6 +42,9 @@ QTextStream& standardError();
 int failWith(const QString& message);
 
 int runCardsCommand(const QStringList& args);
+// No sub-command: the console window.
+int runConsole(const QStringList& args);
 int runSendCardCommand(const QStringList& args);
 int runSendProgramCommand(const QStringList& args);
 int runCalibrateCommand(const QStringList& args);
+int runConvertCommand(const QStringList& args);

@@ -1,7 +1,5 @@
 #include "cli.h"
 
-#include "console.h"
-
 #include <QApplication>
 
 #include <functional>
@@ -15,6 +13,7 @@ const std::map<QString, std::function<int(const QStringList&)>>& commands() {
         {QStringLiteral("send-card"), runSendCardCommand},
         {QStringLiteral("send-program"), runSendProgramCommand},
         {QStringLiteral("calibrate"), runCalibrateCommand},
+        {QStringLiteral("convert"), runConvertCommand},
     };
     return table;
 }

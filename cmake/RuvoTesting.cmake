@@ -6,8 +6,12 @@ function(ruvo_add_tests name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ruvo_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    # Real drawings made by others lie beside the repository when they are available; tests that
+    # use them skip themselves otherwise (see tests/shared_drawings.h).
+    target_compile_definitions(${name} PRIVATE
+        RUVO_SHARED_DRAWINGS_DIR="${CMAKE_SOURCE_DIR}/../shared/drawings")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUVO_SHARED_DRAWINGS=${CMAKE_SOURCE_DIR}/../shared/drawings"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -418,11 +418,11 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     grid->setColumnStretch(4, 1);
 
     connect(comNumber_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        state_.comNumber = text;
+        state_.port.number = text;
         state_.settings.write(QStringLiteral("com"), QStringLiteral("comNumber"), text);
     });
     connect(comSetting_, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) { state_.comSetting = text; });
+            [this](const QString& text) { state_.port.settings = text; });
     connect(comSetting_, &QComboBox::activated, this, [this] {
         state_.settings.write(QStringLiteral("com"), QStringLiteral("comSetting"),
                               comSetting_->currentText());

@@ -9,7 +9,7 @@
 #include <functional>
 
 class CardSender;
-class ConsoleState;
+struct ConsoleState;
 class FileDialogs;
 class Launcher;
 class UserPrompts;

@@ -14,8 +14,7 @@ MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& c
 }
 
 bool MainWindowLink::sendProgram() {
-    return com_.sendProgram(window_.program().entries(), {state_.comNumber, state_.comSetting},
-                            *this);
+    return com_.sendProgram(window_.program().entries(), state_.port, *this);
 }
 
 void MainWindowLink::setWindowsEnabled(bool enabled) {

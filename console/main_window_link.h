@@ -3,7 +3,7 @@
 #include "transmission_display.h"
 
 class Com;
-class ConsoleState;
+struct ConsoleState;
 class Ruvo_Manager;
 
 // The main window as the display of the robot link: the window is disabled while a card or a

@@ -1,26 +1,16 @@
 #include "program_file.h"
 
+#include "atomic_file.h"
 #include "ini_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 std::optional<QString> writeProgramFile(const QString& path, const QStringList& entries) {
     QByteArray bytes;
     for (const QString& entry : entries)
         bytes += entry.toUtf8() + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return writeFileAtomically(path, bytes);
 }
 
 QStringList parseProgramText(const QString& text) {

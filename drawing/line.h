@@ -32,6 +32,11 @@ struct LineClass {
     bool ignored = false;             // too short to draw
     QList<CardRef> move_Card_List;    // turn cards, then move cards
     QList<CardRef> command_card_list; // turn cards, pen card, move cards: what is sent
+
+    // Set by the card decomposition when its cards could not meet the turn to within half a
+    // degree, or the move to within half a centimetre.
+    bool turnMissed = false;
+    bool moveMissed = false;
 };
 
 using LineRef = std::shared_ptr<LineClass>;

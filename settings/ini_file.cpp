@@ -1,9 +1,10 @@
 #include "ini_file.h"
 
+#include "atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -237,24 +238,7 @@ std::optional<QString> IniFile::saveReason() const {
     } else {
         bytes = (bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
     }
-    const QFileInfo info(path_);
-    if (!info.absoluteDir().exists())
-        return QStringLiteral("the folder \"%1\" does not exist")
-            .arg(QDir::toNativeSeparators(info.absolutePath()));
-    if (info.exists() && !info.isWritable())
-        return QStringLiteral("the file is read-only");
-    // Through a link, the file it points at is replaced, not the link.
-    QSaveFile out(info.canonicalFilePath().isEmpty() ? path_ : info.canonicalFilePath());
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return reason;
-    }
-    if (!out.commit())
-        return out.errorString();
-    return std::nullopt;
+    return writeFileAtomically(path_, bytes);
 }
 
 namespace OpenFile {

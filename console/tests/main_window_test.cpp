@@ -428,13 +428,13 @@ TEST_F(MainWindowFixture, SizeAndPortFieldsWriteOnEveryChange) {
     port->clear();
     QTest::keyClicks(port, "3");
     EXPECT_EQ(settings.get("com", "comNumber"), "3");
-    EXPECT_EQ(state->comNumber, "3");
+    EXPECT_EQ(state->port.number, "3");
 
     auto* combo = find<QComboBox>("Combo_Com_Setting");
     combo->lineEdit()->clear();
     QTest::keyClicks(combo->lineEdit(), "9600,N,8,1");
     EXPECT_EQ(settings.get("com", "comSetting", "absent"), "absent"); // typing stores nothing
-    EXPECT_EQ(state->comSetting, "9600,N,8,1");
+    EXPECT_EQ(state->port.settings, "9600,N,8,1");
     combo->setCurrentIndex(2);
     emit combo->activated(2); // a pick from the list
     EXPECT_EQ(settings.get("com", "comSetting"), "1200,E,7,1");

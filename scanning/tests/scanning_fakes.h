@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recording_prompts.h"
+
 #include "card_list.h"
 #include "card_sender.h"
 #include "prompts.h"
@@ -48,15 +50,6 @@ public:
 
     QStringList played;
     bool output = true;
-};
-
-class RecordingPrompts : public UserPrompts {
-public:
-    void message(const QString& text) override { messages.append(text); }
-    void error(const QString& text) override { errors.append(text); }
-
-    QStringList messages;
-    QStringList errors;
 };
 
 // The scanning window on a test settings file, with recording fakes around it.

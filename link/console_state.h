@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card_list.h"
+#include "com.h"
 #include "line.h"
 #include "settings_store.h"
 
@@ -18,7 +19,7 @@ struct ConsoleState {
     QString programFolder;
     bool useCorrections = true; // the "Utiliser corrections" box; read by every rebuild
     cardListClass cardList;
-    LineList lineList;                       // the segments of the last "Generer commandes"
-    QString comNumber = QStringLiteral("1"); // the Com_Number field
-    QString comSetting = QStringLiteral("1200,N,8,2"); // the Combo_Com_Setting text
+    LineList lineList; // the segments of the last "Generer commandes"
+    // The texts of the Com_Number and Combo_Com_Setting fields, applied by every batch.
+    PortChoice port{defaultPort, defaultLineSettings};
 };

@@ -1,0 +1,61 @@
+#include "cli.h"
+
+#include "calibration_window.h"
+#include "com.h"
+#include "console_state.h"
+#include "file_dialogs.h"
+#include "launcher.h"
+#include "main_window.h"
+#include "main_window_link.h"
+#include "message_box_prompts.h"
+#include "multimedia_sound_player.h"
+#include "paths.h"
+#include "scrolling_mod.h"
+
+#include <QApplication>
+#include <QTimer>
+
+// The console: the main window and the windows it opens, on one state and one link.
+int runConsole(const QStringList& args) {
+    const CommandArguments cmd(args, {}, 0, QStringLiteral("ruvo-manager [--settings FILE]"));
+    if (!cmd.ok())
+        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+
+    MessageBoxPrompts prompts;
+    ConsoleState state(cmd.settingsPath(), defaultProgramFolder());
+    state.settings.setFailureReporter([&prompts](const QString& m) { prompts.error(m); });
+    QtFileDialogs dialogs;
+    QtLauncher launcher;
+    EventLoopWaiter waiter;
+    Com com(state.cardList, prompts, waiter);
+    MultimediaSoundPlayer sounds;
+
+    Ruvo_Manager window(state, {prompts, dialogs, launcher, com});
+    MainWindowLink link(window, state, com);
+    // The other windows belong to the main window: they close with it.
+    auto* calibration = new Calibration(state, com, prompts, &window, &window);
+    auto* scanning = new Scrolling_Mod(state.cardList, state.settings, com, state.programFolder,
+                                       prompts, sounds, &window);
+    const auto bringUp = [](QWidget* w) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    Ruvo_Manager::Actions actions;
+    actions.sendProgram = [&link] {
+        link.sendProgram();
+    };
+    actions.showCalibration = [=] {
+        bringUp(calibration);
+    };
+    actions.showScanning = [=] {
+        bringUp(scanning);
+    };
+    window.setActions(std::move(actions));
+
+    prompts.setOwner(&window);
+    window.show();
+    if (!state.cardList.isValid())
+        QTimer::singleShot(0, &window, [&] { prompts.error(state.cardList.error()); });
+    return QApplication::exec();
+}

@@ -1,0 +1,135 @@
+#include "card_names.h"
+#include "process.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+// The catalogue's movement and pen cards at their nominal steps.
+const CardCollection& cards() {
+    static const CardCollection collection = [] {
+        CardCollection c;
+        int code = 10;
+        for (const QString& name : movementCardNames() + QStringList{"B_C", "L_C"}) {
+            auto card = std::make_shared<CardClass>();
+            card->name = name;
+            card->code = static_cast<std::int16_t>(code++);
+            card->isTranslation = isTranslationCard(name);
+            card->isRotation = isRotationCard(name);
+            if (card->isTranslation || card->isRotation) {
+                const bool negative = name.startsWith("RE_") || name.startsWith("TD_");
+                card->value = name.mid(3).toDouble() * (negative ? -1 : 1);
+            }
+            card->trueValue = card->value;
+            c.add(name, card);
+        }
+        return c;
+    }();
+    return collection;
+}
+
+// A drawing of count segments in a 1000 x 1000 box, drawn at 30 cm: polylines of 40 segments
+// from random places, most of their steps a few millimetres long (too short to draw, as in
+// finely flattened curves) and about one in twelve between 0.6 and 3 cm.
+QString generatedDrawing(int count) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    if (const auto it = made.find(count); it != made.end())
+        return it->second;
+    QRandomGenerator random(static_cast<quint32>(count));
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+    double x = 0, y = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i % 40 == 0) {
+            if (i > 0)
+                svg += "\"/>\n";
+            x = random.bounded(1000.0);
+            y = random.bounded(1000.0);
+            svg += "<path d=\"M " + QByteArray::number(x) + ',' + QByteArray::number(y);
+        }
+        const double step =
+            random.bounded(12) == 0 ? 20 + random.bounded(80.0) : 2 + random.bounded(11.0);
+        const double angle = random.bounded(6.2832);
+        x = qBound(0.0, x + step * std::cos(angle), 1000.0);
+        y = qBound(0.0, y + step * std::sin(angle), 1000.0);
+        svg += " L " + QByteArray::number(x) + ',' + QByteArray::number(y);
+    }
+    svg += "\"/>\n</svg>\n";
+    const QString path = dir.filePath(QStringLiteral("drawing%1.svg").arg(count));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(svg);
+    made[count] = path;
+    return path;
+}
+
+void convert(benchmark::State& state, const QString& path, OrderingWalk walk) {
+    int cardCount = 0;
+    size_t segments = 0;
+    for (auto _ : state) {
+        const ImageConversion c = processImage(path, "30", QLocale::c(), cards(), walk);
+        if (!c.ok()) {
+            state.SkipWithError(c.error.toStdString().c_str());
+            return;
+        }
+        cardCount = c.cardCount;
+        segments = c.lineList.size();
+    }
+    state.counters["cards"] = cardCount;
+    state.counters["segments_after_pen_up_moves"] = static_cast<double>(segments);
+}
+
+void BM_ConvertGenerated(benchmark::State& state, OrderingWalk walk) {
+    convert(state, generatedDrawing(static_cast<int>(state.range(0))), walk);
+}
+
+void BM_ConvertWorldMap(benchmark::State& state, OrderingWalk walk) {
+    const QString folder = qEnvironmentVariable("RUVO_SHARED_DRAWINGS", RUVO_SHARED_DRAWINGS);
+    const QString path = folder + QStringLiteral("/strict/map_world_states.svg");
+    if (!QFile::exists(path)) {
+        state.SkipWithError("no shared drawings");
+        return;
+    }
+    convert(state, path, walk);
+}
+
+void BM_ReadGenerated(benchmark::State& state) {
+    const QString path = generatedDrawing(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readImage(path));
+}
+
+} // namespace
+
+// The same drawings with each walk, side by side.
+BENCHMARK_CAPTURE(BM_ConvertGenerated, indexed, OrderingWalk::Indexed)
+    ->ArgName("segments")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertGenerated, plain, OrderingWalk::Plain)
+    ->ArgName("segments")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertWorldMap, indexed, OrderingWalk::Indexed)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertWorldMap, plain, OrderingWalk::Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGenerated)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "transmission_display.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+class Com;
+struct ConsoleState;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class UserPrompts;
+
+// "Calibration": a test run for each of the twenty movement cards, and the targets and results
+// the user measured, stored so that the drawing conversion can use the robot's real steps.
+class Calibration : public QWidget, private TransmissionDisplay {
+    Q_OBJECT
+public:
+    // mainWindow is disabled together with this window while a test runs.
+    Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QWidget* mainWindow,
+                QWidget* parent = nullptr);
+
+    // Runs the test of one row's card with the target typed in its box.
+    void runTest(const QString& card);
+    // "Sauver": the forty boxes into the settings file, then one rebuild of the catalogue.
+    void save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Fills the boxes from the catalogue, then rebuilds the catalogue.
+    void load();
+
+    // What a test run shows.
+    void setWindowsEnabled(bool enabled) override;
+    void setProgressVisible(bool visible) override;
+    void setProgressValue(double value) override;
+    void setProgressText(const QString& text) override;
+
+    ConsoleState& state_;
+    Com& com_;
+    UserPrompts& prompts_;
+    QWidget* mainWindow_;
+    QHash<QString, QLineEdit*> targets_;
+    QHash<QString, QLineEdit*> results_;
+    QLabel* progressLabel_;
+    QProgressBar* progressBar_;
+};

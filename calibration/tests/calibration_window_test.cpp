@@ -1,0 +1,148 @@
+#include "calibration_window.h"
+#include "card_names.h"
+#include "console_state.h"
+#include "pty.h"
+#include "recording_prompts.h"
+#include "test_settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CalibrationFixture : ::testing::Test {
+    CalibrationFixture() { state.port = {pty.slavePath(), "9600,N,8,1"}; }
+    ~CalibrationFixture() override { QLocale::setDefault(QLocale::c()); }
+
+    QLineEdit* box(const QString& name) { return window.findChild<QLineEdit*>(name); }
+    void click(const QString& name) { window.findChild<QPushButton*>(name)->click(); }
+    QByteArray codes(const QStringList& names) {
+        QByteArray bytes;
+        for (const QString& name : names)
+            bytes.append(static_cast<char>(TestSettings::codeOf(name)));
+        return bytes;
+    }
+
+    TestSettings settings;
+    PseudoTerminal pty;
+    ConsoleState state{settings.path(), "/opt/ruvo"};
+    RecordingPrompts prompts;
+    EventLoopWaiter waiter;
+    Com com{state.cardList, prompts, waiter};
+    QWidget mainWindow;
+    Calibration window{state, com, prompts, &mainWindow};
+};
+
+} // namespace
+
+TEST_F(CalibrationFixture, OpeningShowsTheStoredValuesInTheUsersLocale) {
+    settings.set("target", "AV_10", "100");
+    settings.set("result", "AV_10", "98.5");
+    settings.set("target", "TG_90", "360");
+    settings.set("result", "TG_90", "355");
+    ASSERT_TRUE(state.cardList.init());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const CardRef before = state.cardList.listByName().find("AV_10");
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Calibration");
+    EXPECT_EQ(box("AV_10_Target")->text(), "100");
+    EXPECT_EQ(box("AV_10_Result")->text(), "98,5");
+    EXPECT_EQ(box("TG_90_Result")->text(), "355");
+    EXPECT_EQ(box("AV_1_Target")->text(), "0");
+    EXPECT_NE(state.cardList.listByName().find("AV_10"), before); // rebuilt
+    EXPECT_EQ(window.findChild<QPushButton*>("TG_120_button")->text(), "TG_ 120");
+    EXPECT_EQ(window.findChildren<QLineEdit*>().size(), 40);
+}
+
+TEST_F(CalibrationFixture, SaveWritesTheFortyBoxesInOrderThenRebuilds) {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    window.show();
+    box("AV_10_Target")->setText("100");
+    box("AV_10_Result")->setText("97,5");
+    box("TD_120_Target")->setText("-360");
+    box("TD_120_Result")->setText("-350.5");
+    box("RE_1_Result")->setText("");
+    click("save_Calibrate");
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
+
+    // Every target key, in the table's order, then every result key.
+    const QString text = QString::fromUtf8(readFileBytes(settings.path()));
+    const qsizetype targets = text.indexOf("[target]");
+    const qsizetype results = text.indexOf("[result]");
+    ASSERT_GE(targets, 0);
+    ASSERT_GT(results, targets);
+    qsizetype at = targets;
+    for (const QString& card : movementCardNames()) {
+        const qsizetype next = text.indexOf("\r\n" + card + "=", at);
+        EXPECT_GT(next, at) << card.toStdString();
+        at = next;
+    }
+    EXPECT_LT(at, results);
+    EXPECT_EQ(settings.get("result", "AV_10"), "97,5");
+    EXPECT_EQ(settings.get("result", "TD_120"), "-350.5");
+    EXPECT_EQ(settings.get("result", "RE_1", "absent"), "");
+
+    // The catalogue follows at once, and reopening shows the saved values.
+    EXPECT_DOUBLE_EQ(state.cardList.listByName().find("AV_10")->trueValue, 9.75);
+    EXPECT_DOUBLE_EQ(state.cardList.listByName().find("TD_120")->trueValue, -120 * 350.5 / 360);
+    box("AV_10_Result")->setText("1");
+    window.close();
+    window.show();
+    EXPECT_EQ(box("AV_10_Result")->text(), "97,5");
+    EXPECT_EQ(box("TD_120_Result")->text(), "-350,5");
+}
+
+TEST_F(CalibrationFixture, SaveRefusesABoxThatIsNoNumber) {
+    window.show();
+    const QByteArray before = readFileBytes(settings.path());
+    box("TG_45_Result")->setText("45 deg");
+    click("save_Calibrate");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("TG_45") && prompts.errors[0].contains("45 deg"));
+    EXPECT_EQ(readFileBytes(settings.path()), before);
+    EXPECT_TRUE(state.cardList.isValid());
+}
+
+TEST_F(CalibrationFixture, TestButtonSendsTheProgramWithBothWindowsDisabled) {
+    window.show();
+    mainWindow.show();
+    box("AV_10_Target")->setText("100");
+    bool bothDisabled = false;
+    QTimer::singleShot(300, [&] {
+        bothDisabled = !window.isEnabled() && !mainWindow.isEnabled() &&
+                       window.findChild<QProgressBar*>("ProgressBarSend")->isVisible();
+    });
+    click("AV_10_button");
+    EXPECT_TRUE(bothDisabled);
+    QStringList program = {"OUBLIE", "APPRENDS", "B_C", "AV_1", "L_C"};
+    for (int i = 0; i < 10; ++i)
+        program.append("AV_10");
+    program += QStringList{"B_C", "AV_1", "L_C", "EXECUTE"};
+    EXPECT_EQ(pty.waitForBytes(19).size(), 19u);
+    EXPECT_EQ(pty.bytes(), codes(program));
+    EXPECT_TRUE(window.isEnabled() && mainWindow.isEnabled());
+    EXPECT_FALSE(window.findChild<QProgressBar*>("ProgressBarSend")->isVisible());
+    EXPECT_EQ(window.findChild<QLabel*>("LabelProgress")->text(),
+              "Sending command 10/10 : Texte AV_10");
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(CalibrationFixture, ATargetThatIsNoSixteenBitNumberSendsNothing) {
+    window.show();
+    for (const char* target : {"cent", "", "40000", "-32769"}) {
+        box("TG_90_Target")->setText(target);
+        click("TG_90_button");
+        ASSERT_FALSE(prompts.errors.isEmpty());
+        EXPECT_TRUE(prompts.errors.last().contains("TG_90")) << target;
+        EXPECT_TRUE(prompts.errors.last().contains(QString("\"%1\"").arg(target)));
+    }
+    EXPECT_EQ(prompts.errors.size(), 4);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(pty.bytes().isEmpty());
+    EXPECT_EQ(pty.slaveOpenCount(), 0);
+}

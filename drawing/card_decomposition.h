@@ -1,0 +1,57 @@
+#pragma once
+
+#include "card_list.h"
+#include "line.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+// The cards chosen for one turn or one move.
+struct CardChoice {
+    QList<CardRef> cards; // in the order chosen
+    double remainder = 0; // what the cards leave undone
+    bool met = true;      // the remainder rounds to 0
+};
+
+// Chooses turn cards (TG_120, TD_120, TG_90, TD_90 ... TG_1, TD_1) and move cards (AV_20, RE_20,
+// AV_10, RE_10, AV_1, RE_1), in that order of preference, by their corrected steps.
+class CardChooser {
+public:
+    // A chooser with the twenty cards of the catalogue, or a message naming a missing one.
+    static std::variant<CardChooser, QString> fromCatalogue(const CardCollection& listByName);
+
+    // Cards until the remainder rounds to 0. A candidate must beat the best residual so far
+    // strictly; the best residual is a whole number and carries over from one card to the next,
+    // so ties keep the earlier candidate. For a drawn move (overshoot true) a forward card may
+    // not take a positive remainder below -0.5, nor a backward card a negative one above 0.5.
+    //
+    // The choice ends unmet when no card beats the best residual or the remainder stops
+    // shrinking (unusual corrected steps can leave it where it is or swing it for ever), and
+    // as soon as more than maxCards cards are chosen.
+    CardChoice turn(double angle, int maxCards) const;
+    CardChoice move(double length, bool overshoot, int maxCards) const;
+
+private:
+    struct Candidate {
+        CardRef card;
+        int direction = 0; // +1 forward, -1 backward, 0 turn
+    };
+    static CardChoice choose(double remainder, const std::vector<Candidate>& candidates,
+                             bool overshoot, int maxCards);
+
+    std::vector<Candidate> turns_;
+    std::vector<Candidate> moves_;
+};
+
+// Aims every segment of the list, in order, from the robot's real position (the origin, facing
+// +x, at the start) at its planned end; folds a turn of more than a quarter turn into a smaller
+// one and a backward move; and chooses the turn cards, then the move cards (with the overshoot
+// rule for a drawn segment). Records what the robot really does in each segment's real members
+// and move_Card_List, and marks turnMissed or moveMissed when a choice ends unmet.
+//
+// Returns a message, leaving the segments partly done, when listByName lacks one of the twenty
+// cards or the drawing would need more than 32,767 cards.
+std::optional<QString> buildMoveCardLists(LineList& lineList, const CardCollection& listByName);

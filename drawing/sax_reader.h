@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// A streaming XML reader in the SAX style: the document is read from the file in chunks and a
+// content handler is called in document order. Names are namespace-aware.
+
+// Where the reader stands in the document, for messages.
+class SaxLocator {
+public:
+    virtual ~SaxLocator() = default;
+    virtual qint64 lineNumber() const = 0;   // from 1
+    virtual qint64 columnNumber() const = 0; // from 1
+};
+
+// The attributes of one start tag.
+class SaxAttributes {
+public:
+    virtual ~SaxAttributes() = default;
+    // The value of the attribute with this namespace URI (empty for an unprefixed attribute)
+    // and local name, after the reader's attribute-value normalisation; nothing when absent.
+    virtual std::optional<QString> value(QStringView namespaceUri, QStringView localName) const = 0;
+};
+
+// The callbacks of one parse. A callback that returns false ends the parse with an error;
+// failure() then tells why.
+class SaxContentHandler {
+public:
+    virtual ~SaxContentHandler() = default;
+
+    // The locator stays valid for the whole parse.
+    virtual void documentLocator(const SaxLocator& locator) { (void)locator; }
+    virtual void startDocument() {}
+    virtual void endDocument() {}
+    virtual bool startElement(const QString& sNamespaceURI, const QString& sLocalName,
+                              const QString& sQName, const SaxAttributes& oAttributes) {
+        (void)sNamespaceURI, (void)sLocalName, (void)sQName, (void)oAttributes;
+        return true;
+    }
+    virtual bool endElement(const QString& sNamespaceURI, const QString& sLocalName,
+                            const QString& sQName) {
+        (void)sNamespaceURI, (void)sLocalName, (void)sQName;
+        return true;
+    }
+    virtual void characters(QStringView sChars) { (void)sChars; }
+    virtual void ignorableWhitespace(QStringView sChars) { (void)sChars; }
+    virtual void startPrefixMapping(const QString& sPrefix, const QString& sURI) {
+        (void)sPrefix, (void)sURI;
+    }
+    virtual void endPrefixMapping(const QString& sPrefix) { (void)sPrefix; }
+    virtual void processingInstruction(const QString& sTarget, const QString& sData) {
+        (void)sTarget, (void)sData;
+    }
+    virtual void skippedEntity(const QString& sName) { (void)sName; }
+
+    // Why the last callback that returned false did so.
+    virtual QString failure() const { return {}; }
+};
+
+// Parses the file with the handler. Returns nothing on success, otherwise what went wrong
+// (without the file's name): the file cannot be read, it is not well-formed XML, or a callback
+// failed (its failure()).
+//
+// The reader loads no external entity and no external DTD, refuses a document that refers to an
+// external entity, bounds the expansion of internal entities, and refuses elements nested more
+// than 200,000 deep (each open element costs memory).
+std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler);

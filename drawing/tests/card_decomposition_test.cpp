@@ -1,0 +1,214 @@
+#include "card_decomposition.h"
+#include "drawing_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double robotPi = 3.14159265358979;
+
+CardChooser chooserOf(const TestCatalogue& catalogue) {
+    auto made = CardChooser::fromCatalogue(catalogue.listByName());
+    EXPECT_TRUE(std::holds_alternative<CardChooser>(made));
+    return std::get<CardChooser>(made);
+}
+
+QStringList repeated(const QString& name, int times) {
+    QStringList names;
+    for (int i = 0; i < times; ++i)
+        names.append(name);
+    return names;
+}
+
+} // namespace
+
+TEST(CardChooser, TurnsWithNominalSteps) {
+    const TestCatalogue catalogue;
+    const CardChooser chooser = chooserOf(catalogue);
+    const struct {
+        double angle;
+        QStringList cards;
+        double remainder;
+    } cases[] = {
+        {45, {"TG_45"}, 0},
+        {-30, {"TD_30"}, 0},
+        {75, {"TG_90", "TD_15"}, 0}, // TG_60 leaves 15, which does not beat the 15 left by TG_90
+        {0.5, {}, 0.5},              // 0.5 rounds to 0
+        {-0.5, {}, -0.5},
+        {1.5, {"TG_1"}, 0.5},
+        {2.5, {"TG_1", "TG_1"}, 0.5},
+        {90, {"TG_90"}, 0},
+        {-89.6, {"TD_90"}, 0.4},
+        {7, repeated("TG_1", 7), 0},
+    };
+    for (const auto& c : cases) {
+        const CardChoice choice = chooser.turn(c.angle, 32767);
+        EXPECT_EQ(cardNames(choice.cards), c.cards) << c.angle;
+        EXPECT_NEAR(choice.remainder, c.remainder, 1e-9) << c.angle;
+        EXPECT_TRUE(choice.met);
+    }
+}
+
+TEST(CardChooser, MovesWithNominalStepsAndTheOvershootRule) {
+    const TestCatalogue catalogue;
+    const CardChooser chooser = chooserOf(catalogue);
+    const QStringList av35 = QStringList{"AV_20", "AV_10"} + repeated("AV_1", 5);
+    const struct {
+        double length;
+        bool drawn;
+        QStringList cards;
+    } cases[] = {
+        {35, true, av35}, // a second AV_20 overshoots
+        {35, false, QStringList{"AV_20", "AV_20"} + repeated("RE_1", 5)},
+        {19.6, true, {"AV_20"}},                                  // -0.4 rounds to 0
+        {19.4, true, QStringList{"AV_10"} + repeated("AV_1", 9)}, // -0.6 rounds to -1
+        {19.4, false, {"AV_20", "RE_1"}},
+        {-35, true, QStringList{"RE_20", "RE_10"} + repeated("RE_1", 5)},
+        {0.5, true, {}},
+        {0.6, true, {"AV_1"}},
+    };
+    for (const auto& c : cases) {
+        const CardChoice choice = chooser.move(c.length, c.drawn, 32767);
+        EXPECT_EQ(cardNames(choice.cards), c.cards) << c.length << (c.drawn ? " drawn" : " pen up");
+        EXPECT_TRUE(choice.met);
+    }
+}
+
+TEST(CardChooser, StopsWhenUnusualStepsCannotMeetTheRemainder) {
+    // Turn cards worth 1.2 swing a remainder of 0.6 between 0.6 and -0.6.
+    const TestCatalogue swinging({{"TG_1", 1.2}, {"TD_1", -1.2}});
+    const CardChoice swing = chooserOf(swinging).turn(0.6, 32767);
+    EXPECT_EQ(cardNames(swing.cards), QStringList({"TG_1"}));
+    EXPECT_NEAR(swing.remainder, -0.6, 1e-9);
+    EXPECT_FALSE(swing.met);
+
+    // Uncalibrated cards are worth 0: the remainder never changes.
+    const TestCatalogue zero(
+        {{"AV_20", 0}, {"RE_20", 0}, {"AV_10", 0}, {"RE_10", 0}, {"AV_1", 0}, {"RE_1", 0}});
+    const CardChoice still = chooserOf(zero).move(5, true, 32767);
+    EXPECT_TRUE(still.cards.isEmpty());
+    EXPECT_EQ(still.remainder, 5);
+    EXPECT_FALSE(still.met);
+
+    // Calibrated cards that are merely close to their nominal steps still get there.
+    const TestCatalogue close({{"AV_10", 9.8}, {"AV_1", 0.98}, {"TG_90", 88.5}});
+    const CardChooser c = chooserOf(close);
+    EXPECT_TRUE(c.move(35, true, 32767).met);
+    EXPECT_TRUE(c.turn(91, 32767).met);
+
+    const CardChoice capped = chooserOf(TestCatalogue()).move(1000, false, 10);
+    EXPECT_EQ(capped.cards.size(), 11);
+    EXPECT_FALSE(capped.met);
+
+    const TestCatalogue full;
+    CardCollection partial;
+    for (const CardRef& card : full.listByName()) {
+        if (card->name != QLatin1String("RE_10"))
+            partial.add(card->name, card);
+    }
+    auto refused = CardChooser::fromCatalogue(partial);
+    ASSERT_TRUE(std::holds_alternative<QString>(refused));
+    EXPECT_TRUE(std::get<QString>(refused).contains("\"RE_10\""));
+}
+
+TEST(BuildMoveCardLists, AimsEachSegmentFromTheRobotsRealPosition) {
+    const struct {
+        const char* what;
+        double x2, y2;
+        double teta, transfertAngle, length;
+        QStringList cards;
+    } firstSegments[] = {
+        {"straight ahead", 10, 0, 0, 0, 10, {"AV_10"}},
+        {"straight behind", -10, 0, -180, 0, -10, {"RE_10"}},
+        {"up", 0, 10, 90, 90, 10, {"TG_90", "AV_10"}},
+        {"down", 0, -10, -90, -90, 10, {"TD_90", "AV_10"}},
+        {"behind and left", -10, 10, 135, -45, -std::sqrt(200.0),
+         QStringList{"TD_45", "RE_10", "RE_1", "RE_1", "RE_1", "RE_1"}},
+    };
+    const TestCatalogue catalogue;
+    for (const auto& c : firstSegments) {
+        LineList lines{segment(3, 3, c.x2, c.y2)};
+        ASSERT_EQ(buildMoveCardLists(lines, catalogue.listByName()), std::nullopt);
+        const LineClass& l = *lines[0];
+        EXPECT_EQ(l.x1Real, 0) << c.what;
+        EXPECT_EQ(l.y1Real, 0) << c.what;
+        EXPECT_NEAR(l.teta, c.teta, 1e-9) << c.what;
+        EXPECT_NEAR(l.transfertAngle, c.transfertAngle, 1e-9) << c.what;
+        EXPECT_NEAR(l.length, c.length, 1e-9) << c.what;
+        EXPECT_EQ(cardNames(l.move_Card_List), c.cards) << c.what;
+    }
+}
+
+TEST(BuildMoveCardLists, CarriesTheRealPositionAndHeading) {
+    // AV_10 really drives 9.8 cm and TG_90 really turns 88 degrees.
+    const TestCatalogue catalogue({{"AV_10", 9.8}, {"TG_90", 88}});
+    LineList lines{segment(0, 0, 10, 0), segment(10, 0, 10, 10), segment(10, 10, 10, 10),
+                   segment(10, 10, 0, 10)};
+    lines[2]->ignored = true;
+    ASSERT_EQ(buildMoveCardLists(lines, catalogue.listByName()), std::nullopt);
+
+    const LineClass& first = *lines[0];
+    EXPECT_NEAR(first.lengthReal, 9.8, 1e-9);
+    EXPECT_NEAR(first.x2Real, 9.8, 1e-9);
+    EXPECT_NEAR(first.y2Real, 0, 1e-9);
+
+    const LineClass& second = *lines[1];
+    EXPECT_NEAR(second.x1Real, 9.8, 1e-9);
+    const double teta = std::atan(10 / 0.2) * 180 / robotPi;
+    EXPECT_NEAR(second.teta, teta, 1e-9);
+    EXPECT_NEAR(second.transfertAngle, teta, 1e-9);
+    double turned = 0;
+    for (const CardRef& card : second.move_Card_List)
+        turned += card->isRotation ? card->trueValue : 0;
+    EXPECT_NEAR(second.transfertAngleReal, turned, 1e-9);
+    EXPECT_NEAR(second.length, std::sqrt(0.2 * 0.2 + 100), 1e-9);
+    const double phi = second.transfertAngleReal * robotPi / 180;
+    EXPECT_NEAR(second.x2Real, 9.8 + std::cos(phi) * second.lengthReal, 1e-9);
+    EXPECT_NEAR(second.y2Real, std::sin(phi) * second.lengthReal, 1e-9);
+
+    // An ignored segment leaves the robot where it was.
+    const LineClass& ignored = *lines[2];
+    EXPECT_TRUE(ignored.move_Card_List.isEmpty());
+    EXPECT_EQ(ignored.x2Real, second.x2Real);
+    EXPECT_EQ(ignored.y2Real, second.y2Real);
+    EXPECT_EQ(ignored.lengthReal, 0);
+
+    // The next turn starts from the real heading, not the planned one.
+    const LineClass& third = *lines[3];
+    EXPECT_EQ(third.x1Real, second.x2Real);
+    const double heading = second.transfertAngleReal;
+    EXPECT_NE(heading, 90);
+    EXPECT_NEAR(std::remainder(third.teta - heading - third.transfertAngle, 180.0), 0, 1e-9);
+    EXPECT_LE(std::abs(third.transfertAngle), 90);
+}
+
+TEST(BuildMoveCardLists, ASegmentEndingWhereTheRobotStandsGetsNoCards) {
+    const TestCatalogue catalogue;
+    LineList lines{segment(5, 5, 0, 0), segment(0, 0, 0, 10)};
+    ASSERT_EQ(buildMoveCardLists(lines, catalogue.listByName()), std::nullopt);
+    const LineClass& still = *lines[0];
+    EXPECT_TRUE(still.move_Card_List.isEmpty());
+    EXPECT_EQ(still.length, 0);
+    EXPECT_EQ(still.x2Real, 0);
+    EXPECT_EQ(still.y2Real, 0);
+    EXPECT_EQ(cardNames(lines[1]->move_Card_List), QStringList({"TG_90", "AV_10"}));
+}
+
+TEST(BuildMoveCardLists, MarksUnmetSegmentsAndRefusesTooManyCards) {
+    const TestCatalogue zero(
+        {{"AV_20", 0}, {"RE_20", 0}, {"AV_10", 0}, {"RE_10", 0}, {"AV_1", 0}, {"RE_1", 0}});
+    LineList lines{segment(0, 0, 0, 5)};
+    ASSERT_EQ(buildMoveCardLists(lines, zero.listByName()), std::nullopt);
+    EXPECT_FALSE(lines[0]->turnMissed);
+    EXPECT_TRUE(lines[0]->moveMissed);
+    EXPECT_EQ(lines[0]->lengthReal, 0);
+    EXPECT_EQ(cardNames(lines[0]->move_Card_List), QStringList({"TG_90"}));
+
+    const TestCatalogue nominal;
+    LineList far{segment(0, 0, 700000, 0, false)};
+    EXPECT_EQ(buildMoveCardLists(far, nominal.listByName()),
+              QStringLiteral("the drawing needs more than 32,767 cards, the most that can be "
+                             "sent"));
+}
