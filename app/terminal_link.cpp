@@ -14,6 +14,17 @@ void TerminalPrompts::error(const QString& text) {
     failWith(text);
 }
 
+int printRobotLog(const VirtualRobot& robot, int from) {
+    const std::vector<RobotAction>& actions = robot.actions();
+    const int count = static_cast<int>(actions.size());
+    for (int i = from; i < count; ++i) {
+        standardError() << "Ruvo virtuel : " << QString(2 * actions[i].depth, u' ')
+                        << actions[i].text << '\n';
+    }
+    standardError().flush();
+    return count;
+}
+
 void TerminalProgress::setProgressText(const QString& text) {
     standardError() << text << Qt::endl;
 }
@@ -48,7 +59,9 @@ int runWithLink(const QStringList& args, const QString& synopsis, int positional
 TerminalLink::TerminalLink(const CommandArguments& cmd)
     : cards_(cmd.settingsPath(), defaultProgramFolder(),
              [corrections = !cmd.isSet(QStringLiteral("no-corrections"))] { return corrections; }),
-      com_(cards_, prompts_, waiter_) {
+      virtualRobot_(cards_), com_(cards_, prompts_, waiter_, withVirtualPort(virtualRobot_)) {
+    QObject::connect(&virtualRobot_, &VirtualRobotPort::received,
+                     [this] { robotLogged_ = printRobotLog(virtualRobot_.robot(), robotLogged_); });
     const auto option = [&](const char* name, const char* key, const QString& fallback) {
         const QString option = QLatin1String(name);
         if (cmd.isSet(option))

@@ -4,6 +4,7 @@
 #include "com.h"
 #include "prompts.h"
 #include "transmission_display.h"
+#include "virtual_port.h"
 #include "waiter.h"
 
 #include <QCommandLineOption>
@@ -35,10 +36,16 @@ public:
     void setProgressText(const QString& text) override;
 };
 
+// Writes what the virtual robot did from action index from on, one line an action on standard
+// error ("Ruvo virtuel : AV_10 : avance de 10 cm"), indented by the depth of program runs.
+// Returns the index after the last action written.
+int printRobotLog(const VirtualRobot& robot, int from);
+
 // Everything a sub-command needs to talk to the robot: the catalogue of the settings file (with
 // the nominal steps when the command has --no-corrections and it is set), the link, and the port
 // chosen by the options or, without them, by the settings file's comNumber and comSetting
-// (section com).
+// (section com). On the port "virtuel" the link reaches a virtual robot, whose actions are
+// written on standard error as they happen.
 class TerminalLink {
 public:
     explicit TerminalLink(const CommandArguments& cmd);
@@ -62,6 +69,8 @@ private:
     TerminalPrompts prompts_;
     EventLoopWaiter waiter_;
     TerminalProgress progress_;
+    VirtualRobotPort virtualRobot_;
+    int robotLogged_ = 0;
     Com com_;
     PortChoice port_;
 };

@@ -99,9 +99,11 @@ QImage trailImage(const std::vector<TrailSegment>& trail) {
     box.adjust(-marginCm, -marginCm, marginCm, marginCm);
     const double longest = std::max(box.width(), box.height());
     const double scale = std::min<double>(trailPngPixelsPerCm, trailPngMaxSide / longest);
-    QImage image(std::max(1, static_cast<int>(std::ceil(box.width() * scale))),
-                 std::max(1, static_cast<int>(std::ceil(box.height() * scale))),
-                 QImage::Format_RGB32);
+    // Whole pixels; the error of the robot's sines and cosines does not add one.
+    const auto pixels = [&](double cm) {
+        return std::max(1, static_cast<int>(std::ceil(cm * scale - 1e-6)));
+    };
+    QImage image(pixels(box.width()), pixels(box.height()), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

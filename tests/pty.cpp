@@ -122,6 +122,19 @@ QByteArray PseudoTerminal::bytes() const {
     return out;
 }
 
+bool PseudoTerminal::send(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 void PseudoTerminal::clear() {
     const std::lock_guard lock(mutex_);
     arrivals_.clear();

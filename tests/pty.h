@@ -12,7 +12,8 @@
 
 // A pseudo-terminal pair standing in for a serial device. The code under test opens
 // slavePath() like any serial port; every byte it writes is read from the master end by a
-// background thread and recorded with its arrival time. Both ends are in raw mode, so no byte
+// background thread and recorded with its arrival time, and what the test sends on the master
+// end arrives at the slave. Both ends are in raw mode, so no byte
 // is translated on the way.
 class PseudoTerminal {
 public:
@@ -41,6 +42,10 @@ public:
     QByteArray bytes() const;
     // Forgets what has arrived so far.
     void clear();
+
+    // Writes bytes into the master end, for code under test that reads the slave; false when
+    // they could not all be written.
+    bool send(const QByteArray& bytes);
 
     // Closes the master end, as when a USB adapter is pulled out: from now on every write on
     // the slave fails. Nothing more is recorded.

@@ -1,0 +1,94 @@
+#include "cli.h"
+
+#include "numbers.h"
+#include "serial_listener.h"
+#include "terminal_link.h"
+#include "trail_picture.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr double defaultIdleSeconds = 3;
+
+} // namespace
+
+// ruvo-manager robot --port DEVICE --png OUT.png [--svg OUT.svg] [--idle SECONDS]
+// [--calibration-error]: the virtual robot on a serial device. It carries out what it receives
+// and writes its pen trail once the line has been silent for the idle time after the first byte,
+// or has hung up.
+int runRobotCommand(const QStringList& args) {
+    const QList<QCommandLineOption> options = {
+        QCommandLineOption(QStringLiteral("png"), QStringLiteral("The picture of the pen trail."),
+                           QStringLiteral("OUT.png")),
+        QCommandLineOption(QStringLiteral("svg"), QStringLiteral("The pen trail as a drawing."),
+                           QStringLiteral("OUT.svg")),
+        QCommandLineOption(QStringLiteral("idle"),
+                           QStringLiteral("Seconds of silence that end the listening."),
+                           QStringLiteral("SECONDS")),
+        QCommandLineOption(QStringLiteral("calibration-error"),
+                           QStringLiteral("Make the steps the calibration measured."))};
+    return runWithLink(
+        args, QStringLiteral("robot"), 0, options,
+        [](const CommandArguments& cmd, TerminalLink& link) {
+            if (!cmd.isSet(QStringLiteral("png")))
+                return failWith(QStringLiteral("the option --png OUT.png is missing\nusage: ") +
+                                cmd.usage());
+            double idleSeconds = defaultIdleSeconds;
+            if (cmd.isSet(QStringLiteral("idle"))) {
+                const QString text = cmd.value(QStringLiteral("idle"));
+                const auto seconds = parseDecimal(text);
+                if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > 86400)
+                    return failWith(QStringLiteral("The idle time \"%1\" is not a number of "
+                                                   "seconds above 0 and at most 86400.")
+                                        .arg(text));
+                idleSeconds = *seconds;
+            }
+            QString error;
+            const auto port = parsePort(link.port().number, &error);
+            if (!port)
+                return failWith(error);
+            if (isVirtualPort(*port))
+                return failWith(QStringLiteral("The robot listens on a serial device; \"%1\" is "
+                                               "the virtual robot's own port.")
+                                    .arg(*port));
+            const auto settings = parseLineSettings(link.port().settings, &error);
+            if (!settings)
+                return failWith(error);
+
+            VirtualRobot robot(link.cards(), cmd.isSet(QStringLiteral("calibration-error"))
+                                                 ? VirtualRobot::Steps::CalibrationError
+                                                 : VirtualRobot::Steps::Nominal);
+            const QString device = portDeviceName(*port);
+            SerialListener listener(device, robot);
+            if (const auto failure = listener.open(*settings))
+                return failWith(*failure);
+            standardError() << "Ruvo virtuel : à l'écoute sur " << device << Qt::endl;
+
+            QEventLoop loop;
+            QTimer idle;
+            idle.setSingleShot(true);
+            idle.setInterval(std::chrono::milliseconds(std::llround(idleSeconds * 1000)));
+            int logged = 0;
+            QObject::connect(&listener, &SerialListener::received, [&] {
+                logged = printRobotLog(robot, logged);
+                idle.start();
+            });
+            QObject::connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
+            QObject::connect(&listener, &SerialListener::ended, &loop, &QEventLoop::quit);
+            loop.exec();
+            printRobotLog(robot, logged);
+
+            if (const auto failure = writeTrailPng(robot.trail(), cmd.value(QStringLiteral("png"))))
+                return failWith(*failure);
+            if (cmd.isSet(QStringLiteral("svg"))) {
+                if (const auto failure =
+                        writeTrailSvg(robot.trail(), cmd.value(QStringLiteral("svg"))))
+                    return failWith(*failure);
+            }
+            return 0;
+        });
+}
