@@ -11,6 +11,8 @@
 #include "multimedia_sound_player.h"
 #include "paths.h"
 #include "scrolling_mod.h"
+#include "virtual_port.h"
+#include "virtual_robot_window.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,7 +29,9 @@ int runConsole(const QStringList& args) {
     QtFileDialogs dialogs;
     QtLauncher launcher;
     EventLoopWaiter waiter;
-    Com com(state.cardList, prompts, waiter);
+    // The port "virtuel" reaches a robot on the screen instead of a serial device.
+    VirtualRobotPort virtualRobot(state.cardList);
+    Com com(state.cardList, prompts, waiter, withVirtualPort(virtualRobot));
     MultimediaSoundPlayer sounds;
 
     Ruvo_Manager window(state, {prompts, dialogs, launcher, com});
@@ -36,6 +40,8 @@ int runConsole(const QStringList& args) {
     auto* calibration = new Calibration(state, com, prompts, &window, &window);
     auto* scanning = new Scrolling_Mod(state.cardList, state.settings, com, state.programFolder,
                                        prompts, sounds, &window);
+    // Hidden until a transmission opens the port "virtuel".
+    new VirtualRobotWindow(virtualRobot, &window);
     const auto bringUp = [](QWidget* w) {
         w->show();
         w->raise();
