@@ -48,4 +48,5 @@ int runSendCardCommand(const QStringList& args);
 int runSendProgramCommand(const QStringList& args);
 int runCalibrateCommand(const QStringList& args);
 int runConvertCommand(const QStringList& args);
+int runSendDrawingCommand(const QStringList& args);
 int runRobotCommand(const QStringList& args);

@@ -14,6 +14,7 @@ const std::map<QString, std::function<int(const QStringList&)>>& commands() {
         {QStringLiteral("send-program"), runSendProgramCommand},
         {QStringLiteral("calibrate"), runCalibrateCommand},
         {QStringLiteral("convert"), runConvertCommand},
+        {QStringLiteral("send-drawing"), runSendDrawingCommand},
         {QStringLiteral("robot"), runRobotCommand},
     };
     return table;

@@ -6,6 +6,7 @@
 #include "console_state.h"
 #include "file_dialogs.h"
 #include "launcher.h"
+#include "preview_window.h"
 #include "program_file.h"
 #include "prompts.h"
 
@@ -91,6 +92,8 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     buildUi();
     startUp();
     setFixedSize(sizeHint());
+    preview_ = new Preview(
+        state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
 }
 
 QPushButton* Ruvo_Manager::button(const QString& name, const QString& caption,
@@ -204,10 +207,7 @@ QWidget* Ruvo_Manager::buildImagesFrame() {
     QPushButton* generate =
         button(QStringLiteral("Generate_Command_List"), QStringLiteral("Generer commandes"),
                QStringLiteral("Generate the list of card to draw the image and show a preview"));
-    connect(generate, &QPushButton::clicked, this, [this] {
-        if (actions_.generateCommandList)
-            actions_.generateCommandList();
-    });
+    connect(generate, &QPushButton::clicked, this, &Ruvo_Manager::generateCommandList);
     QPushButton* sendImage = button(
         QStringLiteral("Send_Image_To_Ruvo"), QStringLiteral("Envoyer vers Ruvo"),
         QStringLiteral("Generate the list of card to draw the image and send it to the Ruvo"));
@@ -657,6 +657,36 @@ void Ruvo_Manager::showManual() {
                                     .arg(QDir::toNativeSeparators(path), reason));
 }
 
+std::optional<ImageConversion> Ruvo_Manager::convertImage() {
+    if (imagePath_->text().isEmpty())
+        selectImage();
+    if (imagePath_->text().isEmpty())
+        return std::nullopt;
+    if (!state_.cardList.isValid()) {
+        services_.prompts.error(state_.cardList.error());
+        return std::nullopt;
+    }
+    ImageConversion conversion =
+        processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName());
+    if (!conversion.ok()) {
+        services_.prompts.error(conversion.error);
+        return std::nullopt;
+    }
+    textCommandList_->setPlainText(
+        QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return conversion;
+}
+
+void Ruvo_Manager::generateCommandList() {
+    std::optional<ImageConversion> conversion = convertImage();
+    if (!conversion)
+        return;
+    state_.lineList = std::move(conversion->lineList);
+    preview_->show();
+    preview_->raise();
+    preview_->drawPreview(state_.lineList);
+}
+
 QString Ruvo_Manager::imagePath() const {
     return imagePath_->text();
 }
@@ -672,4 +702,9 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+    // The windows opened from this one go with it.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->isWindow())
+            child->close();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "card.h"
 #include "card_program.h"
+#include "process.h"
 
 #include <QHash>
 #include <QWidget>
@@ -13,6 +14,7 @@ struct ConsoleState;
 class FileDialogs;
 class Launcher;
 class UserPrompts;
+class Preview;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -48,10 +50,16 @@ public:
 
     const CardProgram& program() const { return program_; }
 
+    // Converts the chosen drawing (offering the image chooser when no image is set) and shows
+    // its card list; a conversion that fails is reported and changes nothing.
+    std::optional<ImageConversion> convertImage();
+    // "Generer commandes": converts the drawing into the console's segment list and previews it.
+    void generateCommandList();
+    Preview* preview() const { return preview_; }
+
     // Hooks for the windows and transmissions that other parts of the console provide.
     struct Actions {
         std::function<void()> sendProgram;
-        std::function<void()> generateCommandList;
         std::function<void()> sendImage;
         std::function<void()> showCalibration;
         std::function<void()> showScanning;
@@ -116,4 +124,5 @@ private:
     QComboBox* comSetting_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    Preview* preview_ = nullptr;
 };

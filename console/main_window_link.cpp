@@ -17,6 +17,14 @@ bool MainWindowLink::sendProgram() {
     return com_.sendProgram(window_.program().entries(), state_.port, *this);
 }
 
+bool MainWindowLink::sendImage() {
+    const std::optional<ImageConversion> drawing = window_.convertImage();
+    if (!drawing)
+        return false;
+    return com_.sendDrawing(drawing->lineList, static_cast<std::int16_t>(drawing->cardCount),
+                            state_.port, *this);
+}
+
 void MainWindowLink::setWindowsEnabled(bool enabled) {
     window_.setEnabled(enabled);
 }

@@ -17,6 +17,9 @@ public:
     // "Envoy. vers Ruvo": the window's card program, on the port of its Com_Number and
     // Combo_Com_Setting fields.
     bool sendProgram();
+    // "Envoyer vers Ruvo": the drawing converted afresh on a list of its own (the preview keeps
+    // showing the last "Generer commandes"), sent with the window's progress display.
+    bool sendImage();
 
     void setWindowsEnabled(bool enabled) override;
     void setProgressVisible(bool visible) override;

@@ -3,7 +3,9 @@
 #include "pty.h"
 #include "test_settings.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,3 +107,43 @@ TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
 }
 
 } // namespace
+
+TEST_F(LinkCommands, SendDrawingSendsWhatConvertPrintsAndItsPreview) {
+    const QTemporaryDir dir;
+    const QString drawing = dir.filePath("l.svg");
+    writeFileBytes(drawing, "<svg><path d=\"M 0,0 L 100,0 L 100,50\"/></svg>");
+    const QString png = dir.filePath("preview.png");
+    QProcess convert;
+    convert.start(QStringLiteral(RUVO_MANAGER_PATH),
+                  {"convert", drawing, "--size", "20", "--no-corrections", "--bytes", "--preview",
+                   png, "--settings", settings.path()});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    QByteArray expected;
+    for (const QByteArray& line : convert.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            expected.append(static_cast<char>(line.toInt()));
+    }
+    ASSERT_GT(expected.size(), 4);
+    EXPECT_EQ(expected.left(3), codes({"OUBLIE", "APPRENDS", "L_C"}));
+    EXPECT_EQ(expected.right(1), codes({"L_C"}));
+
+    const Outcome r = run(
+        {"send-drawing", drawing, "--size", "20", "--no-corrections", "--port", pty.slavePath()});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    EXPECT_EQ(pty.waitForBytes(expected.size()).size(), std::size_t(expected.size()));
+    EXPECT_EQ(pty.bytes(), expected);
+    EXPECT_TRUE(r.standardError.contains(
+        QStringLiteral("Envoi commande %1/%1 : ").arg(expected.size() - 4)))
+        << r.standardError.toStdString();
+
+    // The preview shows the frame, the real path and the pen-up moves (here the planned drawing
+    // lies exactly under the real path, which is drawn over it).
+    const QImage preview(png);
+    ASSERT_FALSE(preview.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            colours.insert(preview.pixel(x, y));
+    for (const QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)})
+        EXPECT_TRUE(colours.contains(colour)) << std::hex << colour;
+}

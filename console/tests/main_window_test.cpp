@@ -5,6 +5,7 @@
 #include "launcher.h"
 #include "main_window.h"
 #include "main_window_link.h"
+#include "preview_window.h"
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -129,6 +131,9 @@ struct MainWindowLinkFixture : MainWindowFixture {
         actions.sendProgram = [this] {
             link->sendProgram();
         };
+        actions.sendImage = [this] {
+            link->sendImage();
+        };
         window->setActions(std::move(actions));
     }
 
@@ -156,6 +161,26 @@ struct MainWindowLinkFixture : MainWindowFixture {
         return seen;
     }
 };
+
+// Small drawings in a temporary folder.
+struct Drawings {
+    QTemporaryDir dir;
+    QString write(const QString& name, const QByteArray& pathData) {
+        const QString path = dir.filePath(name);
+        writeFileBytes(path,
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\">" +
+                           (pathData.isEmpty() ? QByteArray() : "<path d=\"" + pathData + "\"/>") +
+                           "</svg>");
+        return path;
+    }
+};
+
+QByteArray codes(const QStringList& names) {
+    QByteArray bytes;
+    for (const QString& name : names)
+        bytes.append(static_cast<char>(TestSettings::codeOf(name)));
+    return bytes;
+}
 
 } // namespace
 
@@ -472,4 +497,76 @@ TEST_F(MainWindowFixture, AFailedSettingsWriteIsShown) {
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("size") &&
                 prompts.errors[0].contains(QDir::toNativeSeparators(settings.path())));
+}
+
+TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
+    Drawings drawings;
+    open();
+    click("UseCorrections"); // nominal steps: the test file has no calibration
+    find<QLineEdit>("Size")->setText("10");
+
+    click("Generate_Command_List"); // no image yet: its chooser, cancelled
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Select a SVG image");
+    EXPECT_FALSE(window->preview()->isVisible());
+
+    dialogs.answers = {drawings.write("line.svg", "M 0,0 L 100,0")};
+    click("Generate_Command_List");
+    const QString report = find<QPlainTextEdit>("TextCommandList")->toPlainText();
+    EXPECT_TRUE(
+        report.startsWith(QString::fromUtf8("Liste des cartes à insèrer pour tracer :\n\"") +
+                          find<QLineEdit>("imagePath")->text() + "\"\n"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("\n2 commandes\n"));
+    ASSERT_EQ(state->lineList.size(), 1u);
+    EXPECT_EQ(state->lineList[0]->command_card_list.size(), 2);
+    EXPECT_TRUE(window->preview()->isVisible());
+    ASSERT_TRUE(window->preview()->zone()->picture());
+    EXPECT_EQ(window->preview()->zone()->picture()->size, 10);
+
+    // A drawing that cannot be converted is reported and changes nothing.
+    const LineList before = state->lineList;
+    find<QLineEdit>("imagePath")->setText(drawings.write("bad.svg", "M 1 1 L 2,2"));
+    click("Generate_Command_List");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("bad.svg")) << prompts.errors[0].toStdString();
+    EXPECT_EQ(state->lineList, before);
+    EXPECT_EQ(find<QPlainTextEdit>("TextCommandList")->toPlainText(), report);
+}
+
+TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) {
+    Drawings drawings;
+    openWithLink();
+    window->show();
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    find<QComboBox>("Combo_Com_Setting")->setCurrentText("1200,N,8,1");
+    find<QLineEdit>("imagePath")->setText(drawings.write("square.svg", "M 0,0 L 100,0 L 100,100"));
+    click("Generate_Command_List");
+    const LineList previewed = state->lineList;
+    ASSERT_EQ(previewed.size(), 3u); // a pen-up move to the square's first corner, two sides
+
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    const Seen during = seenDuring("Send_Image_To_Ruvo");
+    EXPECT_FALSE(during.enabled);
+    EXPECT_TRUE(during.progressVisible);
+    EXPECT_EQ(during.maximum, 2);
+    EXPECT_EQ(pty.waitForBytes(6).size(), 6u);
+    EXPECT_EQ(pty.bytes(), codes({"OUBLIE", "APPRENDS", "L_C", "B_C", "AV_10", "L_C"}));
+    EXPECT_EQ(find<QLabel>("LabelProgress")->text(), "Envoi commande 2/2 : Texte AV_10");
+    EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("line.svg"));
+    EXPECT_EQ(state->lineList, previewed);
+    EXPECT_EQ(window->preview()->zone()->picture()->lines.size(), 4u + 2 * 2);
+
+    // A drawing with no card still opens and closes the robot's program.
+    pty.clear();
+    find<QLineEdit>("imagePath")->setText(drawings.write("empty.svg", ""));
+    click("Send_Image_To_Ruvo");
+    EXPECT_EQ(pty.waitForBytes(4).size(), 4u);
+    EXPECT_EQ(pty.bytes(), codes({"OUBLIE", "APPRENDS", "L_C", "L_C"}));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
+    EXPECT_EQ(pty.slaveOpenCount(), 0);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
 }
