@@ -120,8 +120,10 @@ protected:
         EXPECT_EQ(prompts.errors, QStringList());
     }
 
-    // A robot whose moves are 7 % short and whose turns 5.6 % short, as its calibration shows.
-    void measureCalibrationError() {
+    // The house converted with the catalogue and carried out by a robot whose moves are 7 %
+    // short and whose turns 5.6 % short, as its calibration shows.
+    ImageConversion runWithCalibrationError(const cardListClass& convertedWith,
+                                            VirtualRobotPort& port) {
         for (const QString& name : QStringList{"AV_1", "AV_10", "AV_20"}) {
             settings.set("target", name, "100");
             settings.set("result", name, "93");
@@ -136,6 +138,10 @@ protected:
         }
         EXPECT_TRUE(nominal.init());
         EXPECT_TRUE(corrected.init());
+        port.robot().setSteps(VirtualRobot::Steps::CalibrationError);
+        const ImageConversion drawing = convert(house, convertedWith);
+        sendToVirtualRobot(drawing, port);
+        return drawing;
     }
 
     TestSettings settings;
@@ -190,11 +196,8 @@ TEST_F(EndToEnd, RealDrawingsAreDrawnAsPlanned) {
 }
 
 TEST_F(EndToEnd, CalibrationErrorDistortsADrawingConvertedWithoutCorrections) {
-    measureCalibrationError();
     VirtualRobotPort port(nominal);
-    port.robot().setSteps(VirtualRobot::Steps::CalibrationError);
-    const ImageConversion drawing = convert(house, nominal);
-    sendToVirtualRobot(drawing, port);
+    const ImageConversion drawing = runWithCalibrationError(nominal, port);
     const std::vector<DrawnSegment> drawn = drawnSegments(port.robot().trail(), drawing.lineList);
     ASSERT_FALSE(drawn.empty());
     const auto missed = std::count_if(drawn.begin(), drawn.end(),
@@ -205,10 +208,7 @@ TEST_F(EndToEnd, CalibrationErrorDistortsADrawingConvertedWithoutCorrections) {
 }
 
 TEST_F(EndToEnd, CorrectionsMakeTheDrawingComeOutRightDespiteTheCalibrationError) {
-    measureCalibrationError();
     VirtualRobotPort port(nominal);
-    port.robot().setSteps(VirtualRobot::Steps::CalibrationError);
-    const ImageConversion drawing = convert(house, corrected);
-    sendToVirtualRobot(drawing, port);
+    const ImageConversion drawing = runWithCalibrationError(corrected, port);
     expectDrawnAsPlanned(port.robot(), drawing.lineList);
 }
