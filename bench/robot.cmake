@@ -1,0 +1,7 @@
+# The virtual robot carrying out the largest real drawing, and the picture of its trail (needs
+# the test fixtures).
+if(TARGET ruvo_test_fixtures)
+    ruvo_add_bench(robot_bench
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/robot_bench.cpp
+        LIBRARIES ruvo_robot ruvo_test_fixtures)
+endif()
