@@ -34,14 +34,17 @@ int runConsole(const QStringList& args) {
     Com com(state.cardList, prompts, waiter, withVirtualPort(virtualRobot));
     MultimediaSoundPlayer sounds;
 
+    // A window of its own, hidden until a transmission opens the port "virtuel". It is not the
+    // main window's child, so that it stays usable while a transmission disables the main
+    // window and what it owns.
+    VirtualRobotWindow robotWindow(virtualRobot);
+
     Ruvo_Manager window(state, {prompts, dialogs, launcher, com});
     MainWindowLink link(window, state, com);
     // The other windows belong to the main window: they close with it.
     auto* calibration = new Calibration(state, com, prompts, &window, &window);
     auto* scanning = new Scrolling_Mod(state.cardList, state.settings, com, state.programFolder,
                                        prompts, sounds, &window);
-    // Hidden until a transmission opens the port "virtuel".
-    new VirtualRobotWindow(virtualRobot, &window);
     const auto bringUp = [](QWidget* w) {
         w->show();
         w->raise();

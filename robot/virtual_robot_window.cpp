@@ -163,6 +163,8 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
     : QWidget(parent, Qt::Window), port_(port), animation_(port.robot()) {
     setObjectName(QStringLiteral("Virtual_Ruvo"));
     setWindowTitle(QStringLiteral("Ruvo virtuel"));
+    // Left open, it does not keep the program running once the console is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     floor_ = new FloorView(port_.robot(), animation_, this);
 

@@ -55,6 +55,7 @@ protected:
 TEST_F(VirtualRobotWindowTest, ShowsItselfAndWhatTheRobotDoesAsItIsAnimated) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "Ruvo virtuel");
+    EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)); // the console's closing ends all
     send({"B_C", "AV_20", "TG_90", "AV_20"});
     EXPECT_TRUE(window.isVisible());
 
