@@ -170,11 +170,7 @@ void VirtualRobot::receiveCard(const Received& in) {
                  QStringLiteral("fin de l'apprentissage, la procédure à nommer suit"));
         } else if (isExecute(card)) {
             learning_ = false;
-            note(Kind::Memory, card, in, 0,
-                 QStringLiteral("fin de l'apprentissage, exécute le programme (%1 cartes)")
-                     .arg(program_.size()));
-            runBudget_ = maxCardsPerRun;
-            run(program_, in, 1);
+            executeProgram(in, QStringLiteral("fin de l'apprentissage, exécute le programme"));
         } else if (is(card, "APPRENDS")) {
             note(Kind::Memory, card, in, 0, QStringLiteral("apprend déjà"));
         } else {
@@ -199,10 +195,7 @@ void VirtualRobot::receiveCard(const Received& in) {
         deletionPending_ = true;
         note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à supprimer suit"));
     } else if (isExecute(card)) {
-        note(Kind::Memory, card, in, 0,
-             QStringLiteral("exécute le programme (%1 cartes)").arg(program_.size()));
-        runBudget_ = maxCardsPerRun;
-        run(program_, in, 1);
+        executeProgram(in, QStringLiteral("exécute le programme"));
     } else if (const int n = procedureNumber(card)) {
         // As the console counts on it: a pending deletion goes first, and each pending key is
         // used up by the next procedure card.
@@ -224,6 +217,13 @@ void VirtualRobot::receiveCard(const Received& in) {
     } else {
         perform(card, in, 0);
     }
+}
+
+void VirtualRobot::executeProgram(const Received& in, const QString& text) {
+    note(RobotAction::Kind::Memory, in.card, in, 0,
+         QStringLiteral("%1 (%2 cartes)").arg(text).arg(program_.size()));
+    runBudget_ = maxCardsPerRun;
+    run(program_, in, 1);
 }
 
 void VirtualRobot::run(const QList<CardRef>& cards, const Received& in, int depth) {

@@ -121,6 +121,8 @@ private:
     void receiveCard(const Received& in);
     // Carries a card out, as received or from a run program.
     void perform(const CardRef& card, const Received& in, int depth);
+    // EXECUTE and its variants: runs the recorded program; text tells what the log says.
+    void executeProgram(const Received& in, const QString& text);
     // Runs the cards of a program or a procedure at the given depth.
     void run(const QList<CardRef>& cards, const Received& in, int depth);
     void callProcedure(int number, const CardRef& card, const Received& in, int depth);
