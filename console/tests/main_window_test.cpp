@@ -570,3 +570,43 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_EQ(pty.slaveOpenCount(), 0);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
 }
+
+TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
+    FakeDialogs dialogs;
+    struct Case {
+        int mode;
+        QString filterName, extension, folder, answer;
+        QStringList filters;
+        QString shownFolder, returned;
+    };
+    const Case cases[] = {
+        {1,
+         "SVG Files",
+         "svg",
+         "",
+         " /a/b c.svg ",
+         {"SVG Files (*.svg)", "Tous (*.*)"},
+         "/prog",
+         "/a/b c.svg"},
+        {2,
+         "SVG Files",
+         "svg",
+         "/x",
+         "/a/b c.svg",
+         {"SVG Files (*.svg)", "Tous (*.*)"},
+         "/x",
+         "b c.svg"},
+        {1, "", "svg", "", "/a/x", {"Tous (*.*)"}, "/prog", "/a/x"},
+        {1, "Name", "", "", "/a/x", {"Tous (*.*)"}, "/prog", "/a/x"},
+        {3, "SVG Files", "svg", "", "/a/x", {"SVG Files (*.svg)", "Tous (*.*)"}, "/prog", ""},
+        {1, "SVG Files", "svg", "", "", {"SVG Files (*.svg)", "Tous (*.*)"}, "/prog", ""},
+    };
+    for (const Case& c : cases) {
+        dialogs.answers = {c.answer};
+        EXPECT_EQ(showOpenDialog(dialogs, nullptr, "T", c.mode, c.filterName, c.extension, c.folder,
+                                 "/prog"),
+                  c.returned);
+        EXPECT_EQ(dialogs.shown.back().filters, c.filters);
+        EXPECT_EQ(dialogs.shown.back().folder, c.shownFolder);
+    }
+}
