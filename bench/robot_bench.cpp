@@ -3,7 +3,6 @@
 #include "trail_picture.h"
 #include "virtual_robot.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -83,11 +82,4 @@ BENCHMARK(BM_TrailPicture)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // The sub-command that writes the trail's picture runs without a display too.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
