@@ -54,6 +54,9 @@ int runConsole(const QStringList& args) {
     actions.sendProgram = [&link] {
         link.sendProgram();
     };
+    actions.sendImage = [&link] {
+        link.sendImage();
+    };
     actions.showCalibration = [=] {
         bringUp(calibration);
     };
