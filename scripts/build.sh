@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# ./build.sh run [ARGS]  installs what is missing, builds, and starts the console
-# ./build.sh test        installs what is missing, builds, and runs every test
+# scripts/build.sh run [ARGS]  installs what is missing, builds, and starts the console
+# scripts/build.sh test        installs what is missing, builds, and runs every test
+# (./run and ./test at the top of the repository call it.)
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 [[ $# -gt 0 ]] && shift
@@ -20,7 +21,7 @@ test)
     exec ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@"
     ;;
 *)
-    echo "usage: ./build.sh run [ARGS] | ./build.sh test" >&2
+    echo "usage: scripts/build.sh run [ARGS] | scripts/build.sh test" >&2
     exit 2
     ;;
 esac
