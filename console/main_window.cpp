@@ -687,14 +687,6 @@ void Ruvo_Manager::generateCommandList() {
     preview_->drawPreview(state_.lineList);
 }
 
-QString Ruvo_Manager::imagePath() const {
-    return imagePath_->text();
-}
-
-QString Ruvo_Manager::sizeText() const {
-    return size_->text();
-}
-
 void Ruvo_Manager::closeEvent(QCloseEvent* event) {
     // Closing in the middle of a transmission would cut the robot off half-way.
     if (services_.sender.isBusy()) {

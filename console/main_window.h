@@ -69,12 +69,7 @@ public:
     // Progress display of the transmissions.
     QProgressBar* progressBar() const { return progressBar_; }
     QLabel* progressLabel() const { return progressLabel_; }
-    QPlainTextEdit* commandListText() const { return textCommandList_; }
-    QListWidget* programList() const { return programList_; }
     void selectProgramEntry(int index);
-
-    QString imagePath() const;
-    QString sizeText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
