@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "card_list.h"
+#include "drawing_transmission.h"
 #include "paths.h"
 #include "preview.h"
 #include "process.h"
@@ -81,17 +82,10 @@ int runConvertCommand(const QStringList& args) {
     }
     QTextStream& out = standardOutput();
     if (cmd.isSet(QStringLiteral("bytes"))) {
-        QList<CardRef> sequence;
-        for (const char* name : {"OUBLIE", "APPRENDS", "L_C"}) {
-            const CardRef card = cards.listByName().find(QString::fromLatin1(name));
-            if (!card)
-                return failWith(unknownCardMessage(QString::fromLatin1(name)));
-            sequence.append(card);
-        }
-        const CardRef penUp = sequence.last();
-        sequence.append(cardsToSend(drawing.lineList));
-        sequence.append(penUp);
-        for (const CardRef& card : sequence)
+        const auto planned = drawingTransmission(drawing.lineList, cards.listByName());
+        if (const QString* missing = std::get_if<QString>(&planned))
+            return failWith(unknownCardMessage(*missing));
+        for (const CardRef& card : std::get<DrawingTransmission>(planned).sequence())
             out << card->code << '\n';
     } else {
         out << QString(drawing.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

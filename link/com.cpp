@@ -1,6 +1,7 @@
 #include "com.h"
 
 #include "card_names.h"
+#include "drawing_transmission.h"
 #include "numbers.h"
 
 #include <memory>
@@ -235,16 +236,10 @@ bool Com::sendDrawing(const LineList& lines, std::int16_t cardCount, const PortC
     if (isBusy())
         return false;
     Transmission t(*this, display);
-    const CardCollection& byName = cards_.listByName();
-    const CardRef forget = byName.find(QStringLiteral("OUBLIE"));
-    const CardRef learn = byName.find(QStringLiteral("APPRENDS"));
-    const CardRef penUp = byName.find(QStringLiteral("L_C"));
-    for (const auto& [card, name] :
-         {std::pair{forget, "OUBLIE"}, {learn, "APPRENDS"}, {penUp, "L_C"}}) {
-        if (!card)
-            return t.fail(unknownCard(QLatin1String(name)));
-    }
-    const QList<CardRef> cards = cardsToSend(lines);
+    const auto planned = drawingTransmission(lines, cards_.listByName());
+    if (const QString* missing = std::get_if<QString>(&planned))
+        return t.fail(unknownCard(*missing));
+    const auto& [forget, learn, penUp, cards] = std::get<DrawingTransmission>(planned);
     if (auto error = applyPortChoice(choice))
         return t.fail(*error);
     if (!t.start(cardCount))
