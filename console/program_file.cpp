@@ -3,8 +3,6 @@
 #include "atomic_file.h"
 #include "text_codec.h"
 
-#include <QLocale>
-
 namespace {
 
 bool isLineEnd(QChar c) {
@@ -17,8 +15,8 @@ bool isBlank(QChar c) {
 }
 
 QString tooManyEntries() {
-    return QStringLiteral("it holds more than %1 cards, the most a program can hold")
-        .arg(QLocale::c().toString(maxProgramEntries));
+    static_assert(maxProgramEntries == 32767);
+    return QStringLiteral("it holds more than 32,767 cards, the most a program can hold");
 }
 
 } // namespace
