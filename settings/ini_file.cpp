@@ -86,15 +86,16 @@ QString IniFile::lineText(qsizetype i) const {
 
 IniFile::ParsedLine IniFile::parse(qsizetype i) const {
     ParsedLine p;
-    QString text = withoutLineEnd(lineText(i));
+    p.text = lineText(i);
+    QStringView text(p.text);
+    while (!text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r'))
+        text.chop(1);
     // Byte-order marks beyond the first stay in the file but do not hide the first line.
     if (i == 0) {
-        qsizetype marks = 0;
-        while (marks < text.size() && text[marks] == QChar(0xFEFF))
-            ++marks;
-        text.remove(0, marks);
+        while (!text.isEmpty() && text.front() == QChar(0xFEFF))
+            text = text.sliced(1);
     }
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         p.kind = ParsedLine::Blank;
         return p;
@@ -103,15 +104,15 @@ IniFile::ParsedLine IniFile::parse(qsizetype i) const {
         const qsizetype close = trimmed.indexOf(u']');
         if (close >= 0) {
             p.kind = ParsedLine::Header;
-            p.name = trimmed.mid(1, close - 1).trimmed();
+            p.name = trimmed.sliced(1, close - 1).trimmed();
             return p;
         }
     }
     const qsizetype eq = trimmed.indexOf(u'=');
     if (eq >= 0) {
         p.kind = ParsedLine::Key;
-        p.name = trimmed.left(eq).trimmed();
-        p.rest = trimmed.mid(eq + 1);
+        p.name = trimmed.first(eq).trimmed();
+        p.rest = trimmed.sliced(eq + 1);
     }
     return p;
 }
@@ -186,7 +187,8 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     const auto line = findKey(section, key);
     if (!line)
         return std::nullopt;
-    QString v = parse(*line).rest.trimmed();
+    const ParsedLine p = parse(*line);
+    QString v = p.rest.trimmed().toString();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     if (v.size() > maxValueLength) {
@@ -282,7 +284,8 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
         // Keep the key as the file spells it, the line's own end and its encoding.
         const QString old = lineText(*line);
         const QString end = old.mid(withoutLineEnd(old).size());
-        const auto encoded = encode(parse(*line).name + u'=' + value, *line);
+        const ParsedLine p = parse(*line);
+        const auto encoded = encode(p.name.toString() + u'=' + value, *line);
         if (!encoded)
             return failure(section, key, path_,
                            QStringLiteral("the value holds a character that cannot be written"));

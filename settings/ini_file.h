@@ -87,8 +87,9 @@ private:
     };
     struct ParsedLine {
         enum Kind { Other, Blank, Header, Key } kind = Other;
-        QString name; // section name or key, as written
-        QString rest; // the value of a key line, untrimmed
+        QString text;      // the line with its end
+        QStringView name;  // section name or key, as written
+        QStringView rest;  // the value of a key line, untrimmed
     };
 
     void index();
@@ -107,7 +108,7 @@ private:
     WriteResult insertLines(qsizetype after, const QStringList& lines,
                             const std::vector<Entry>& entries);
 
-    static QString fold(const QString& s) { return s.toCaseFolded(); }
+    static QString fold(QStringView s) { return s.toString().toCaseFolded(); }
     static size_t hashOf(const QString& foldedSection) { return qHash(foldedSection); }
     static size_t hashOf(const QString& foldedSection, const QString& foldedKey) {
         return qHashMulti(0, foldedSection, foldedKey);
