@@ -3,9 +3,9 @@
 #include "atomic_file.h"
 #include "numbers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
-#include <QBuffer>
 
 #include <algorithm>
 #include <cmath>

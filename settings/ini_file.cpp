@@ -38,8 +38,7 @@ QString tooBigReason() {
 } // namespace
 
 IniFile IniFile::load(const QString& path) {
-    const WholeFile file =
-        readWholeFile(path, maxFileBytes, QStringLiteral("a settings file"));
+    const WholeFile file = readWholeFile(path, maxFileBytes, QStringLiteral("a settings file"));
     if (file.exists && file.error.isEmpty())
         return fromBytes(path, file.bytes);
     IniFile ini;
@@ -80,8 +79,7 @@ QString IniFile::loadErrorMessage() const {
 }
 
 QString IniFile::lineText(qsizetype i) const {
-    return decodeLine(QByteArrayView(body_).sliced(lineBegin(i), lineEnd(i) - lineBegin(i)),
-                      text_);
+    return decodeLine(QByteArrayView(body_).sliced(lineBegin(i), lineEnd(i) - lineBegin(i)), text_);
 }
 
 IniFile::ParsedLine IniFile::parse(qsizetype i) const {
@@ -207,8 +205,8 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 std::optional<QByteArray> IniFile::encode(const QString& text, qsizetype overLine) const {
     if (isUtf16(text_))
         return encodeUtf16(text, text_);
-    TextEncoding preferred = encoding_ == IniEncoding::Windows1252 ? TextEncoding::Windows1252
-                                                                   : TextEncoding::Utf8;
+    TextEncoding preferred =
+        encoding_ == IniEncoding::Windows1252 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
     if (overLine >= 0) {
         const auto own = nonAsciiEncoding8(QByteArrayView(body_).sliced(
             lineBegin(overLine), lineEnd(overLine) - lineBegin(overLine)));
@@ -275,8 +273,8 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
     if (hasBreak(value))
         return failure(section, key, path_, QStringLiteral("a value cannot hold a line break"));
     if (!loadError_.isEmpty())
-        return {false, describe(section, key, path_) + QStringLiteral(": ") +
-                           unreadableReason(loadError_),
+        return {false,
+                describe(section, key, path_) + QStringLiteral(": ") + unreadableReason(loadError_),
                 true};
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();

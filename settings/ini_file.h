@@ -87,9 +87,9 @@ private:
     };
     struct ParsedLine {
         enum Kind { Other, Blank, Header, Key } kind = Other;
-        QString text;      // the line with its end
-        QStringView name;  // section name or key, as written
-        QStringView rest;  // the value of a key line, untrimmed
+        QString text;     // the line with its end
+        QStringView name; // section name or key, as written
+        QStringView rest; // the value of a key line, untrimmed
     };
 
     void index();

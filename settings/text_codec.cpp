@@ -29,7 +29,9 @@ bool isAscii(QByteArrayView bytes) {
 }
 
 char16_t unitAt(QByteArrayView bytes, qsizetype i, TextEncoding encoding) {
-    const auto b = [&](qsizetype k) { return static_cast<char16_t>(static_cast<uchar>(bytes[k])); };
+    const auto b = [&](qsizetype k) {
+        return static_cast<char16_t>(static_cast<uchar>(bytes[k]));
+    };
     switch (encoding) {
     case TextEncoding::Utf16LE:
         return static_cast<char16_t>(b(i) | (b(i + 1) << 8));

@@ -19,8 +19,8 @@ SmallFileSystem::SmallFileSystem(int kibibytes) {
         return;
     }
     const QByteArray options = "size=" + QByteArray::number(kibibytes) + "k,mode=0777";
-    if (::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0,
-                options.constData()) != 0) {
+    if (::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0, options.constData()) !=
+        0) {
         skipReason_ = std::string("a small file system cannot be mounted here (") +
                       std::strerror(errno) + "); it needs root";
         QDir().rmdir(folder_);

@@ -1,6 +1,6 @@
-#include "program_file.h"
 #include "atomic_file.h"
 #include "file_system.h"
+#include "program_file.h"
 #include "test_printers.h"
 #include "test_settings.h"
 
@@ -109,7 +109,9 @@ TEST(ProgramFile, ReadsEachLineInItsEncodingAndUtf16Files) {
         EXPECT_EQ(read.error, "");
         EXPECT_EQ(read.entries, expected);
     }
-    EXPECT_EQ(parseProgramBytes("\xFF\xFE" "A").error,
+    EXPECT_EQ(parseProgramBytes("\xFF\xFE"
+                                "A")
+                  .error,
               "it begins with a UTF-16 byte-order mark but has an odd number of bytes, so it is "
               "not UTF-16 text");
 }
@@ -122,8 +124,7 @@ TEST(ProgramFile, FilesBeyondTheLimitsAreRefused) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(maxTextFileBytes + 1)); // sparse: no disk space taken
     }
-    const QString tooBig =
-        "the file is larger than 64 MiB, the most a program file may hold";
+    const QString tooBig = "the file is larger than 64 MiB, the most a program file may hold";
     EXPECT_EQ(readProgramFile(big).error, tooBig);
     EXPECT_EQ(readProgramFile("/dev/zero").error, tooBig);
 

@@ -77,10 +77,12 @@ TEST(TrailPicture, AFullDiskKeepsThePreviousPicturesAndSaysSo) {
     writeFileBytes(png, "old picture");
     writeFileBytes(svg, "old drawing");
     disk.fill();
-    EXPECT_EQ(writeTrailPng(trail, png),
-              QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(png));
-    EXPECT_EQ(writeTrailSvg(trail, svg),
-              QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(svg));
+    EXPECT_EQ(
+        writeTrailPng(trail, png),
+        QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(png));
+    EXPECT_EQ(
+        writeTrailSvg(trail, svg),
+        QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(svg));
     EXPECT_EQ(readFileBytes(png), "old picture");
     EXPECT_EQ(readFileBytes(svg), "old drawing");
 }

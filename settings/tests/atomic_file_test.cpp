@@ -66,21 +66,27 @@ TEST(AtomicFile, ADeviceThatFailsAtAnyStepLeavesThePreviousFileWhole) {
         AtomicWriteCalls calls = systemAtomicWriteCalls();
         const std::string s = step;
         if (s == "write")
-            calls.write = [error](int, const char*, qint64, qint64*) { return error; };
+            calls.write = [error](int, const char*, qint64, qint64*) {
+                return error;
+            };
         if (s == "short write") // the device takes a few bytes, then nothing
             calls.write = [](int fd, const char* data, qint64, qint64* written) {
                 *written = 0;
                 return ::write(fd, data, 3) == 3 ? 0 : errno;
             };
         if (s == "flush")
-            calls.sync = [error](int) { return error; };
+            calls.sync = [error](int) {
+                return error;
+            };
         if (s == "close")
             calls.close = [error](int fd) {
                 ::close(fd);
                 return error;
             };
         if (s == "rename")
-            calls.rename = [error](const QByteArray&, const QByteArray&) { return error; };
+            calls.rename = [error](const QByteArray&, const QByteArray&) {
+                return error;
+            };
         return calls;
     };
     const struct {

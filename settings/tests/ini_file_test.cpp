@@ -184,8 +184,8 @@ TEST_F(IniFixture, Utf16FilesAreReadAndWrittenInUtf16) {
     };
     for (const bool littleEndian : {true, false}) {
         SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
-        write(utf16(QString::fromUtf8("[text]\r\nAV_1=Avance à présent\r\n[com]\r\n"),
-                    littleEndian));
+        write(
+            utf16(QString::fromUtf8("[text]\r\nAV_1=Avance à présent\r\n[com]\r\n"), littleEndian));
         EXPECT_EQ(read("text", "AV_1"), QString::fromUtf8("Avance à présent"));
         ASSERT_TRUE(OpenFile::writeIniValue("text", "AV_1", QString::fromUtf8("龍"), path));
         ASSERT_TRUE(OpenFile::writeIniValue("com", "comNumber", "1", path));

@@ -38,7 +38,8 @@ void put(const QString& path, const QByteArray& bytes, QFile::Permissions permis
 QByteArray utf16le(const QString& text) {
     QByteArray bytes = "\xFF\xFE";
     for (const QChar c : text)
-        bytes.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+        bytes.append(static_cast<char>(c.unicode() & 0xFF))
+            .append(static_cast<char>(c.unicode() >> 8));
     return bytes;
 }
 
@@ -88,13 +89,20 @@ std::string check(const Situation& s, const QString& path) {
 TEST(SettingsFileSituations, ReadWriteAndWhatTheUserIsTold) {
     const QByteArray normal = "[com]\r\ncomNumber=1\r\n";
     const auto file = [&](const QByteArray& bytes, QFile::Permissions permissions = readWrite) {
-        return [=](const QString&, const QString& path) { put(path, bytes, permissions); };
+        return [=](const QString&, const QString& path) {
+            put(path, bytes, permissions);
+        };
     };
     const Situation situations[] = {
         {"an ordinary file", file(normal), false, "1", true, {}, false},
         {"no file yet", [](const QString&, const QString&) {}, false, "DEF", true, {}, false},
-        {"a Windows-1252 file", file("[text]\r\nAV_1=pr\xE9sent\r\n[com]\r\ncomNumber=1\r\n"),
-         false, "1", true, {}, false},
+        {"a Windows-1252 file",
+         file("[text]\r\nAV_1=pr\xE9sent\r\n[com]\r\ncomNumber=1\r\n"),
+         false,
+         "1",
+         true,
+         {},
+         false},
         {"a UTF-16 file", file(utf16le("[com]\ncomNumber=1\n")), false, "1", true, {}, false},
         {"UTF-16 with an odd number of bytes", file(utf16le("[com]\ncomNumber=1\n") + 'x'), false,
          "DEF", false, "odd number of bytes", true},
