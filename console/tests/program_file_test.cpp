@@ -89,19 +89,10 @@ TEST(ProgramFile, ReadsEachLineInItsEncodingAndUtf16Files) {
         QByteArray bytes;
     };
     const QStringList expected = {QString::fromUtf8("Lumières"), QString::fromUtf8("Fête"), "B_C"};
-    const auto utf16 = [&](bool littleEndian) {
-        QByteArray bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-        for (const QChar c : expected.join("\r\n")) {
-            const char lo = static_cast<char>(c.unicode() & 0xFF);
-            const char hi = static_cast<char>(c.unicode() >> 8);
-            bytes.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
-        }
-        return bytes;
-    };
     const Case cases[] = {
         {"UTF-8 and Windows-1252 lines", "Lumi\xC3\xA8res\r\nF\xEAte\r\nB_C\r\n"},
-        {"UTF-16, little-endian", utf16(true)},
-        {"UTF-16, big-endian", utf16(false)},
+        {"UTF-16, little-endian", utf16File(expected.join("\r\n"), true)},
+        {"UTF-16, big-endian", utf16File(expected.join("\r\n"), false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

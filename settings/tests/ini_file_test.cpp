@@ -173,25 +173,16 @@ TEST_F(IniFixture, ByteOrderMarksAreKept) {
 }
 
 TEST_F(IniFixture, Utf16FilesAreReadAndWrittenInUtf16) {
-    const auto utf16 = [](const QString& text, bool littleEndian) {
-        QByteArray bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-        for (const QChar c : text) {
-            const char lo = static_cast<char>(c.unicode() & 0xFF);
-            const char hi = static_cast<char>(c.unicode() >> 8);
-            bytes.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
-        }
-        return bytes;
-    };
     for (const bool littleEndian : {true, false}) {
         SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
-        write(
-            utf16(QString::fromUtf8("[text]\r\nAV_1=Avance à présent\r\n[com]\r\n"), littleEndian));
+        write(utf16File(QString::fromUtf8("[text]\r\nAV_1=Avance à présent\r\n[com]\r\n"),
+                        littleEndian));
         EXPECT_EQ(read("text", "AV_1"), QString::fromUtf8("Avance à présent"));
         ASSERT_TRUE(OpenFile::writeIniValue("text", "AV_1", QString::fromUtf8("龍"), path));
         ASSERT_TRUE(OpenFile::writeIniValue("com", "comNumber", "1", path));
         EXPECT_EQ(readFileBytes(path),
-                  utf16(QString::fromUtf8("[text]\r\nAV_1=龍\r\n[com]\r\ncomNumber=1\r\n"),
-                        littleEndian));
+                  utf16File(QString::fromUtf8("[text]\r\nAV_1=龍\r\n[com]\r\ncomNumber=1\r\n"),
+                            littleEndian));
     }
 }
 

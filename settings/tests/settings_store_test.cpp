@@ -35,14 +35,6 @@ void put(const QString& path, const QByteArray& bytes, QFile::Permissions permis
     QFile::setPermissions(path, permissions);
 }
 
-QByteArray utf16le(const QString& text) {
-    QByteArray bytes = "\xFF\xFE";
-    for (const QChar c : text)
-        bytes.append(static_cast<char>(c.unicode() & 0xFF))
-            .append(static_cast<char>(c.unicode() >> 8));
-    return bytes;
-}
-
 constexpr QFile::Permissions readWrite =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 
@@ -103,8 +95,8 @@ TEST(SettingsFileSituations, ReadWriteAndWhatTheUserIsTold) {
          true,
          {},
          false},
-        {"a UTF-16 file", file(utf16le("[com]\ncomNumber=1\n")), false, "1", true, {}, false},
-        {"UTF-16 with an odd number of bytes", file(utf16le("[com]\ncomNumber=1\n") + 'x'), false,
+        {"a UTF-16 file", file(utf16File("[com]\ncomNumber=1\n")), false, "1", true, {}, false},
+        {"UTF-16 with an odd number of bytes", file(utf16File("[com]\ncomNumber=1\n") + 'x'), false,
          "DEF", false, "odd number of bytes", true},
         {"a folder in place of the file",
          [](const QString&, const QString& path) { QDir().mkdir(path); }, false, "DEF", false,
