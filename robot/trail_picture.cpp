@@ -3,7 +3,6 @@
 #include "atomic_file.h"
 #include "numbers.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 
@@ -25,8 +24,9 @@ QString point(const QPointF& p) {
     return coordinate(p.x()) + u',' + coordinate(-p.y());
 }
 
-std::optional<QString> save(const QString& path, const QByteArray& bytes) {
-    if (const auto reason = writeFileAtomically(path, bytes))
+template <typename Content>
+std::optional<QString> save(const QString& path, const Content& content) {
+    if (const auto reason = writeFileAtomically(path, content))
         return QStringLiteral("The file \"%1\" cannot be written: %2.")
             .arg(QDir::toNativeSeparators(path), *reason);
     return std::nullopt;
@@ -119,14 +119,8 @@ QImage trailImage(const std::vector<TrailSegment>& trail) {
 }
 
 std::optional<QString> writeTrailPng(const std::vector<TrailSegment>& trail, const QString& path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!trailImage(trail).save(&buffer, "PNG"))
-        return QStringLiteral("The file \"%1\" cannot be written: the picture cannot be encoded "
-                              "as PNG.")
-            .arg(QDir::toNativeSeparators(path));
-    return save(path, bytes);
+    const QImage image = trailImage(trail);
+    return save(path, std::function([&](QIODevice& out) { return image.save(&out, "PNG"); }));
 }
 
 std::optional<QString> writeTrailSvg(const std::vector<TrailSegment>& trail, const QString& path) {

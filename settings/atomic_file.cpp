@@ -1,5 +1,6 @@
 #include "atomic_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +63,15 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
     }
     result.bytes.squeeze();
     return result;
+}
+
+std::optional<QString> writeFileAtomically(const QString& path,
+                                           const std::function<bool(QIODevice&)>& produce) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !produce(buffer))
+        return QStringLiteral("its content cannot be made");
+    return writeFileAtomically(path, bytes);
 }
 
 #ifdef Q_OS_UNIX

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -30,6 +31,11 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
 // may set them. A link is followed: the file it points at is replaced. Returns the reason of a
 // failure, or nothing.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The same with the bytes that produce() writes into a device, such as a picture's encoder; false
+// from it fails the write (the file is left as it was).
+std::optional<QString> writeFileAtomically(const QString& path,
+                                           const std::function<bool(QIODevice&)>& produce);
 
 // The system calls of a replacement, which tests swap for failing ones (a device that fails on a
 // write, on the flush to the disk, on the close). Each returns 0 or the error number.
