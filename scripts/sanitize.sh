@@ -58,16 +58,25 @@ fuzz)
     configure
     cmake --build "$build_dir" -j"$(nproc)" --target "${fuzzers[@]}"
     mkdir -p "$build_dir/fuzz-findings"
-    passed=0 failed=0
+    # As many targets at a time as there are cores.
+    declare -A running=()
     for target in "${fuzzers[@]}"; do
         corpus="$build_dir/fuzz-corpus/$target"
         mkdir -p "$corpus"
         copy_seeds "$target" "$corpus"
-        log="$build_dir/fuzz-findings/$target.log"
         echo "fuzz: $target for $seconds s" >&2
-        if "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
             -artifact_prefix="$build_dir/fuzz-findings/$target-" -print_final_stats=1 \
-            "$corpus" >"$log" 2>&1; then
+            "$corpus" >"$build_dir/fuzz-findings/$target.log" 2>&1 &
+        running[$target]=$!
+        while [[ $(jobs -rp | wc -l) -ge $(nproc) ]]; do
+            wait -n || true
+        done
+    done
+    passed=0 failed=0
+    for target in "${fuzzers[@]}"; do
+        log="$build_dir/fuzz-findings/$target.log"
+        if wait "${running[$target]}"; then
             grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$log" | sed "s/^/  $target /" >&2
             passed=$((passed + 1))
         else
