@@ -125,6 +125,9 @@ TEST(CardChooser, CalibratedStepsGiveWhatTheLoopGivesUntilItGoesRoundForEver) {
         // best residual is -1; TD_1 swings it to 0.51 (best 1), and TG_1 then leaves -0.47.
         {"turn of 37.8", calibrated, Turn, 37.8,
          QStringList{"TG_45"} + repeated("TD_1", 8) + QStringList{"TG_1"}, 37.8 - 38.27, true},
+        // The same with the swing from -0.505 to 0.515, which grows: the loop still goes on.
+        {"turn of 37.805", calibrated, Turn, 37.805,
+         QStringList{"TG_45"} + repeated("TD_1", 8) + QStringList{"TG_1"}, 37.805 - 38.27, true},
         // AV_10 leaves -0.51 (best -1), RE_1 swings it to 0.51 (best 1), AV_1 leaves -0.47.
         {"pen-up move of 9.24",
          calibrated,
