@@ -236,9 +236,20 @@ TEST(SvgReader, AttributeValuesAreNormalisedAndEntitiesExpanded) {
     EXPECT_EQ(withDtd->error, QString());
     EXPECT_EQ(withDtd->svg.lineList.size(), 1u);
 
+    // A drawing saved in the Windows code page.
+    const auto cp1252 = readFile(files.write(
+        "cp1252.svg", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                      "<svg><title>\xE9t\xE9 \x80</title><path d=\"M 0,0 L 1,1\"/></svg>"));
+    EXPECT_EQ(cp1252->error, QString());
+    EXPECT_EQ(cp1252->svg.lineList.size(), 1u);
+}
+
+TEST(SvgReader, PathDataUsingAnEntityOfAnUnreadDtdIsRefused) {
     // An external DTD may declare entities, but it is not read: path data that uses one is
-    // refused, whether it uses it directly or through an entity of the file, and whatever the
-    // file's encoding. Other attributes may use them.
+    // refused, whether it uses it directly or through an entity of the file, whether the path is
+    // written in the file or brought by an entity, and whatever the file's encoding. Other
+    // attributes may use them.
+    SvgFiles files;
     const QByteArray dtd = "<!DOCTYPE svg SYSTEM \"drawing.dtd\" [\n"
                            "<!ENTITY first \"M 0,0\">\n<!ENTITY outline \"&first; &shape;\">\n]>\n";
     const struct {
@@ -258,6 +269,9 @@ TEST(SvgReader, AttributeValuesAreNormalisedAndEntitiesExpanded) {
                         "</svg>")
              .toUtf8(),
          "path 1 (line 2): its data uses the entity \"é\""},
+        {"<!DOCTYPE svg SYSTEM \"s.dtd\" [<!ENTITY p '<path "
+         "d=\"&#38;shape;\"/>'>]>\n<svg>\n&p;</svg>",
+         "path 1 (line 3): its data uses the entity \"shape\""},
         {dtd + "<svg><path id=\"&name;\" d=\"&first; L 1,1\"/></svg>", ""},
     };
     for (const auto& c : external) {
@@ -274,13 +288,6 @@ TEST(SvgReader, AttributeValuesAreNormalisedAndEntitiesExpanded) {
                 << encoding << ": " << r->error.toStdString();
         }
     }
-
-    // A drawing saved in the Windows code page.
-    const auto cp1252 = readFile(files.write(
-        "cp1252.svg", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
-                      "<svg><title>\xE9t\xE9 \x80</title><path d=\"M 0,0 L 1,1\"/></svg>"));
-    EXPECT_EQ(cp1252->error, QString());
-    EXPECT_EQ(cp1252->svg.lineList.size(), 1u);
 }
 
 TEST(SvgReader, APathInsideAPathReadsTheInnerPiecesTwice) {
