@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -106,6 +107,38 @@ void BM_ReadGenerated(benchmark::State& state) {
         benchmark::DoNotOptimize(readImage(path));
 }
 
+// A drawing of one path element whose data is about megabytes long: far more lines than can be
+// converted, so the reader refuses it at the segment limit once the whole element is read.
+QString longPathDrawing(int megabytes) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    if (const auto it = made.find(megabytes); it != made.end())
+        return it->second;
+    const QString path = dir.filePath(QStringLiteral("path%1MB.svg").arg(megabytes));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0,0");
+    const QByteArray block = QByteArray(" L 1,1 L 0,0").repeated(1024 * 1024 / 12);
+    for (qint64 written = 0; written < qint64(megabytes) * 1024 * 1024; written += block.size())
+        f.write(block);
+    f.write("\"/></svg>\n");
+    made[megabytes] = path;
+    return path;
+}
+
+void BM_ReadLongPath(benchmark::State& state) {
+    const QString path = longPathDrawing(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const ImageReading reading = readImage(path);
+        if (!reading.error.contains(QStringLiteral("32,767 segments"))) {
+            state.SkipWithError(
+                ("not refused at the segment limit: " + reading.error).toStdString().c_str());
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 } // namespace
 
 // The same drawings with each walk, side by side.
@@ -125,6 +158,8 @@ BENCHMARK_CAPTURE(BM_ConvertWorldMap, indexed, OrderingWalk::Indexed)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConvertWorldMap, plain, OrderingWalk::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGenerated)->Arg(32767)->Unit(benchmark::kMillisecond);
+// Reading time grows with the file's size, not with the square of its longest element.
+BENCHMARK(BM_ReadLongPath)->ArgName("MB")->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
