@@ -9,13 +9,25 @@
 #include "main_window_link.h"
 #include "message_box_prompts.h"
 #include "multimedia_sound_player.h"
-#include "paths.h"
 #include "scrolling_mod.h"
 #include "virtual_port.h"
 #include "virtual_robot_window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
+
+namespace {
+
+// The program's icon, in the sizes drawn for it, for the windows and the task bar.
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/ruvo-manager.png").arg(size));
+    return icon;
+}
+
+} // namespace
 
 // The console: the main window and the windows it opens, on one state and one link.
 int runConsole(const QStringList& args) {
@@ -23,8 +35,13 @@ int runConsole(const QStringList& args) {
     if (!cmd.ok())
         return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
 
+    QGuiApplication::setWindowIcon(programIcon());
+    // Desktops match the windows with the menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.zevave.RuvoManager"));
+
+    const SettingsLocation settingsFile = cmd.settingsLocation();
     MessageBoxPrompts prompts;
-    ConsoleState state(cmd.settingsPath(), defaultProgramFolder());
+    ConsoleState state(settingsFile.path, shippedFilesFolder());
     state.settings.setFailureReporter([&prompts](const QString& m) { prompts.error(m); });
     QtFileDialogs dialogs;
     QtLauncher launcher;
@@ -66,6 +83,7 @@ int runConsole(const QStringList& args) {
     window.setActions(std::move(actions));
 
     prompts.setOwner(&window);
+    window.showNotice(settingsFile.notice());
     window.show();
     if (!state.cardList.isValid())
         QTimer::singleShot(0, &window, [&] { prompts.error(state.cardList.error()); });

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Makes data/media anew from data/Ruvo Manager.ini:
+# Makes data/media anew from data/Ruvo Manager.ini, and the program's icon:
 #   media/image/  one picture per card, the category pictures and the generic "categorie.bmp",
 #                 painted by ruvo-media-maker (built here in build-media/);
 #   media/son/    one spoken French sound per card, the category sounds, "entre dans categorie",
-#                 "sort de categorie" (espeak-ng, then sox to a small mono WAV) and the beep.
-# Installs espeak-ng and sox when they are missing. The output is repeatable: running the script
+#                 "sort de categorie" (espeak-ng, then sox to a small mono WAV) and the beep;
+#   icons/        the icon, as SVG and as PNG pictures of the usual sizes, drawn by
+#                 ruvo-media-maker into an icon theme's folders.
+# Installs espeak-ng, sox and Qt SVG when they are missing. The output is repeatable: running the script
 # again on the same settings file gives the same files.
 set -euo pipefail
 
@@ -14,7 +16,7 @@ settings="$here/Ruvo Manager.ini"
 media="$here/media"
 build=${RUVO_MEDIA_BUILD_DIR:-$root/build-media}
 
-"$root/scripts/install-deps.sh" espeak-ng sox
+"$root/scripts/install-deps.sh" espeak-ng sox qt6-svg-dev
 
 cmake -S "$root" -B "$build" -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target ruvo-media-maker -j2
@@ -25,6 +27,9 @@ mkdir -p "$media/image" "$media/son"
 
 # The painter writes run-length encoded bitmaps and checks that each one reads back as painted.
 "$maker" pictures "$settings" "$media"
+
+rm -rf "$here/icons"
+"$maker" icon "$here/icons"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 // The pictures of the scanning window: 737 x 473 pixels, the area it shows them in unscaled.
@@ -16,3 +17,8 @@ QImage paintCardPicture(const QString& cardName);
 // painter does not know gets a neutral symbol. An empty name gives the generic picture, which
 // also stands for the way back to the categories.
 QImage paintCategoryPicture(const QString& categoryName);
+
+// The program's icon, on 256 x 256 units: the robot at the end of the line it has drawn, on a
+// card of the console.
+inline constexpr int iconUnits = 256;
+void paintAppIcon(QPainter& p);
