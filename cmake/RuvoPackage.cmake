@@ -11,11 +11,13 @@ set(CPACK_PACKAGE_NAME ruvo-manager)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${RUVO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console of the Ruvo turtle, an educational floor robot")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Ruvo Manager drives the Ruvo turtle, a small floor robot with a pen, lights and sounds that \
-is programmed with command cards. It sends cards one by one, composes and sends card programs, \
-turns SVG line drawings into the cards that draw them (with a preview), calibrates the robot's \
-steps, and offers a one-switch scanning mode. It talks to the robot over a serial line.")
+# The long description, in lines of a terminal's width as Debian's tools show it.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Ruvo Manager drives the Ruvo turtle, a small floor robot with a pen, lights"
+    "and sounds that is programmed with command cards. It sends cards one by one,"
+    "composes and sends card programs, turns SVG line drawings into the cards that"
+    "draw them (with a preview), calibrates the robot's steps, and offers a"
+    "one-switch scanning mode. It talks to the robot over a serial line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
