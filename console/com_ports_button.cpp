@@ -91,8 +91,11 @@ void ComPortsButton::fillMenu() {
         const bool isNew = markedInMenu_.contains(port.name);
         QAction* a = menu_->addAction(portCaption(port) + (isNew ? newMark : QString()));
         a->setObjectName(QStringLiteral("Com_Port_") + port.name);
-        a->setCheckable(true);
-        a->setChecked(current && current->name == port.name);
+        // Only the port of the field carries a tick, so the others stand plain.
+        if (current && current->name == port.name) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
         if (isNew) {
             QFont bold = a->font();
             bold.setBold(true);
