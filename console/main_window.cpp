@@ -413,8 +413,10 @@ QWidget* Ruvo_Manager::buildPortFrame() {
                            "1200,N,8,1", "1200,E,8,1", "1200,O,8,1"});
     comSetting_->setCurrentText(QStringLiteral("1200,N,8,2"));
     if (!services_.ports)
-        systemPorts_ = std::make_unique<SystemPortList>();
+        systemPorts_ = makeSystemPortList();
     comPorts_ = new ComPortsButton(*comNumber_, services_.ports ? *services_.ports : *systemPorts_);
+    connect(&services_.sender, &CardSender::busyChanged, comPorts_,
+            [this](bool busy) { comPorts_->watcher().setPaused(busy); });
     QPushButton* test =
         button(QStringLiteral("Test_Com_Port"), QStringLiteral("Tester"),
                QStringLiteral("Send the card SONNE to this port: the Ruvo on it rings"));

@@ -2,6 +2,7 @@
 
 #include "serial_line.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -61,6 +62,38 @@ QList<PortInfo> SystemPortList::availablePorts() const {
     return ports;
 }
 
+CachedPortList::CachedPortList(std::unique_ptr<PortList> source,
+                               std::function<QStringList()> fingerprint)
+    : source_(std::move(source)), fingerprint_(std::move(fingerprint)) {}
+
+QList<PortInfo> CachedPortList::availablePorts() const {
+    const QStringList fingerprint = fingerprint_();
+    if (!fingerprint.isEmpty() && fingerprint == lastFingerprint_ && settled_)
+        return ports_;
+    settled_ = fingerprint == lastFingerprint_;
+    lastFingerprint_ = fingerprint;
+    ports_ = source_->availablePorts();
+    return ports_;
+}
+
+std::unique_ptr<PortList> makeSystemPortList() {
+#ifdef Q_OS_LINUX
+    // Every serial port of Linux is a terminal device of /sys/class/tty; plugging an adapter in
+    // or pulling it out adds or removes one there.
+    return std::make_unique<CachedPortList>(std::make_unique<SystemPortList>(), [] {
+        QStringList devices;
+        QDirIterator it(QStringLiteral("/sys/class/tty"),
+                        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext())
+            devices.append(it.next());
+        devices.sort();
+        return devices;
+    });
+#else
+    return std::make_unique<SystemPortList>();
+#endif
+}
+
 PortInfo virtualPortInfo() {
     return {virtualPortName, QString(), QStringLiteral("Ruvo virtuel"), QString(), QString()};
 }
@@ -107,7 +140,17 @@ PortWatcher::PortWatcher(const PortList& list, QObject* parent)
 }
 
 void PortWatcher::start(int intervalMs) {
-    timer_.start(intervalMs);
+    intervalMs_ = intervalMs;
+    if (!paused_)
+        timer_.start(intervalMs_);
+}
+
+void PortWatcher::setPaused(bool paused) {
+    paused_ = paused;
+    if (paused)
+        timer_.stop();
+    else if (intervalMs_ > 0)
+        timer_.start(intervalMs_);
 }
 
 void PortWatcher::refresh() {

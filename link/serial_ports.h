@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // A serial port of the machine as the platform describes it. What the platform does not know
@@ -32,6 +34,28 @@ class SystemPortList : public PortList {
 public:
     QList<PortInfo> availablePorts() const override;
 };
+
+// A list that is slow to read (the platform's takes tens of milliseconds on Linux, where it reads
+// the attributes of every terminal device), read again only when a cheap fingerprint of the
+// machine's devices has changed, and once more on the reading after a change: an adapter's
+// description may come a moment after the device itself. An empty fingerprint means that none
+// can be had: the list is then read every time.
+class CachedPortList : public PortList {
+public:
+    CachedPortList(std::unique_ptr<PortList> source, std::function<QStringList()> fingerprint);
+    QList<PortInfo> availablePorts() const override;
+
+private:
+    std::unique_ptr<PortList> source_;
+    std::function<QStringList()> fingerprint_;
+    mutable QStringList lastFingerprint_;
+    mutable bool settled_ = false;
+    mutable QList<PortInfo> ports_;
+};
+
+// The platform's list as the console follows it: on Linux, read again only when the terminal
+// devices of /sys/class/tty have changed.
+std::unique_ptr<PortList> makeSystemPortList();
 
 // The entry of the virtual robot, which every list of ports offers after the serial ports.
 PortInfo virtualPortInfo();
@@ -63,6 +87,10 @@ public:
 
     // Reads the list again every intervalMs from now on.
     void start(int intervalMs = defaultIntervalMs);
+    // Stops reading the list at the interval while paused (the list takes the thread for a
+    // moment, and a transmission's waits come first), and starts again after.
+    void setPaused(bool paused);
+    bool isRunning() const { return timer_.isActive(); }
     // Reads the list now; emits changed() when the ports or the new ones are not what they were.
     void refresh();
 
@@ -80,6 +108,8 @@ signals:
 private:
     const PortList& list_;
     QTimer timer_;
+    int intervalMs_ = 0; // 0: not started
+    bool paused_ = false;
     QList<PortInfo> ports_;
     QStringList newPorts_;
 };

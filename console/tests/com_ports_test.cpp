@@ -175,6 +175,7 @@ TEST_F(ComPortsFixture, APortThatIsNotPresentIsMarkedInTheField) {
 
 TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
     PseudoTerminal pty;
+    settings.set("runningTime", "SONNE", "200");
     open();
     window->show();
     field().setText(pty.slavePath());
@@ -182,7 +183,17 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
     QPushButton* tester = window->findChild<QPushButton*>("Test_Com_Port");
     ASSERT_TRUE(tester);
     EXPECT_EQ(tester->text(), "Tester");
+    // While the robot rings the window is disabled and the list of ports is not read.
+    bool enabledDuring = true;
+    bool watchingDuring = true;
+    QTimer::singleShot(0, [&] {
+        enabledDuring = window->isEnabled();
+        watchingDuring = button().watcher().isRunning();
+    });
     tester->click();
+    EXPECT_FALSE(enabledDuring);
+    EXPECT_FALSE(watchingDuring);
+    EXPECT_TRUE(button().watcher().isRunning());
     EXPECT_EQ(pty.waitForBytes(2, std::chrono::milliseconds(500)).size(), 1u);
     EXPECT_EQ(pty.bytes(), QByteArray(1, static_cast<char>(TestSettings::codeOf("SONNE"))));
     EXPECT_EQ(pty.slaveOpenCount(), 0);

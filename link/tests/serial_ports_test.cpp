@@ -122,14 +122,59 @@ TEST(PortWatcher, FollowsPortsThatComeAndGoAndKeepsNewOnesUntilSeen) {
     EXPECT_EQ(watcher.ports()[0].description, "16550A");
 }
 
-TEST(PortWatcher, ReadsTheListAgainWhileRunning) {
+TEST(PortWatcher, ReadsTheListAgainWhileRunningUnlessPaused) {
     FakePortList list;
     PortWatcher watcher(list);
     QSignalSpy changed(&watcher, &PortWatcher::changed);
+    watcher.setPaused(true);
     watcher.start(10);
+    EXPECT_FALSE(watcher.isRunning());
     list.plug(usbAdapter("ttyUSB0"));
+    EXPECT_FALSE(changed.wait(100));
+    watcher.setPaused(false);
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(watcher.newPorts(), QStringList({"ttyUSB0"}));
+}
+
+TEST(CachedPortList, ReadsTheSourceAgainOnlyAfterTheDevicesChanged) {
+    // The source as the platform's: counted readings of a fake list.
+    struct Counted : PortList {
+        Counted(const FakePortList& list, int& reads) : list(list), reads(reads) {}
+        QList<PortInfo> availablePorts() const override {
+            ++reads;
+            return list.ports;
+        }
+        const FakePortList& list;
+        int& reads;
+    };
+    FakePortList fake;
+    fake.plug(usbAdapter("ttyS0"));
+    int reads = 0;
+    QStringList devices = {"tty0", "ttyS0"};
+    const CachedPortList cached(std::make_unique<Counted>(fake, reads), [&] { return devices; });
+    const auto read = [&] {
+        return names(cached.availablePorts());
+    };
+
+    EXPECT_EQ(read(), QStringList({"ttyS0"}));
+    EXPECT_EQ(read(), QStringList({"ttyS0"})); // once more after a change: the first reading
+    EXPECT_EQ(read(), QStringList({"ttyS0"}));
+    EXPECT_EQ(reads, 2);
+
+    // An adapter plugged in, whose description comes a moment later.
+    fake.plug(usbAdapter("ttyUSB0"));
+    devices.append("ttyUSB0");
+    EXPECT_EQ(read(), QStringList({"ttyS0", "ttyUSB0"}));
+    fake.ports[1].description = QStringLiteral("USB-Serial Controller");
+    EXPECT_EQ(cached.availablePorts()[1].description, "USB-Serial Controller");
+    read();
+    EXPECT_EQ(reads, 4);
+
+    // No fingerprint to be had: every reading goes to the source.
+    devices.clear();
+    read();
+    read();
+    EXPECT_EQ(reads, 6);
 }
 
 } // namespace
