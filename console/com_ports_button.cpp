@@ -59,7 +59,8 @@ ComPortsButton::ComPortsButton(QLineEdit& field, const PortList& list, QWidget* 
     });
     connect(menu_, &QMenu::aboutToHide, this, [this] { markedInMenu_.clear(); });
     connect(&watcher_, &PortWatcher::changed, this, [this] {
-        if (menu_->isVisible() && !watcher_.newPorts().isEmpty()) {
+        // An open list follows too; what appears in it is seen.
+        if (menu_->isVisible()) {
             fillMenu();
             watcher_.markSeen();
         }

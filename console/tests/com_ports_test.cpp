@@ -60,16 +60,22 @@ struct ComPortsFixture : ::testing::Test {
         bool bold = false;
         bool operator==(const Entry&) const = default;
     };
+    // What the list offers now.
+    std::vector<Entry> entries() {
+        std::vector<Entry> seen;
+        for (QAction* a : button().menu()->actions()) {
+            if (!a->isSeparator())
+                seen.push_back({a->text(), a->isChecked(), a->font().bold()});
+        }
+        return seen;
+    }
     // Opens the list as a click does, notes what it offers, and chooses the entry of the port
     // named choose (none when empty).
     std::vector<Entry> openList(const QString& choose = {}) {
         std::vector<Entry> seen;
         QTimer::singleShot(0, [&] {
             QMenu* menu = button().menu();
-            for (QAction* a : menu->actions()) {
-                if (!a->isSeparator())
-                    seen.push_back({a->text(), a->isChecked(), a->font().bold()});
-            }
+            seen = entries();
             if (!choose.isEmpty())
                 menu->findChild<QAction*>("Com_Port_" + choose)->trigger();
             menu->close();
@@ -130,6 +136,24 @@ TEST_F(ComPortsFixture, APortPluggedInIsPointedOutUntilTheListIsOpened) {
     EXPECT_EQ(button().toolTip(), usual);
     EXPECT_EQ(button().icon().pixmap(10).toImage(), blank);
     EXPECT_FALSE(openList()[1].bold); // seen
+
+    // The open list follows ports that come and go.
+    std::vector<Entry> whileOpen;
+    QTimer::singleShot(0, [&] {
+        ports.unplug("ttyS0");
+        ports.plug(usbAdapter("ttyACM0"));
+        poll();
+        whileOpen = entries();
+        button().menu()->close();
+    });
+    button().showMenu();
+    const std::vector<Entry> expected = {
+        {"ttyACM0 (nouveau)", false, true},
+        {"ttyUSB0 — USB-Serial Controller (Prolific)", false, false},
+        {"virtuel — Ruvo virtuel", false, false},
+    };
+    EXPECT_EQ(whileOpen, expected);
+    EXPECT_EQ(button().toolTip(), usual);
 }
 
 TEST_F(ComPortsFixture, APortThatIsNotPresentIsMarkedInTheField) {
