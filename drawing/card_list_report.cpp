@@ -15,7 +15,8 @@ const QString underline = QStringLiteral("_____________________________");
 std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
                                                           const CardCollection& listByName,
                                                           const QString& imagePath,
-                                                          const QLocale& locale) {
+                                                          const QLocale& locale,
+                                                          const QStringList& headerNotes) {
     const CardRef penDown = listByName.find(QStringLiteral("B_C"));
     if (!penDown)
         return unknownCardMessage(QStringLiteral("B_C"));
@@ -26,8 +27,11 @@ std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
     const auto number = [&](double value) {
         return formatNumber(value, locale, 2);
     };
-    QString text = QStringLiteral("Liste des cartes à insèrer pour tracer :") + crlf + u'"' +
-                   imagePath + u'"' + crlf + underline + crlf + crlf;
+    QString text =
+        QStringLiteral("Liste des cartes à insèrer pour tracer :") + crlf + u'"' + imagePath + u'"' + crlf;
+    for (const QString& note : headerNotes)
+        text += note + crlf;
+    text += underline + crlf + crlf;
     QString notes;
     bool pen = false;
     int cardCount = 0;

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -25,4 +26,5 @@ struct CardListReport {
 std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
                                                           const CardCollection& listByName,
                                                           const QString& imagePath,
-                                                          const QLocale& locale);
+                                                          const QLocale& locale,
+                                                          const QStringList& headerNotes = {});
