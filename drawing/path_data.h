@@ -18,7 +18,8 @@ struct PathCommand {
     std::array<double, 7> args{};
 };
 
-// Reads the commands one after another. The data must start with a move (M or m); empty data, or
+// Reads the commands one after another (the data must outlive the reader). The data must start
+// with a move (M or m); empty data, or
 // blanks alone, hold no command.
 class PathDataReader {
 public:
