@@ -198,6 +198,14 @@ QString nothingToDrawMessage(const std::vector<SkippedContent>& skipped) {
     return message;
 }
 
+std::vector<SvgOutline> recordOutlines(QSvgRenderer& renderer, const QRectF& viewport) {
+    OutlineDevice device;
+    QPainter painter(&device);
+    renderer.render(&painter, viewport);
+    painter.end();
+    return std::move(device.recorder().outlines);
+}
+
 std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
     SvgDrawing drawing;
     drawing.skipped = scene.skipped;
@@ -205,11 +213,7 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
         QSvgRenderer renderer;
         if (!renderer.load(scene.document))
             return QStringLiteral("its drawing cannot be read");
-        OutlineDevice device;
-        QPainter painter(&device);
-        renderer.render(&painter, scene.viewport);
-        painter.end();
-        drawing.outlines = std::move(device.recorder().outlines);
+        drawing.outlines = recordOutlines(renderer, scene.viewport);
         for (SvgOutline& o : drawing.outlines)
             o.transform *= scene.rootTransform;
     }

@@ -26,8 +26,13 @@ struct SvgDrawing {
     QRectF bounds() const;
 };
 
-// Draws the scene with Qt SVG on a device that records each shape it is asked to paint, once
-// however many times it is filled and stroked. A message when the file draws nothing.
+class QSvgRenderer;
+
+// The outlines the renderer paints when it maps the viewport onto itself: each shape once,
+// however many times it is filled and stroked, with its transform.
+std::vector<SvgOutline> recordOutlines(QSvgRenderer& renderer, const QRectF& viewport);
+
+// Draws the scene with Qt SVG and records its outlines. A message when the file draws nothing.
 std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene);
 
 // Reads a file with the full reader alone.

@@ -454,3 +454,66 @@ TEST(TraceOutlines, FollowsCurvesWithinAMillimetreAtTheDrawingSize) {
         EXPECT_GT(worst, 0.01) << size; // not needlessly fine
     }
 }
+
+TEST(AutomaticReader, TheStrictReaderOnlyWhenItReadsTheWholeDrawing) {
+    const struct {
+        const char* what;
+        QByteArray file;
+        DrawingReader reader;
+    } cases[] = {
+        {"absolute M, L and C", path("M 10,20 L 30,40 C 1,2 3,4 5,6"), DrawingReader::Strict},
+        {"text beside them, shown or hidden",
+         svg("<path d='M 0,0 L 1,1'/><text transform='matrix(1 0 0 1 5 5)'>1</text>"
+             "<g display='none'><text>2</text></g>"),
+         DrawingReader::Strict},
+        {"a closing Z that draws nothing", path("M 0,0 L 1,0 L 0,0 Z"), DrawingReader::Strict},
+        {"a viewBox that only moves and scales evenly",
+         path("M 0,0 L 1,1").replace("<svg ", "<svg viewBox='5 5 10 10' width='10cm' "),
+         DrawingReader::Strict},
+        {"hidden shapes", svg("<path d='M 0,0 L 1,1'/><rect display='none' width='1' height='1'/>"),
+         DrawingReader::Strict},
+        {"a relative command", path("M 0,0 l 1,1"), DrawingReader::Full},
+        {"a closing Z that draws a line", path("M 0,0 L 1,0 L 1,1 Z"), DrawingReader::Full},
+        {"data the strict reader misreads", path("M10,20L30,40"), DrawingReader::Full},
+        {"data the strict reader refuses", path("M 1 1 L 2 2"), DrawingReader::Full},
+        {"a shape", svg("<path d='M 0,0 L 1,1'/><circle r='1'/>"), DrawingReader::Full},
+        {"a use", svg("<path id='p' d='M 0,0 L 1,1'/><use href='#p' x='3'/>"), DrawingReader::Full},
+        {"a transform", svg("<g transform='translate(1)'><path d='M 0,0 L 1,1'/></g>"),
+         DrawingReader::Full},
+        {"a hidden path", svg("<path d='M 0,0 L 1,1'/><path d='M 5,5 L 6,6' display='none'/>"),
+         DrawingReader::Full},
+        {"a path in defs", svg("<path d='M 0,0 L 1,1'/><defs><path d='M 5,5 L 6,6'/></defs>"),
+         DrawingReader::Full},
+        {"a path outside SVG",
+         svg("<path d='M 0,0 L 1,1'/><x:path xmlns:x='urn:x' d='M 5,5 L 6,6'/>"),
+         DrawingReader::Full},
+        {"a nested viewport", svg("<svg x='5'><path d='M 0,0 L 1,1'/></svg>"), DrawingReader::Full},
+        {"a stretched viewBox",
+         path("M 0,0 L 1,1").replace(
+             "<svg ", "<svg viewBox='0 0 10 10' width='20' height='10' preserveAspectRatio='none' "),
+         DrawingReader::Full},
+        {"a style sheet that hides",
+         svg("<style>.h { display: none }</style><path class='h' d='M 0,0 L 1,1'/>"
+             "<path d='M 0,0 L 2,2'/>"),
+         DrawingReader::Full},
+    };
+    SvgFiles files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImageReading r = readImage(files.write("d.svg", c.file), DrawingReader::Automatic);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.reader, c.reader);
+        EXPECT_EQ(r.outlines.has_value(), c.reader == DrawingReader::Full);
+    }
+
+    // The strict reader's reading is taken as it is; a file that draws nothing is said so.
+    const QString strict = files.write("s.svg", path("M 10,20 L 30,40"));
+    const ImageReading automatic = readImage(strict, DrawingReader::Automatic);
+    ASSERT_EQ(automatic.lineList.size(), 1u);
+    EXPECT_EQ(automatic.lineList[0]->y2, -40);
+    EXPECT_EQ(automatic.maxY, -20);
+    const ImageReading empty = readImage(files.write("e.svg", svg("")), DrawingReader::Automatic);
+    EXPECT_EQ(empty.reader, DrawingReader::Full);
+    EXPECT_TRUE(empty.error.contains("nothing to draw")) << empty.error.toStdString();
+    EXPECT_TRUE(readImage(files.write("e.svg", svg("")), DrawingReader::Strict).error.isEmpty());
+}
