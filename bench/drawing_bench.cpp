@@ -100,6 +100,33 @@ void BM_ConvertWorldMap(benchmark::State& state, OrderingWalk walk) {
     convert(state, path, walk);
 }
 
+// The original world map (4,600 subpaths, 114,000 points, curves and relative commands): read
+// with the full reader, flattened, merged and converted at 30 cm.
+void BM_ConvertWorldMapOriginal(benchmark::State& state) {
+    const QString folder = qEnvironmentVariable("RUVO_SHARED_DRAWINGS", RUVO_SHARED_DRAWINGS);
+    const QString path = folder + QStringLiteral("/originals/map_world_states.svg");
+    if (!QFile::exists(path)) {
+        state.SkipWithError("no shared drawings");
+        return;
+    }
+    convert(state, path, OrderingWalk::Indexed);
+}
+
+// Its reading alone: the parse, Qt SVG's drawing and the outlines' flattening and merging.
+void BM_ReadWorldMapOriginal(benchmark::State& state) {
+    const QString folder = qEnvironmentVariable("RUVO_SHARED_DRAWINGS", RUVO_SHARED_DRAWINGS);
+    const QString path = folder + QStringLiteral("/originals/map_world_states.svg");
+    if (!QFile::exists(path)) {
+        state.SkipWithError("no shared drawings");
+        return;
+    }
+    for (auto _ : state) {
+        ImageReading reading = readImage(path, DrawingReader::Automatic);
+        traceImage(reading, 30);
+        benchmark::DoNotOptimize(reading.lineList.size());
+    }
+}
+
 void BM_ReadGenerated(benchmark::State& state) {
     const QString path = generatedDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -125,6 +152,8 @@ BENCHMARK_CAPTURE(BM_ConvertWorldMap, indexed, OrderingWalk::Indexed)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConvertWorldMap, plain, OrderingWalk::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGenerated)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertWorldMapOriginal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWorldMapOriginal)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

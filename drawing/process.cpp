@@ -65,10 +65,10 @@ ImageReading readImage(const QString& imagePath, DrawingReader reader) {
     return reading;
 }
 
-std::optional<QString> traceImage(ImageReading& reading, double size) {
+std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule) {
     if (!reading.outlines)
         return std::nullopt;
-    auto traced = traceOutlines(*reading.outlines, size);
+    auto traced = traceOutlines(*reading.outlines, size, rule);
     if (const QString* error = std::get_if<QString>(&traced))
         return *error;
     TracedDrawing& drawing = std::get<TracedDrawing>(traced);
@@ -134,7 +134,8 @@ void markEmptySegments(LineList& lineList) {
 
 ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                              const QLocale& locale, const CardCollection& listByName,
-                             DrawingReader reader, OrderingWalk walk) {
+                             DrawingReader reader, OrderingWalk walk,
+                             const TracingRule& rule) {
     ImageConversion result;
     const auto fail = [&](const QString& problem) {
         result.error =
@@ -150,7 +151,7 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
     const std::optional<double> size = parseUserNumber(sizeText, locale);
     if (!size)
         return fail(QStringLiteral("the size \"%1\" is not a number").arg(sizeText));
-    if (const auto error = traceImage(drawing, *size))
+    if (const auto error = traceImage(drawing, *size, rule))
         return fail(*error);
     LineList lineList = std::move(drawing.lineList);
     if (!lineList.empty()) {

@@ -2,6 +2,7 @@
 
 #include "card_list.h"
 #include "line.h"
+#include "outline_tracing.h"
 #include "segment_order.h"
 #include "svg_outlines.h"
 
@@ -43,7 +44,8 @@ ImageReading readImage(const QString& imagePath, DrawingReader reader = DrawingR
 
 // Turns the full reader's outlines into segments for a drawing of size centimetres, in place of
 // lineList and the bounds. A message when it cannot.
-std::optional<QString> traceImage(ImageReading& reading, double size);
+std::optional<QString> traceImage(ImageReading& reading, double size,
+                                  const TracingRule& rule = {});
 
 // The words that name the reader that read a drawing ("Lu par le lecteur strict").
 QString readerCaption(DrawingReader reader);
@@ -83,4 +85,5 @@ struct ImageConversion {
 ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                              const QLocale& locale, const CardCollection& listByName,
                              DrawingReader reader = DrawingReader::Automatic,
-                             OrderingWalk walk = OrderingWalk::Indexed);
+                             OrderingWalk walk = OrderingWalk::Indexed,
+                             const TracingRule& rule = {});
