@@ -20,6 +20,9 @@ const QString xlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 // Shapes drawn from their copies (use) can multiply; past this many the drawing is refused.
 constexpr qint64 maximumShapes = 1000000;
 
+// The full reader's copy of the document is walked recursively; drawings nest a few dozen deep.
+constexpr size_t maximumNesting = 1000;
+
 bool isShape(const QString& name) {
     static const QSet<QString> shapes = {"path", "rect",     "circle",  "ellipse",
                                          "line", "polyline", "polygon"};
@@ -227,6 +230,10 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                        name == QLatin1String("switch") || name == QLatin1String("style"));
     if (isRoot && (!f.svg || name != QLatin1String("svg")))
         failFull(QStringLiteral("it is not an SVG drawing (its first element is <%1>)").arg(sQName));
+    if (keep && stack_.size() >= maximumNesting)
+        failFull(QStringLiteral("its elements are nested more than %1 deep (line %2)")
+                     .arg(maximumNesting)
+                     .arg(line()));
     if (keep && !transformError.isEmpty())
         failFull(label + QStringLiteral(" cannot be read: ") + transformError);
     if (!keep && f.svg && !isRoot) {

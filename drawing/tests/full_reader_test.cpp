@@ -517,3 +517,44 @@ TEST(AutomaticReader, TheStrictReaderOnlyWhenItReadsTheWholeDrawing) {
     EXPECT_TRUE(empty.error.contains("nothing to draw")) << empty.error.toStdString();
     EXPECT_TRUE(readImage(files.write("e.svg", svg("")), DrawingReader::Strict).error.isEmpty());
 }
+
+TEST(FullReader, HostileFilesAreRefusedWithoutHarm) {
+    SvgFiles files;
+    QByteArray bomb = "<!DOCTYPE svg [\n<!ENTITY a0 \"M 0 0 L 1 1 \">\n";
+    for (int i = 1; i <= 12; ++i)
+        bomb += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\n")
+                    .arg(i)
+                    .arg(i - 1)
+                    .toLatin1();
+    bomb += "]>\n<svg><path d=\"&a12;\"/></svg>";
+    const QString secret = files.write("secret.txt", "M 0 0 L 9 9");
+    const struct {
+        QByteArray file;
+        const char* error;
+    } cases[] = {
+        {bomb, "entities expand too much"},
+        {"<!DOCTYPE svg [<!ENTITY ext SYSTEM \"file://" + secret.toUtf8() +
+             "\">]>\n<svg><path d=\"&ext;\"/></svg>",
+         "external entit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        for (const DrawingReader reader : {DrawingReader::Automatic, DrawingReader::Full}) {
+            const ImageReading r = readImage(files.write("hostile.svg", c.file), reader);
+            EXPECT_TRUE(r.error.contains(c.error)) << r.error.toStdString();
+            EXPECT_FALSE(r.outlines);
+        }
+    }
+
+    // Nesting that the strict reader takes in its stride is refused by the full one, whose copy
+    // of the document is walked recursively.
+    const QString deep = files.write("deep.svg", "<svg>" + QByteArray("<g>").repeated(100000) +
+                                                     "<path d=\"M 0,0 L 1,1\"/>" +
+                                                     QByteArray("</g>").repeated(100000) +
+                                                     "</svg>");
+    EXPECT_EQ(readImage(deep, DrawingReader::Full).error,
+              "its elements are nested more than 1000 deep (line 1)");
+    const ImageReading strict = readImage(deep, DrawingReader::Automatic);
+    EXPECT_EQ(strict.reader, DrawingReader::Strict);
+    EXPECT_EQ(strict.lineList.size(), 1u);
+}
