@@ -128,8 +128,9 @@ int runConvertCommand(const QStringList& args) {
     if (!cards.isValid())
         return failWith(cards.error());
 
-    const ImageConversion drawing = processImage(cmd.positional(0), size, QLocale::system(),
-                                                 cards.listByName(), std::get<DrawingReader>(reader));
+    const ImageConversion drawing =
+        processImage(cmd.positional(0), size, QLocale::system(), cards.listByName(),
+                     std::get<DrawingReader>(reader));
     if (!drawing.ok())
         return failWith(drawing.error);
 

@@ -74,7 +74,8 @@ void convert(benchmark::State& state, const QString& path, OrderingWalk walk) {
     int cardCount = 0;
     size_t segments = 0;
     for (auto _ : state) {
-        const ImageConversion c = processImage(path, "30", QLocale::c(), cards(), DrawingReader::Automatic, walk);
+        const ImageConversion c =
+            processImage(path, "30", QLocale::c(), cards(), DrawingReader::Automatic, walk);
         if (!c.ok()) {
             state.SkipWithError(c.error.toStdString().c_str());
             return;

@@ -79,8 +79,8 @@ private:
     static long long key(int x, int y) { return (static_cast<long long>(x) << 32) ^ unsigned(y); }
     static double toSegment(QPointF p, const QLineF& l) {
         const double length2 = l.dx() * l.dx() + l.dy() * l.dy();
-        double t = length2 > 0 ? ((p.x() - l.x1()) * l.dx() + (p.y() - l.y1()) * l.dy()) / length2
-                               : 0;
+        double t =
+            length2 > 0 ? ((p.x() - l.x1()) * l.dx() + (p.y() - l.y1()) * l.dy()) / length2 : 0;
         t = std::clamp(t, 0.0, 1.0);
         return QLineF(p, l.pointAt(t)).length();
     }
@@ -139,8 +139,9 @@ void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule)
         mean += d;
     mean = strays.empty() ? 0 : mean / strays.size();
     const auto at = [&](double share) {
-        return strays.empty() ? 0 : strays[std::min(strays.size() - 1,
-                                                    static_cast<size_t>(share * strays.size()))];
+        return strays.empty() ? 0
+                              : strays[std::min(strays.size() - 1,
+                                                static_cast<size_t>(share * strays.size()))];
     };
     state.counters["cards"] = conversion.cardCount;
     state.counters["drawn_segments"] = drawn;

@@ -12,11 +12,9 @@ const QString underline = QStringLiteral("_____________________________");
 
 } // namespace
 
-std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
-                                                          const CardCollection& listByName,
-                                                          const QString& imagePath,
-                                                          const QLocale& locale,
-                                                          const QStringList& headerNotes) {
+std::variant<CardListReport, QString>
+writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
+                    const QLocale& locale, const QStringList& headerNotes) {
     const CardRef penDown = listByName.find(QStringLiteral("B_C"));
     if (!penDown)
         return unknownCardMessage(QStringLiteral("B_C"));
@@ -27,8 +25,8 @@ std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
     const auto number = [&](double value) {
         return formatNumber(value, locale, 2);
     };
-    QString text =
-        QStringLiteral("Liste des cartes à insèrer pour tracer :") + crlf + u'"' + imagePath + u'"' + crlf;
+    QString text = QStringLiteral("Liste des cartes à insèrer pour tracer :") + crlf + u'"' +
+                   imagePath + u'"' + crlf;
     for (const QString& note : headerNotes)
         text += note + crlf;
     text += underline + crlf + crlf;

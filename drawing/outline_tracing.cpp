@@ -125,11 +125,13 @@ std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, do
         traced.maxY = std::max(traced.maxY, y);
     };
     for (const SvgOutline& outline : drawing.outlines) {
-        const QList<QPolygonF> subpaths = outline.path.toSubpathPolygons(outline.transform * toUnits);
+        const QList<QPolygonF> subpaths =
+            outline.path.toSubpathPolygons(outline.transform * toUnits);
         for (const QPolygonF& inUnits : subpaths) {
             QPolygonF points = fromUnits.map(inUnits);
             if (rule.merge)
-                points = mergeShortPieces(points, rule.shortest / perUnit, rule.tolerance / perUnit);
+                points =
+                    mergeShortPieces(points, rule.shortest / perUnit, rule.tolerance / perUnit);
             for (qsizetype i = 1; i < points.size(); ++i) {
                 const QPointF a = points[i - 1];
                 const QPointF b = points[i];

@@ -82,7 +82,8 @@ std::optional<std::pair<double, qsizetype>> readSvgNumber(QStringView text) {
     if (ascii.startsWith('+'))
         ascii.remove(0, 1);
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+    const auto [ptr, ec] =
+        std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
     if (ec != std::errc() || ptr != ascii.constData() + ascii.size() || !std::isfinite(value))
         return std::nullopt;
     return std::make_pair(value, length);

@@ -134,8 +134,7 @@ void markEmptySegments(LineList& lineList) {
 
 ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                              const QLocale& locale, const CardCollection& listByName,
-                             DrawingReader reader, OrderingWalk walk,
-                             const TracingRule& rule) {
+                             DrawingReader reader, OrderingWalk walk, const TracingRule& rule) {
     ImageConversion result;
     const auto fail = [&](const QString& problem) {
         result.error =
@@ -175,8 +174,8 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
 
     if (const auto error = buildMoveCardLists(lineList, listByName))
         return fail(*error);
-    const QStringList notes = drawing.outlines ? fullReadingNotes(drawing.outlines->skipped)
-                                               : QStringList();
+    const QStringList notes =
+        drawing.outlines ? fullReadingNotes(drawing.outlines->skipped) : QStringList();
     auto report = writeCardListReport(lineList, listByName, imagePath, locale, notes);
     if (const QString* error = std::get_if<QString>(&report))
         return fail(*error);

@@ -26,7 +26,7 @@ enum class DrawingReader {
 
 // The drawing read from a file: its segments in file units (y upwards) and their bounds.
 struct ImageReading {
-    QString error; // empty when the file was read
+    QString error;                                // empty when the file was read
     DrawingReader reader = DrawingReader::Strict; // the reader that read it
     LineList lineList;
     double minX = 0;
@@ -44,8 +44,7 @@ ImageReading readImage(const QString& imagePath, DrawingReader reader = DrawingR
 
 // Turns the full reader's outlines into segments for a drawing of size centimetres, in place of
 // lineList and the bounds. A message when it cannot.
-std::optional<QString> traceImage(ImageReading& reading, double size,
-                                  const TracingRule& rule = {});
+std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule = {});
 
 // The words that name the reader that read a drawing ("Lu par le lecteur strict").
 QString readerCaption(DrawingReader reader);
@@ -68,7 +67,7 @@ void markEmptySegments(LineList& lineList);
 // What a conversion gives: the segments in drawing order with their cards, the card list text
 // and the number of cards; or a message that names the file and what is wrong.
 struct ImageConversion {
-    QString error; // empty when the conversion succeeded
+    QString error;                                // empty when the conversion succeeded
     DrawingReader reader = DrawingReader::Strict; // the reader that read the file
     LineList lineList;
     QString report; // lines ended by CRLF

@@ -77,10 +77,9 @@ std::optional<QTransform> parseTransformList(QStringView text, QString& message)
         else if (name == QLatin1String("skewX") || name == QLatin1String("skewY"))
             minimum = maximum = 1;
         else {
-            message = name.isEmpty()
-                          ? QStringLiteral("the transform \"%1\" cannot be read")
-                                .arg(text.toString().simplified())
-                          : QStringLiteral("\"%1\" is not a transform").arg(name);
+            message = name.isEmpty() ? QStringLiteral("the transform \"%1\" cannot be read")
+                                           .arg(text.toString().simplified())
+                                     : QStringLiteral("\"%1\" is not a transform").arg(name);
             return std::nullopt;
         }
         s.skipBlanks();
@@ -180,8 +179,7 @@ std::optional<SvgLength> parseLength(QStringView text) {
     SvgLength length;
     length.value = number->first;
     length.unit = trimmed.sliced(number->second).toString();
-    static const QStringList units = {"",   "px", "pt", "pc", "mm", "cm",
-                                      "in", "em", "ex", "%"};
+    static const QStringList units = {"", "px", "pt", "pc", "mm", "cm", "in", "em", "ex", "%"};
     if (!units.contains(length.unit))
         return std::nullopt;
     return length;

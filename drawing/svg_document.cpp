@@ -24,15 +24,15 @@ constexpr qint64 maximumShapes = 1000000;
 constexpr size_t maximumNesting = 1000;
 
 bool isShape(const QString& name) {
-    static const QSet<QString> shapes = {"path", "rect",     "circle",  "ellipse",
+    static const QSet<QString> shapes = {"path", "rect",     "circle", "ellipse",
                                          "line", "polyline", "polygon"};
     return shapes.contains(name);
 }
 
 // Elements whose insides are never drawn where they stand.
 bool isDefinitionContainer(const QString& name) {
-    static const QSet<QString> containers = {"defs", "symbol", "clipPath", "mask", "marker",
-                                             "pattern"};
+    static const QSet<QString> containers = {"defs", "symbol", "clipPath",
+                                             "mask", "marker", "pattern"};
     return containers.contains(name);
 }
 
@@ -82,12 +82,12 @@ struct SvgDocumentHandler::Node {
 };
 
 struct SvgDocumentHandler::Frame {
-    QString name;             // local name
-    bool svg = false;         // an element of SVG (its namespace, or none)
-    bool rendered = true;     // drawn where it stands
+    QString name;         // local name
+    bool svg = false;     // an element of SVG (its namespace, or none)
+    bool rendered = true; // drawn where it stands
     bool childrenRendered = true;
-    bool visible = true;      // visibility, inherited
-    bool moved = false;       // a transform or a nested viewport applies to it
+    bool visible = true; // visibility, inherited
+    bool moved = false;  // a transform or a nested viewport applies to it
     bool inSwitch = false;
     bool inText = false;
     Node* node = nullptr; // the full reader's copy; null when left out
@@ -229,7 +229,8 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                        name == QLatin1String("svg") || name == QLatin1String("use") ||
                        name == QLatin1String("switch") || name == QLatin1String("style"));
     if (isRoot && (!f.svg || name != QLatin1String("svg")))
-        failFull(QStringLiteral("it is not an SVG drawing (its first element is <%1>)").arg(sQName));
+        failFull(
+            QStringLiteral("it is not an SVG drawing (its first element is <%1>)").arg(sQName));
     if (keep && stack_.size() >= maximumNesting)
         failFull(QStringLiteral("its elements are nested more than %1 deep (line %2)")
                      .arg(maximumNesting)
@@ -264,8 +265,8 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                 return std::nullopt;
             }
             if (positive && l->value < 0) {
-                failFull(label + QStringLiteral(" cannot be read: its %1 is negative")
-                                     .arg(attributeName));
+                failFull(label +
+                         QStringLiteral(" cannot be read: its %1 is negative").arg(attributeName));
                 return std::nullopt;
             }
             return l;
@@ -273,9 +274,9 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         const auto copyLength = [&](const QString& attributeName, bool positive) {
             if (const std::optional<SvgLength> l = length(attributeName, positive)) {
                 const std::optional<double> units = l->inUserUnits();
-                n.attributes.emplace_back(attributeName,
-                                          units ? formatSvgNumber(*units)
-                                                : formatSvgNumber(l->value) + l->unit);
+                n.attributes.emplace_back(attributeName, units
+                                                             ? formatSvgNumber(*units)
+                                                             : formatSvgNumber(l->value) + l->unit);
             }
         };
         const auto readViewBox = [&] {
@@ -305,9 +306,9 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
 
         copy(QStringLiteral("id"));
         copy(QStringLiteral("class"));
-        for (const QString& test : {QStringLiteral("requiredFeatures"),
-                                    QStringLiteral("requiredExtensions"),
-                                    QStringLiteral("systemLanguage")})
+        for (const QString& test :
+             {QStringLiteral("requiredFeatures"), QStringLiteral("requiredExtensions"),
+              QStringLiteral("systemLanguage")})
             copy(test);
         if (hidden)
             n.attributes.emplace_back(QStringLiteral("display"), QStringLiteral("none"));
@@ -372,8 +373,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                     }
                 }
                 if (!reader.error().isEmpty())
-                    failFull(label + QStringLiteral(" cannot be read: its data ") +
-                             reader.error());
+                    failFull(label + QStringLiteral(" cannot be read: its data ") + reader.error());
                 n.attributes.emplace_back(QStringLiteral("d"), plain);
             } else if (name == QLatin1String("rect")) {
                 for (const char* a : {"x", "y"})
@@ -481,7 +481,7 @@ void SvgDocumentHandler::checkStrictPath(const Frame&, const QString& data) {
     }
     if (!reader.error().isEmpty())
         refuseStrict(elementLabel(QStringLiteral("path")) + QStringLiteral(" has data that is "
-                                                                          "not SVG"));
+                                                                           "not SVG"));
 }
 
 bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString& sLocalName,
@@ -540,9 +540,7 @@ class SceneWriter {
 public:
     using Node = SvgDocumentHandler::Node;
 
-    SceneWriter(const Node& root, const QSet<QString>& leftOut) : leftOut_(leftOut) {
-        index(root);
-    }
+    SceneWriter(const Node& root, const QSet<QString>& leftOut) : leftOut_(leftOut) { index(root); }
 
     // Checks the references and the number of shapes they draw; a message when they fail.
     QString check(const Node& root) {
@@ -606,8 +604,8 @@ private:
         if (const auto it = counted_.find(&node); it != counted_.end())
             return it->second;
         if (counting_.contains(&node)) {
-            error = QStringLiteral("the <use> at line %1 draws itself again and again")
-                        .arg(node.line);
+            error =
+                QStringLiteral("the <use> at line %1 draws itself again and again").arg(node.line);
             return 0;
         }
         counting_.insert(&node);
@@ -662,7 +660,8 @@ private:
         case Node::Kind::NestedSvg: {
             if (node.viewBoxEmpty)
                 return;
-            const double width = resolve(node.width, viewportReference(true), viewportReference(true));
+            const double width =
+                resolve(node.width, viewportReference(true), viewportReference(true));
             const double height =
                 resolve(node.height, viewportReference(false), viewportReference(false));
             if (width <= 0 || height <= 0)
@@ -698,8 +697,9 @@ private:
             const Node* t = target(node, ignored);
             if (!t)
                 return;
-            QTransform place = QTransform::fromTranslate(resolve(node.x, viewportReference(true), 0),
-                                                         resolve(node.y, viewportReference(false), 0));
+            QTransform place =
+                QTransform::fromTranslate(resolve(node.x, viewportReference(true), 0),
+                                          resolve(node.y, viewportReference(false), 0));
             if (t->kind == Node::Kind::Symbol) {
                 if (t->viewBoxEmpty)
                     return;
@@ -757,8 +757,8 @@ std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
             const std::optional<double> w = root.width->inUserUnits();
             const std::optional<double> h = root.height->inUserUnits();
             if (w && h && *w > 0 && *h > 0)
-                scene.rootTransform = QTransform::fromScale(
-                    1, (*h / root.viewBox->height()) / (*w / root.viewBox->width()));
+                scene.rootTransform = QTransform::fromScale(1, (*h / root.viewBox->height()) /
+                                                                   (*w / root.viewBox->width()));
         }
     } else {
         const double width = resolve(root.width, 100, 100);

@@ -18,7 +18,7 @@ class SvgFileClass;
 
 // What a drawing shows but the robot does not draw: text and pictures.
 struct SkippedContent {
-    QString kind;          // "texte" or "image", as the card list names them
+    QString kind;              // "texte" or "image", as the card list names them
     std::vector<qint64> lines; // the lines of their elements, in document order
 };
 

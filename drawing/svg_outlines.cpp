@@ -103,7 +103,8 @@ public:
     void drawPoints(const QPoint*, int) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
     void drawTextItem(const QPointF&, const QTextItem&) override {}
 
 private:
@@ -218,8 +219,8 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
             o.transform *= scene.rootTransform;
     }
     // Shapes of no size (a move alone, an empty rectangle) draw nothing either.
-    const bool drawsSomething = std::any_of(
-        drawing.outlines.begin(), drawing.outlines.end(), [](const SvgOutline& o) {
+    const bool drawsSomething =
+        std::any_of(drawing.outlines.begin(), drawing.outlines.end(), [](const SvgOutline& o) {
             const QRectF b = o.path.controlPointRect();
             return b.width() > 0 || b.height() > 0;
         });

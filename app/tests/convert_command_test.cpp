@@ -151,8 +151,8 @@ TEST(ConvertCommand, TheReaderCanBeChosen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reader);
-        const Outcome r = convert(settings, {svg, "--size", "10", "--no-corrections", "--reader",
-                                             c.reader});
+        const Outcome r =
+            convert(settings, {svg, "--size", "10", "--no-corrections", "--reader", c.reader});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(c.commands)) << r.out.toStdString();
         EXPECT_EQ(r.out.contains(QString::fromUtf8("\nLu par le lecteur complet\n")), c.namedFull);

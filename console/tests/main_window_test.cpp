@@ -540,7 +540,8 @@ TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
     find<QLineEdit>("imagePath")->setText(drawings.write("relative.svg", "M 0,0 h 100"));
     click("Generate_Command_List");
     EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(find<QLabel>("DrawingReader")->text(), QString::fromUtf8("Lu par le lecteur complet"));
+    EXPECT_EQ(find<QLabel>("DrawingReader")->text(),
+              QString::fromUtf8("Lu par le lecteur complet"));
     EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")
                     ->toPlainText()
                     .contains(QString::fromUtf8("\nLu par le lecteur complet\n")));

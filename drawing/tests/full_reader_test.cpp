@@ -40,7 +40,8 @@ Outlines outlinesOf(const QByteArray& svg) {
 }
 
 QByteArray svg(const QByteArray& body, const QByteArray& root = "") {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
            root + ">\n" + body + "\n</svg>\n";
 }
 
@@ -58,8 +59,9 @@ QPointF farthestFromChord(const QPolygonF& p) {
     QPointF best = p.first();
     double bestDistance = -1;
     for (const QPointF& q : p) {
-        const double d = std::abs((chord.dx() * (q.y() - chord.y1()) - chord.dy() * (q.x() - chord.x1())) /
-                                  chord.length());
+        const double d =
+            std::abs((chord.dx() * (q.y() - chord.y1()) - chord.dy() * (q.x() - chord.x1())) /
+                     chord.length());
         if (d > bestDistance) {
             bestDistance = d;
             best = q;
@@ -340,7 +342,7 @@ TEST(FullReader, ErrorsNameTheElementAndItsLine) {
         {svg("<g transform='translate(1,2'><path d='M 0 0 L 1 1'/></g>"),
          "the <g> at line 2 cannot be read: \"translate\" lacks its closing bracket"},
         {svg("<g transform='spin(3)'/>"), "the <g> at line 2 cannot be read: \"spin\" is not a "
-                                           "transform"},
+                                          "transform"},
         {svg("<rect width='-3' height='2'/>"),
          "the <rect> at line 2 cannot be read: its width is negative"},
         {svg("<circle r='big'/>"),
@@ -386,7 +388,9 @@ TEST(FullReader, CopiesThatMultiplyBeyondMeasureAreRefused) {
 }
 
 TEST(MergeShortPieces, KeepsCornersAndTheShapeAndDrawsEveryPiece) {
-    const auto merged = [](const QPolygonF& p) { return mergeShortPieces(p, 0.5, 0.2); };
+    const auto merged = [](const QPolygonF& p) {
+        return mergeShortPieces(p, 0.5, 0.2);
+    };
     // A straight run of short steps becomes one piece.
     QPolygonF straight;
     for (int i = 0; i <= 100; ++i)
@@ -422,10 +426,10 @@ TEST(MergeShortPieces, KeepsCornersAndTheShapeAndDrawsEveryPiece) {
         double nearest = 1e9;
         for (qsizetype i = 1; i < pieces.size(); ++i) {
             const QLineF piece(pieces[i - 1], pieces[i]);
-            const double t = std::clamp(((q - piece.p1()).x() * piece.dx() +
-                                         (q - piece.p1()).y() * piece.dy()) /
-                                            (piece.length() * piece.length()),
-                                        0.0, 1.0);
+            const double t =
+                std::clamp(((q - piece.p1()).x() * piece.dx() + (q - piece.p1()).y() * piece.dy()) /
+                               (piece.length() * piece.length()),
+                           0.0, 1.0);
             nearest = std::min(nearest, QLineF(q, piece.pointAt(t)).length());
         }
         EXPECT_LE(nearest, 0.2 + 1e-9);
@@ -489,8 +493,10 @@ TEST(AutomaticReader, TheStrictReaderOnlyWhenItReadsTheWholeDrawing) {
          DrawingReader::Full},
         {"a nested viewport", svg("<svg x='5'><path d='M 0,0 L 1,1'/></svg>"), DrawingReader::Full},
         {"a stretched viewBox",
-         path("M 0,0 L 1,1").replace(
-             "<svg ", "<svg viewBox='0 0 10 10' width='20' height='10' preserveAspectRatio='none' "),
+         path("M 0,0 L 1,1")
+             .replace(
+                 "<svg ",
+                 "<svg viewBox='0 0 10 10' width='20' height='10' preserveAspectRatio='none' "),
          DrawingReader::Full},
         {"a style sheet that hides",
          svg("<style>.h { display: none }</style><path class='h' d='M 0,0 L 1,1'/>"
@@ -548,10 +554,9 @@ TEST(FullReader, HostileFilesAreRefusedWithoutHarm) {
 
     // Nesting that the strict reader takes in its stride is refused by the full one, whose copy
     // of the document is walked recursively.
-    const QString deep = files.write("deep.svg", "<svg>" + QByteArray("<g>").repeated(100000) +
-                                                     "<path d=\"M 0,0 L 1,1\"/>" +
-                                                     QByteArray("</g>").repeated(100000) +
-                                                     "</svg>");
+    const QString deep = files.write(
+        "deep.svg", "<svg>" + QByteArray("<g>").repeated(100000) + "<path d=\"M 0,0 L 1,1\"/>" +
+                        QByteArray("</g>").repeated(100000) + "</svg>");
     EXPECT_EQ(readImage(deep, DrawingReader::Full).error,
               "its elements are nested more than 1000 deep (line 1)");
     const ImageReading strict = readImage(deep, DrawingReader::Automatic);

@@ -97,7 +97,8 @@ TEST(RealDrawings, StrictFilesGiveTheCardListsTheyGaveBefore) {
     // --no-corrections" printed in the C locale, with the shipped settings file, before the full
     // reader existed.
     const std::map<QString, QByteArray> before = {
-        {"adwaita_parental_controls", "b3d57f8bbf79f4cb01ff675a530a09252cfff6c1826afee16252235eb42f2710"},
+        {"adwaita_parental_controls",
+         "b3d57f8bbf79f4cb01ff675a530a09252cfff6c1826afee16252235eb42f2710"},
         {"feather_aperture", "322f73e617ca83bc5f50ffe902afcd30e00a8d2c7e3a50c7ee9631b8ba2ff860"},
         {"feather_compass", "d6dc78a4e373acd4b6c098437c73e7f62f1be714bbd34c30eb95b687bf4f7da3"},
         {"feather_feather", "7dc3785b2cccbf466ef9629e05aa5f349d3cdc0184b6ca85135dfb99a7a17420"},
@@ -124,24 +125,31 @@ TEST(RealDrawings, StrictFilesGiveTheCardListsTheyGaveBefore) {
         {"map_iceland", "8685cb83694d5ca2958634acc425a5b040a8f7a8c815cc4310dbdd027907a0f9"},
         {"map_world_states", "c9f44253f3b904ff7c078e03bbd9413500f28cb51be371b1e654dd2ffb7b9c97"},
         {"openmoji_bicycle", "41b2b017e3ef9b9db62e74cdf0b52e2f0ea14fc8af1fbd6834ea1a6d216649bb"},
-        {"openmoji_dharma_wheel", "37589db2b3230ae43fce7a91c99b28a31dff5fd5346e5ff9e0b5f12d3177e73a"},
-        {"openmoji_lady_beetle", "19422259a79ff77cc65a23b81156b67345c51a916e7e156666352da926f8d8aa"},
+        {"openmoji_dharma_wheel",
+         "37589db2b3230ae43fce7a91c99b28a31dff5fd5346e5ff9e0b5f12d3177e73a"},
+        {"openmoji_lady_beetle",
+         "19422259a79ff77cc65a23b81156b67345c51a916e7e156666352da926f8d8aa"},
         {"simpleicons_express", "c8fcb716e5a02f9b9d177582a2e7b0cb53bcbcec112e120667255b3c237db4db"},
-        {"simpleicons_googlegemini", "2a1f914d0bea2c30fc83828578a4a24228e415e2cefe2e2f5cad089a2cd1b246"},
+        {"simpleicons_googlegemini",
+         "2a1f914d0bea2c30fc83828578a4a24228e415e2cefe2e2f5cad089a2cd1b246"},
         {"simpleicons_opengl", "c8edd98b9bd87bbc76e4acce51a7cd55956b70c31e609cf7625e39d36e7279ac"},
-        {"simpleicons_tidyverse", "6c1b4e9f2021c493e7bdd578c691473070784402eaba685519e00e2e32ef2e12"},
-        {"tabler_accessible_off", "013d1ea30675e71bb8013d7348eb8e109f19daf67b846146cb8ec42cc620490d"},
+        {"simpleicons_tidyverse",
+         "6c1b4e9f2021c493e7bdd578c691473070784402eaba685519e00e2e32ef2e12"},
+        {"tabler_accessible_off",
+         "013d1ea30675e71bb8013d7348eb8e109f19daf67b846146cb8ec42cc620490d"},
         {"tabler_bike", "f7605cdc789444556acfd59d5e908c796a9857e9cffb2afd2db30e0ba9ffebbd"},
         {"w3c_arcs01", "a192c4095b15b81ce30179b5692a57bdf69cb5d52ef0438a55fd947a6ece3d87"},
         {"w3c_cubic01", "70a98caa2515092d8383089e43e4c10e2d31b6e780836743806b06e42992faee"},
         {"w3c_ellipse01", "dd92c01cbc4851275a6e7b2119ed157a81f8a5c75af2aa7915fe0d3f928eb9f1"},
-        {"w3c_nested_transforms", "9aa4acac6096e16be43af4474ff48f40015bca2738d4d75544be857cfeef0a55"},
+        {"w3c_nested_transforms",
+         "9aa4acac6096e16be43af4474ff48f40015bca2738d4d75544be857cfeef0a55"},
         {"w3c_quad01", "83bdeb8f10e97ac9e82347685a44369086608e312ae9019203edf0a737604119"},
         {"w3c_rect02", "cd8852d13f5f7f363fa8840dd8f13b0588f398e6e1396e48fa42491459745384"},
         {"w3c_skew", "820e051f4b4362136aeea02ff2f3503791fe2dfb1168ab7451c6d398b70f2eda"},
     };
     ShippedCatalogue catalogue;
-    const QStringList names = QDir(folder + "/strict").entryList({"*.svg"}, QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(folder + "/strict").entryList({"*.svg"}, QDir::Files, QDir::Name);
     ASSERT_EQ(names.size(), qsizetype(before.size()));
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -178,8 +186,7 @@ TEST(RealDrawings, EveryOriginalConvertsAndLiesOnItsRendering) {
         ImageReading reading = readImage(path, DrawingReader::Full);
         ASSERT_TRUE(reading.error.isEmpty());
         ASSERT_FALSE(traceImage(reading, 30));
-        const double extent =
-            drawingExtent(reading.minX, reading.maxX, reading.minY, reading.maxY);
+        const double extent = drawingExtent(reading.minX, reading.maxX, reading.minY, reading.maxY);
         LineList planned = reading.lineList;
         scaleSegments(planned, reading.minX, reading.maxX, reading.minY, reading.maxY, 30);
         const double share = coverage(path, planned, reading.minX, reading.minY, extent, 30, 7);
