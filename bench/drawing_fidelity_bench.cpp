@@ -1,4 +1,4 @@
-#include "card_names.h"
+#include "nominal_cards.h"
 #include "process.h"
 
 #include <QCoreApplication>
@@ -13,29 +13,6 @@
 #include <vector>
 
 namespace {
-
-// The catalogue's movement and pen cards at their nominal steps.
-const CardCollection& cards() {
-    static const CardCollection collection = [] {
-        CardCollection c;
-        int code = 10;
-        for (const QString& name : movementCardNames() + QStringList{"B_C", "L_C"}) {
-            auto card = std::make_shared<CardClass>();
-            card->name = name;
-            card->code = static_cast<std::int16_t>(code++);
-            card->isTranslation = isTranslationCard(name);
-            card->isRotation = isRotationCard(name);
-            if (card->isTranslation || card->isRotation) {
-                const bool negative = name.startsWith("RE_") || name.startsWith("TD_");
-                card->value = name.mid(3).toDouble() * (negative ? -1 : 1);
-            }
-            card->trueValue = card->value;
-            c.add(name, card);
-        }
-        return c;
-    }();
-    return collection;
-}
 
 // Segments in a grid of square cells, to find the nearest one to a point.
 class SegmentGrid {

@@ -645,11 +645,17 @@ private:
             writeNode(w, *child);
     }
 
-    // The transform of a viewport element (nested svg, or a symbol drawn by a use at x, y
-    // with width and height) in Qt's order: the viewBox mapping first.
-    QTransform viewportTransform(const Node& box, double x, double y, double width,
-                                 double height) const {
-        QTransform t = QTransform::fromTranslate(x, y);
+    // The transform of a new viewport: a nested svg element (place and box the same), or a
+    // symbol (box) drawn by a use (place) at x, y with width and height, in Qt's order: the
+    // viewBox mapping first. Nothing when the viewport is empty.
+    std::optional<QTransform> placement(const Node& place, const Node& box) const {
+        const double width = resolve(place.width, viewportReference(true), viewportReference(true));
+        const double height =
+            resolve(place.height, viewportReference(false), viewportReference(false));
+        if (box.viewBoxEmpty || width <= 0 || height <= 0)
+            return std::nullopt;
+        QTransform t = QTransform::fromTranslate(resolve(place.x, viewportReference(true), 0),
+                                                 resolve(place.y, viewportReference(false), 0));
         if (box.viewBox)
             t = viewBoxTransform(*box.viewBox, box.aspect, QRectF(0, 0, width, height)) * t;
         return t;
@@ -658,21 +664,18 @@ private:
     void writeNode(QXmlStreamWriter& w, const Node& node) {
         switch (node.kind) {
         case Node::Kind::NestedSvg: {
-            if (node.viewBoxEmpty)
+            const std::optional<QTransform> t = placement(node, node);
+            if (!t)
                 return;
-            const double width =
-                resolve(node.width, viewportReference(true), viewportReference(true));
-            const double height =
-                resolve(node.height, viewportReference(false), viewportReference(false));
-            if (width <= 0 || height <= 0)
-                return;
-            const QTransform t =
-                viewportTransform(node, resolve(node.x, viewportReference(true), 0),
-                                  resolve(node.y, viewportReference(false), 0), width, height);
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
-            w.writeAttribute(QStringLiteral("transform"), matrixText(t * node.transform));
-            viewports_.push_back(node.viewBox ? node.viewBox->size() : QSizeF(width, height));
+            w.writeAttribute(QStringLiteral("transform"), matrixText(*t * node.transform));
+            viewports_.push_back(
+                node.viewBox
+                    ? node.viewBox->size()
+                    : QSizeF(resolve(node.width, viewportReference(true), viewportReference(true)),
+                             resolve(node.height, viewportReference(false),
+                                     viewportReference(false))));
             writeChildren(w, node);
             viewports_.pop_back();
             w.writeEndElement();
@@ -701,15 +704,10 @@ private:
                 QTransform::fromTranslate(resolve(node.x, viewportReference(true), 0),
                                           resolve(node.y, viewportReference(false), 0));
             if (t->kind == Node::Kind::Symbol) {
-                if (t->viewBoxEmpty)
+                const std::optional<QTransform> symbol = placement(node, *t);
+                if (!symbol)
                     return;
-                const double width =
-                    resolve(node.width, viewportReference(true), viewportReference(true));
-                const double height =
-                    resolve(node.height, viewportReference(false), viewportReference(false));
-                if (width <= 0 || height <= 0)
-                    return;
-                place = viewportTransform(*t, place.dx(), place.dy(), width, height);
+                place = *symbol;
             }
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
