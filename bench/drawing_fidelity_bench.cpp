@@ -34,7 +34,7 @@ public:
         const int cx = cellOf(p.x());
         const int cy = cellOf(p.y());
         double best = HUGE_VAL;
-        for (int ring = 0; ring < 100000; ++ring) {
+        for (int ring = 0; ring < 1000; ++ring) {
             if ((ring - 1) * cell_ > best)
                 break;
             for (int y = cy - ring; y <= cy + ring; ++y)
@@ -68,7 +68,7 @@ private:
 };
 
 // Converts an original at 30 cm with a rule and measures what the robot will draw against the
-// file's lines (its outlines followed within a tenth of a millimetre).
+// file's lines (its outlines followed within a hundredth of a millimetre).
 void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule) {
     constexpr double size = 30;
     ImageConversion conversion;
@@ -85,15 +85,23 @@ void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule)
     traceImage(reading, size, rule);
     const double minX = reading.minX, minY = reading.minY;
     const double extent = drawingExtent(reading.minX, reading.maxX, reading.minY, reading.maxY);
-    TracingRule fine;
-    fine.flatness = 0.01;
-    fine.merge = false;
-    ImageReading exact = readImage(path, DrawingReader::Full);
-    traceImage(exact, size, fine);
+    const auto outlines = readFullSvg(path);
     std::vector<QLineF> fileLines;
-    for (const LineRef& l : exact.lineList)
-        fileLines.emplace_back((l->x1 - minX) * size / extent, (l->y1 - minY) * size / extent,
-                               (l->x2 - minX) * size / extent, (l->y2 - minY) * size / extent);
+    // Flattened within a hundredth of a millimetre at this size (Qt keeps a curve within half a
+    // unit of its chords).
+    const double units = 0.5 / 0.001 * size / extent;
+    const QTransform toUnits = QTransform::fromScale(units, units);
+    for (const SvgOutline& o : std::get<SvgDrawing>(outlines).outlines) {
+        for (const QPolygonF& p : o.path.toSubpathPolygons(o.transform * toUnits)) {
+            for (qsizetype i = 1; i < p.size(); ++i) {
+                const auto cm = [&](QPointF q) {
+                    return QPointF((q.x() / units - minX) * size / extent,
+                                   (-q.y() / units - minY) * size / extent);
+                };
+                fileLines.emplace_back(cm(p[i - 1]), cm(p[i]));
+            }
+        }
+    }
     const SegmentGrid grid(std::move(fileLines), 0.5);
 
     // The robot's pen-down path, every millimetre.

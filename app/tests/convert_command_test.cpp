@@ -117,7 +117,7 @@ TEST(ConvertCommand, ThePreviewShowsTheLayersAsked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layers ? c.layers : "(none)");
         const QString png = dir.filePath("preview.png");
-        QStringList args = {svg, "--size", "20", "--preview", png};
+        QStringList args = {svg, "--size", "20", "--no-corrections", "--preview", png};
         if (c.layers)
             args << "--layers" << c.layers;
         const Outcome r = convert(settings, args);
