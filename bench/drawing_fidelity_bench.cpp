@@ -102,10 +102,11 @@ void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule)
             }
         }
     }
-    const SegmentGrid grid(std::move(fileLines), 0.5);
+    const SegmentGrid grid(fileLines, 0.5);
 
     // The robot's pen-down path, every millimetre.
     std::vector<double> strays;
+    std::vector<QLineF> penDown;
     double translation = 0;
     int drawn = 0;
     for (const LineRef& l : conversion.lineList) {
@@ -114,6 +115,7 @@ void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule)
             continue;
         ++drawn;
         const QLineF real(l->x1Real, l->y1Real, l->x2Real, l->y2Real);
+        penDown.push_back(real);
         const int steps = std::max(1, static_cast<int>(real.length() / 0.1));
         for (int s = 0; s <= steps; ++s)
             strays.push_back(grid.distance(real.pointAt(double(s) / steps)));
@@ -128,6 +130,21 @@ void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule)
                               : strays[std::min(strays.size() - 1,
                                                 static_cast<size_t>(share * strays.size()))];
     };
+    // The file's lines, every millimetre, that the pen passes farther than 5 mm from.
+    double missed = 0;
+    double fileLength = 0;
+    if (!penDown.empty()) {
+        const SegmentGrid drawnGrid(penDown, 0.5);
+        for (const QLineF& f : fileLines) {
+            const int steps = std::max(1, static_cast<int>(f.length() / 0.1));
+            for (int s = 0; s < steps; ++s) {
+                fileLength += f.length() / steps;
+                if (drawnGrid.distance(f.pointAt((s + 0.5) / steps)) > 0.5)
+                    missed += f.length() / steps;
+            }
+        }
+    }
+    state.counters["missed_share"] = fileLength > 0 ? missed / fileLength : 1;
     state.counters["cards"] = conversion.cardCount;
     state.counters["drawn_segments"] = drawn;
     state.counters["cm"] = translation;
