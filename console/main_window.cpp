@@ -168,7 +168,18 @@ QWidget* Ruvo_Manager::buildImagesFrame() {
     textCommandList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textCommandList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textCommandList_->setMinimumWidth(240);
-    v->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
+    // Which reader read the last converted drawing.
+    drawingReader_ = new QLabel;
+    drawingReader_->setObjectName(QStringLiteral("DrawingReader"));
+    drawingReader_->setToolTip(
+        QStringLiteral("The SVG reader that read the drawing: the strict reader takes paths of "
+                       "absolute M, L and C commands and draws a curve as a straight line; the "
+                       "full reader takes any SVG drawing and follows its curves"));
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
+    listRow->addStretch();
+    listRow->addWidget(drawingReader_);
+    v->addLayout(listRow);
     v->addWidget(textCommandList_, 1);
 
     size_ = lineEdit(QStringLiteral("Size"));
@@ -692,6 +703,7 @@ std::optional<ImageConversion> Ruvo_Manager::convertImage() {
     }
     textCommandList_->setPlainText(
         QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    drawingReader_->setText(readerCaption(conversion.reader));
     return conversion;
 }
 

@@ -115,6 +115,7 @@ private:
     QLineEdit* imageEditorPath_ = nullptr;
     QLineEdit* imagePath_ = nullptr;
     QPlainTextEdit* textCommandList_ = nullptr;
+    QLabel* drawingReader_ = nullptr;
     QLineEdit* size_ = nullptr;
     QCheckBox* useCorrections_ = nullptr;
     QCheckBox* programming_ = nullptr;
