@@ -74,6 +74,9 @@ int runConsole(const QStringList& args) {
     actions.sendImage = [&link] {
         link.sendImage();
     };
+    actions.testPort = [&link] {
+        link.testPort();
+    };
     actions.showCalibration = [=] {
         bringUp(calibration);
     };

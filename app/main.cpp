@@ -15,15 +15,18 @@ struct Command {
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {QStringLiteral("cards"), runCardsCommand, QStringLiteral("[--no-corrections]")},
+        {QStringLiteral("ports"), runPortsCommand, QString()},
         {QStringLiteral("send-card"), runSendCardCommand, QStringLiteral("NAME [LINK]")},
         {QStringLiteral("send-program"), runSendProgramCommand,
          QStringLiteral("FILE.ruvop [LINK]")},
         {QStringLiteral("calibrate"), runCalibrateCommand, QStringLiteral("CARD TARGET [LINK]")},
         {QStringLiteral("convert"), runConvertCommand,
          QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--bytes] "
-                        "[--preview FILE.png]")},
+                        "[--reader auto|strict|full] [--preview FILE.png [--layers "
+                        "image,real,pen-up]]")},
         {QStringLiteral("send-drawing"), runSendDrawingCommand,
-         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [LINK]")},
+         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--reader auto|strict|full] "
+                        "[LINK]")},
         {QStringLiteral("robot"), runRobotCommand,
          QStringLiteral("--png OUT.png [--svg OUT.svg] [--idle SECONDS] [--calibration-error] "
                         "[LINK]")},
@@ -55,7 +58,8 @@ QString help() {
                                              "of the Ruvo turtle.\nThe commands run without a "
                                              "window:\n");
     for (const Command& c : commands())
-        text += QStringLiteral("  ruvo-manager %1 %2\n").arg(c.name, c.synopsis);
+        text += QStringLiteral("  ruvo-manager %1%2\n")
+                    .arg(c.name, c.synopsis.isEmpty() ? QString() : u' ' + c.synopsis);
     return text +
            QStringLiteral("LINK: [--port P] [--line-settings S], a serial port (a number, a device "
                           "or \"virtuel\") and its\nline settings such as 1200,N,8,2; by default "

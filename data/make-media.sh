@@ -6,7 +6,7 @@
 #                 "sort de categorie" (espeak-ng, then sox to a small mono WAV) and the beep;
 #   icons/        the icon, as SVG and as PNG pictures of the usual sizes, drawn by
 #                 ruvo-media-maker into an icon theme's folders.
-# Installs espeak-ng, sox and Qt SVG when they are missing. The output is repeatable: running the script
+# Installs espeak-ng and sox when they are missing. The output is repeatable: running the script
 # again on the same settings file gives the same files.
 set -euo pipefail
 
@@ -16,7 +16,7 @@ settings="$here/Ruvo Manager.ini"
 media="$here/media"
 build=${RUVO_MEDIA_BUILD_DIR:-$root/build-media}
 
-"$root/scripts/install-deps.sh" espeak-ng sox qt6-svg-dev
+"$root/scripts/install-deps.sh" espeak-ng sox
 
 cmake -S "$root" -B "$build" -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target ruvo-media-maker -j2

@@ -92,8 +92,8 @@ TEST_F(InstalledProgram, LaysOutTheProgramAndItsFiles) {
     EXPECT_TRUE(version.out.startsWith("ruvo-manager ")) << str(version.out);
     const Outcome help = run(installed("bin/ruvo-manager"), {"--help"}, home("pupil"));
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* command : {"cards", "send-card", "send-program", "calibrate", "convert",
-                                "send-drawing", "robot", "--settings"})
+    for (const char* command : {"cards", "ports", "send-card", "send-program", "calibrate",
+                                "convert", "send-drawing", "robot", "--settings"})
         EXPECT_TRUE(help.out.contains(command)) << command;
 }
 
