@@ -39,6 +39,6 @@ int runConsole(const QStringList& args) {
     prompts.setOwner(&window);
     window.show();
     if (!state.cardList.isValid())
-        QTimer::singleShot(0, &window, [&] { prompts.error(state.cardList.error()); });
+        QTimer::singleShot(0, &window, [&] { windows.prompts().error(state.cardList.error()); });
     return QApplication::exec();
 }

@@ -4,6 +4,8 @@
 #include "console_state.h"
 #include "scrolling_mod.h"
 
+#include <QWindow>
+
 namespace {
 
 void bringUp(QWidget* w) {
@@ -15,15 +17,21 @@ void bringUp(QWidget* w) {
 } // namespace
 
 ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
-    : state_(state), com_(state.cardList, services.prompts, services.waiter, services.lines),
-      window_(state, {services.prompts, services.dialogs, services.launcher, com_}),
+    : state_(state), prompts_(services.prompts),
+      com_(state.cardList, prompts_, services.waiter, services.lines),
+      window_(state, {prompts_, services.dialogs, services.launcher, com_}),
       link_(window_, state, com_) {
-    state.settings.setFailureReporter(
-        [&prompts = services.prompts](const QString& m) { prompts.error(m); });
-    calibration_ = new Calibration(state, com_, services.prompts, &window_, &window_);
-    scanning_ =
-        std::make_unique<Scrolling_Mod>(state.cardList, state.settings, com_, state.programFolder,
-                                        services.prompts, services.sounds, &window_);
+    state.settings.setFailureReporter([this](const QString& m) { prompts_.error(m); });
+    calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);
+    scanning_ = std::make_unique<Scrolling_Mod>(state.cardList, state.settings, com_,
+                                                state.programFolder, services.sounds);
+    // Above the main window, as its own windows are, but not disabled with it; the console
+    // ends with the main window all the same.
+    scanning_->setAttribute(Qt::WA_QuitOnClose, false);
+    scanning_->winId();
+    window_.winId();
+    scanning_->windowHandle()->setTransientParent(window_.windowHandle());
+    prompts_.setScanningWindow(scanning_.get());
     Ruvo_Manager::Actions actions;
     actions.sendProgram = [this] {
         link_.sendProgram();
@@ -40,4 +48,6 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     window_.setActions(std::move(actions));
 }
 
-ConsoleWindows::~ConsoleWindows() = default;
+ConsoleWindows::~ConsoleWindows() {
+    prompts_.setScanningWindow(nullptr);
+}

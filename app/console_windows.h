@@ -3,6 +3,7 @@
 #include "com.h"
 #include "main_window.h"
 #include "main_window_link.h"
+#include "scanning_prompts.h"
 
 #include <memory>
 
@@ -27,8 +28,10 @@ struct ConsoleServices {
 };
 
 // The console's windows as the program puts them together, on one state and one link: the main
-// window, the calibration window it owns, and the scanning window, which is a window of its own
-// so that it stays usable while a transmission disables the main window.
+// window, the calibration window it owns, and the scanning window. The scanning window is a
+// window of its own, kept above the main window but not its child, so that it stays usable while
+// a transmission disables the main window; while it is open, the console's notices appear in it
+// instead of boxes that would take the pupil's switch.
 class ConsoleWindows {
 public:
     ConsoleWindows(ConsoleState& state, ConsoleServices services);
@@ -36,12 +39,15 @@ public:
     ConsoleWindows(const ConsoleWindows&) = delete;
     ConsoleWindows& operator=(const ConsoleWindows&) = delete;
 
+    // The prompts every window of the console uses.
+    UserPrompts& prompts() { return prompts_; }
     Com& com() { return com_; }
     Ruvo_Manager& mainWindow() { return window_; }
     Scrolling_Mod& scanning() { return *scanning_; }
 
 private:
     ConsoleState& state_;
+    ScanningPrompts prompts_;
     Com com_;
     Ruvo_Manager window_;
     MainWindowLink link_;

@@ -105,7 +105,7 @@ void BM_ScanningPressToByte(benchmark::State& state) {
         state.SkipWithError("the pseudo-terminal is no port");
         return;
     }
-    Scrolling_Mod window(*h.cards, h.store, com, h.settings.folder(), h.prompts, h.player);
+    Scrolling_Mod window(*h.cards, h.store, com, h.settings.folder(), h.player);
     window.show();
     QWidget* picture = window.findChild<QWidget*>("cardPicture");
 
@@ -157,7 +157,8 @@ struct Fixture : ScanningWindowHarness {
                 config.scrolling.append(i % 3 == 0);
                 config.categories.append(i < 20 ? "Bouger" : i < 55 ? "" : "Procedures");
             }
-            config.options = {true, false, "1000", "Bip", "1000", "Non"};
+            config.options.useCategory = true;
+            config.options.soundMod = "Bip";
             IniFile ini = IniFile::load(settings.path());
             writeScrollConfiguration(ini, config);
             ini.save();

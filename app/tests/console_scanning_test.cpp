@@ -30,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST_F(ComposedScanning, NoticesLeaveTheSwitchOnTheScanningWindow) {
 }
 
 // After a category is entered and after a card is sent, what is on display stays a full
-// scanning time before the next step.
+// scanning time before the next step, wherever in the step the press came.
 TEST_F(ComposedScanning, AFullIntervalAfterEachPress) {
     open({noDebounce,
           {"scroll", "useCategory", "1"},
@@ -230,18 +231,18 @@ TEST_F(ComposedScanning, AFullIntervalAfterEachPress) {
           {"category", "AV_1", "Avancer"},
           {"scrolling", "TG_90", "1"},
           {"category", "TG_90", "Tourner"}});
-    for (int press = 0; press < 2; ++press) {
-        const QString shown = caption();
-        ASSERT_TRUE(waitUntil([&] { return caption() != shown; }));
+    ASSERT_TRUE(waitUntil([&] { return caption() == "Avancer"; }));
+    for (const char* next : {"Texte AV_1", "Retour aux catégories"}) {
         QTest::qWait(150); // half-way through the step
         const QString pressed = caption();
         QElapsedTimer sincePress;
         sincePress.start();
         pressSwitch();
         ASSERT_TRUE(waitUntil([&] { return caption() != pressed; }));
-        EXPECT_GE(sincePress.elapsed(), 295) << "press " << press;
+        EXPECT_GE(sincePress.elapsed(), 295) << "after " << pressed.toStdString();
+        EXPECT_EQ(caption(), next);
     }
-    EXPECT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent(), QStringList{"send AV_1"});
 }
 
 // A press that comes just as the display changes acts on what the pupil saw.
@@ -272,16 +273,20 @@ TEST_F(ComposedScanning, TheConfigurationShowsWholeNamesAndRefusesUnusableTimes)
                          box->textMargins().right() - 4; // the line edit's own margins
         EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room) << name;
     }
-    for (const char* name : {"scroll_time", "confirm_time"}) {
-        for (const char* text : {"abc", "40000"}) {
-            QLineEdit* box = find<QLineEdit>(&configuration, name);
-            box->selectAll();
-            QTest::keyClicks(box, text);
-            EXPECT_EQ(settings.get("scroll", name == QString("scroll_time") ? "scrollingTime"
-                                                                            : "confirmTime"),
-                      name == QString("scroll_time") ? "0" : "1000")
-                << name << " " << text;
-        }
+    // Typed or pasted, a time the scanning cannot use is marked and leaves the file as it was.
+    const std::tuple<const char*, const char*, const char*> times[] = {
+        {"scroll_time", "scrollingTime", "abc"},
+        {"scroll_time", "scrollingTime", "40000"},
+        {"confirm_time", "confirmTime", "abc"},
+        {"confirm_time", "confirmTime", "40000"},
+    };
+    for (const auto& [name, key, text] : times) {
+        QLineEdit* box = find<QLineEdit>(&configuration, name);
+        const QString before = settings.get("scroll", key);
+        box->selectAll();
+        box->insert(text);
+        EXPECT_EQ(settings.get("scroll", key), before) << name << " " << text;
+        EXPECT_EQ(box->text(), text);
     }
 }
 

@@ -57,8 +57,7 @@ struct ScanningWindowHarness {
     // Builds the catalogue from the settings file as it is now and shows the window.
     void showWindow() {
         cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
-        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), prompts,
-                                                 player);
+        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), player);
         window->show();
     }
 

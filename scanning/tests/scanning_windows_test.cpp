@@ -21,15 +21,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
 class ScanningWindowsTest : public ::testing::Test, protected ScanningWindowHarness {
 protected:
-    // The scanning window with these settings, shown; the scanning timer stopped unless the
-    // settings set it.
+    // The scanning window with these settings, shown; the scanning timer stopped and every
+    // press counted unless the settings say otherwise.
     void open(std::initializer_list<TestSettings::Entry> entries = {}) {
         settings.set("scroll", "scrollingTime", "0");
+        settings.set("scroll", "debounceTime", "0");
         for (const TestSettings::Entry& e : entries)
             settings.set(e.section, e.key, e.value);
         showWindow();
@@ -96,6 +98,7 @@ TEST_F(ScanningWindowsTest, FillingTheControlsSavesNothing) {
     settings.set("category", "AV_1", "Avancer");
     settings.set("scroll", "soundMod", "Parole");
     settings.set("scroll", "scrollingTime", "0");
+    settings.set("scroll", "debounceTime", "0");
     const QByteArray before = readFileBytes(settings.path());
     open();
     window->configuration().show();
@@ -144,16 +147,110 @@ TEST_F(ScanningWindowsTest, ScanningTimeFollowsEachKeystroke) {
     open({{"scroll", "scrollingTime", "1000"}});
     QLineEdit* box = config<QLineEdit>("scroll_time");
     ASSERT_EQ(window->logic().scrollInterval(), 1000);
+    QLabel* problems = config<QLabel>("options_problem");
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_EQ(stored("scroll", "scrollingTime"), "");
+    // An empty time cannot be used: marked with the reason, not stored, the interval kept.
+    EXPECT_EQ(stored("scroll", "scrollingTime"), "1000");
     EXPECT_EQ(window->logic().scrollInterval(), 1000);
+    EXPECT_FALSE(box->property("problem").toString().isEmpty());
+    EXPECT_TRUE(box->toolTip().contains("The scanning time is empty"));
+    EXPECT_TRUE(problems->isVisibleTo(&window->configuration()));
+    EXPECT_TRUE(problems->text().contains("The scanning time is empty"));
     const std::pair<char, int> steps[] = {{'5', 5}, {'0', 50}, {'0', 500}};
     for (const auto& [key, interval] : steps) {
         QTest::keyClicks(box, QString(QChar(key)));
         EXPECT_EQ(stored("scroll", "scrollingTime"), QString::number(interval));
         EXPECT_EQ(window->logic().scrollInterval(), interval);
     }
+    EXPECT_TRUE(box->property("problem").toString().isEmpty());
+    EXPECT_FALSE(problems->isVisibleTo(&window->configuration()));
+}
+
+// The comforts are set in the window like the other options, each with its tool tip; a value
+// that cannot be used is not stored and is kept in its box through saves of other changes.
+TEST_F(ScanningWindowsTest, ComfortsAreSavedWithTheirChecks) {
+    open({{"scrolling", "AV_1", "1"}});
+    const std::tuple<const char*, const char*, const char*, const char*> boxes[] = {
+        {"debounce_time", "debounceTime", "150", "-3"},
+        {"grace_time", "graceTime", "250", "40000"},
+        {"first_element_delay", "firstElementDelay", "1,5", "0,5"},
+        {"confirm_time", "confirmTime", "2500", "abc"},
+    };
+    for (const auto& [name, key, good, bad] : boxes) {
+        QLineEdit* box = config<QLineEdit>(name);
+        EXPECT_FALSE(box->toolTip().isEmpty()) << name;
+        box->selectAll();
+        box->insert(good);
+        EXPECT_EQ(stored("scroll", key), good) << name;
+        box->selectAll();
+        box->insert(bad);
+        EXPECT_EQ(stored("scroll", key), good) << name;
+        EXPECT_FALSE(box->property("problem").toString().isEmpty()) << name;
+    }
+    EXPECT_EQ(window->logic().options().confirmTime, "2500"); // the scanning keeps the last good
+    config<QCheckBox>("AV_10_Check")->click(); // another change saves, and keeps what is typed
+    EXPECT_EQ(stored("scrolling", "AV_10"), "1");
+    EXPECT_EQ(stored("scroll", "confirmTime"), "2500");
+    EXPECT_EQ(config<QLineEdit>("confirm_time")->text(), "abc");
+
+    // A grace time as long as the scanning time would always act on the element before.
+    QLineEdit* grace = config<QLineEdit>("grace_time");
+    config<QLineEdit>("scroll_time")->setText("800");
+    grace->selectAll();
+    grace->insert("800");
+    EXPECT_TRUE(grace->property("problem").toString().contains("shorter than the scanning time"));
+    EXPECT_EQ(stored("scroll", "graceTime"), "250");
+
+    for (const char* name : {"show_countdown", "full_screen"}) {
+        QCheckBox* check = config<QCheckBox>(name);
+        EXPECT_FALSE(check->toolTip().isEmpty()) << name;
+        check->click();
+    }
+    EXPECT_EQ(stored("scroll", "showCountdown"), "0");
+    EXPECT_EQ(stored("scroll", "fullScreen"), "1");
+
+    // Closing and opening the window again shows what is stored.
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    configuration.close();
+    configuration.show();
+    EXPECT_EQ(config<QLineEdit>("confirm_time")->text(), "2500");
+}
+
+// "Apprendre une touche": the next key pressed in the configuration window becomes a switch of
+// the scanning window, besides Space, Enter and the mouse buttons.
+TEST_F(ScanningWindowsTest, ALearnedKeyActsAsTheSwitch) {
+    open({{"scrolling", "AV_10", "1"}});
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    QPushButton* learn = config<QPushButton>("learn_switch_key");
+    EXPECT_FALSE(learn->toolTip().isEmpty());
+    learn->click();
+    EXPECT_TRUE(configuration.learningSwitchKey());
+    QTest::keyClick(learn, Qt::Key_Shift); // a modifier on its own is no key
+    EXPECT_TRUE(configuration.learningSwitchKey());
+    QTest::keyClick(learn, Qt::Key_F5);
+    EXPECT_FALSE(configuration.learningSwitchKey());
+    EXPECT_EQ(stored("scroll", "switchKey"), "F5");
+    EXPECT_EQ(config<QLineEdit>("switch_key")->text(), "F5");
+
+    QWidget* picture = control<QWidget>(window.get(), "cardPicture");
+    QTest::keyClick(picture, Qt::Key_F5);
+    QTest::keyClick(picture, Qt::Key_F6);
+    QTest::keyClick(picture, Qt::Key_Space);
+    QTest::mouseClick(picture, Qt::RightButton);
+    EXPECT_EQ(sender.sent, QStringList(3, "AV_10"));
+
+    // Escape gives up learning; "Oublier la touche" forgets the key.
+    learn->click();
+    QTest::keyClick(learn, Qt::Key_Escape);
+    EXPECT_FALSE(configuration.learningSwitchKey());
+    EXPECT_EQ(stored("scroll", "switchKey"), "F5");
+    config<QPushButton>("forget_switch_key")->click();
+    EXPECT_EQ(stored("scroll", "switchKey"), "");
+    QTest::keyClick(picture, Qt::Key_F5);
+    EXPECT_EQ(sender.sent.size(), 3);
 }
 
 TEST_F(ScanningWindowsTest, OptionsAreSavedAndUsedAtOnce) {
@@ -202,7 +299,7 @@ TEST_F(ScanningWindowsTest, AFailedSaveIsReportedAndKeepsWhatTheUserSet) {
     open();
     SettingsStore unwritable(settings.folder() + "/missing/Ruvo Manager.ini");
     unwritable.setFailureReporter([&](const QString& m) { prompts.errors.append(m); });
-    Scrolling_Mod other(*cards, unwritable, sender, settings.folder(), prompts, player);
+    Scrolling_Mod other(*cards, unwritable, sender, settings.folder(), player);
     other.show();
     QCheckBox* box = other.configuration().findChild<QCheckBox*>("AV_1_Check");
     box->click();
@@ -247,14 +344,23 @@ TEST_F(ScanningWindowsTest, TimersRunWhileTheWindowIsShown) {
     EXPECT_FALSE(window->logic().isConfirmTimerActive());
 }
 
+// The notice shows in the scanning window, no box: the switch stays with the pupil.
 TEST_F(ScanningWindowsTest, OneNoticeWhenThereIsNoSoundDevice) {
     player.output = false;
     open({{"scrolling", "AV_1", "1"}, {"scroll", "soundMod", "Bip"}});
     clickPicture();
     clickPicture();
     QCoreApplication::processEvents();
-    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(window->notice(),
+              "No sound device was found: the scanning mode goes on without sound.");
+    EXPECT_TRUE(control<QWidget>(window.get(), "ScanningNotice")->isVisible());
     EXPECT_EQ(sender.sent.size(), 2);
+    control<QPushButton>(window.get(), "ScanningNoticeButton")->click();
+    EXPECT_EQ(window->notice(), "");
+    clickPicture();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->notice(), ""); // once
 }
 
 } // namespace
