@@ -51,7 +51,7 @@ void BM_ScanningStepAccuracy(benchmark::State& state) {
     ScanningLogic logic(*h.cards, h.store, h.sender, h.player, h.settings.folder());
     logic.load_scrollConfiguration();
 
-    double worst = 0;
+    std::vector<double> errors;
     double total = 0;
     for (auto _ : state) {
         std::vector<std::chrono::steady_clock::time_point> steps;
@@ -68,17 +68,27 @@ void BM_ScanningStepAccuracy(benchmark::State& state) {
         for (std::size_t i = 1; i < steps.size(); ++i) {
             const double gap =
                 std::chrono::duration<double, std::milli>(steps[i] - steps[i - 1]).count();
-            worst = std::max(worst, std::abs(gap - interval));
+            errors.push_back(std::abs(gap - interval));
             total += gap;
         }
         state.SetIterationTime(std::chrono::duration<double>(steps.back() - steps.front()).count());
     }
+    std::sort(errors.begin(), errors.end());
+    const double worst = errors.back();
     state.counters["worst_step_error_ms"] = worst;
-    state.counters["mean_step_ms"] = total / (stepCount * double(state.iterations()));
+    state.counters["median_step_error_ms"] = errors[errors.size() / 2];
+    state.counters["steps_off_by_more_than_10ms"] = static_cast<double>(
+        errors.end() - std::upper_bound(errors.begin(), errors.end(), allowedStepErrorMs));
+    state.counters["mean_step_ms"] = total / double(errors.size());
     if (worst > allowedStepErrorMs)
         state.SkipWithError(
-            QStringLiteral("a scanning step came %1 ms off the interval (at most 10 ms)")
+            QStringLiteral("a scanning step came %1 ms off the interval (at most 10 ms); "
+                           "median %2 ms, %3 of %4 steps more than 10 ms off")
                 .arg(worst, 0, 'f', 1)
+                .arg(errors[errors.size() / 2], 0, 'f', 2)
+                .arg(errors.end() -
+                     std::upper_bound(errors.begin(), errors.end(), allowedStepErrorMs))
+                .arg(errors.size())
                 .toStdString()
                 .c_str());
 }

@@ -8,6 +8,7 @@
 #include "file_dialogs.h"
 #include "launcher.h"
 #include "link_fakes.h"
+#include "picture_caption.h"
 #include "recording_prompts.h"
 #include "scanning_fakes.h"
 #include "scanning_logic.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -119,17 +121,6 @@ protected:
         for (int i = 0; i < ms / 10; ++i)
             logic().tickConfirm();
     }
-    // Lets events through until the condition holds or the time is up.
-    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
 
     TestSettings settings;
     std::unique_ptr<ConsoleState> state;
@@ -159,6 +150,18 @@ TEST_F(ComposedScanning, ClosingDropsAPendingConfirmation) {
     EXPECT_EQ(caption(), "Texte RE_20");
     confirmFor(6000);
     EXPECT_TRUE(sent().isEmpty()) << sent().join(", ").toStdString();
+
+    // A press kept while the teacher's card goes out is dropped with the window.
+    settings.set("runningTime", "RE_20", "500");
+    state->cardList.init();
+    waiter.during = [&] {
+        pressSwitch();
+        scanning().close();
+    };
+    console->mainWindow().findChild<QPushButton*>("RE_20_button")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(sent(), QStringList{"send RE_20"});
+    EXPECT_FALSE(logic().confirm());
 }
 
 // A press while the robot runs the card: the scanning window is still enabled and takes it, and
@@ -212,9 +215,11 @@ TEST_F(ComposedScanning, NoticesLeaveTheSwitchOnTheScanningWindow) {
         pressSwitch();
     QApplication::processEvents();
     EXPECT_EQ(sent().size(), 3);
+    EXPECT_TRUE(scanning().notice().contains("No sound device"));
     lines.failOpen = "Cannot open the port 1: no such device";
     pressSwitch();
     QApplication::processEvents();
+    EXPECT_EQ(scanning().notice(), "Cannot open the port 1: no such device");
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join("\n").toStdString();
     EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
     ASSERT_TRUE(QApplication::focusWidget());
@@ -303,6 +308,32 @@ TEST_F(ComposedScanning, ACategoryWithoutItsOwnPictureShowsItsName) {
     const QImage shown = find<QLabel>(&scanning(), "cardPicture")->pixmap().toImage();
     EXPECT_FALSE(shown.isNull());
     EXPECT_NE(shown.convertToFormat(QImage::Format_RGB32), generic);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), paintCategoryName(QImage(), "Sports"));
+}
+
+// A card program sent from the main window while the scanning is open: its notice that waits
+// for the robot shows in the scanning window, and the transmission goes on once the teacher has
+// clicked its "OK" there.
+TEST_F(ComposedScanning, AWaitingNoticeWaitsInTheScanningWindow) {
+    open({{"scrolling", "AV_1", "1"}});
+    console->mainWindow().findChild<QCheckBox*>("programming")->click();
+    console->mainWindow().findChild<QPushButton*>("AV_1_button")->click();
+    console->mainWindow().findChild<QPushButton*>("EXECUTE_button")->click();
+    console->mainWindow().findChild<QPushButton*>("AV_10_button")->click();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        shown = scanning().notice();
+        find<QPushButton>(&scanning(), "ScanningNoticeButton")->click();
+    });
+    console->mainWindow().findChild<QPushButton*>("Send_Program_To_Ruvo")->click();
+    EXPECT_EQ(shown, Com::executeMessage);
+    EXPECT_EQ(sent(), QStringList({"send AV_1", "send EXECUTE", "send AV_10"}));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+
+    // With the scanning window closed, the boxes again.
+    scanning().close();
+    console->mainWindow().findChild<QPushButton*>("Send_Program_To_Ruvo")->click();
+    EXPECT_EQ(boxes.messages, QStringList{Com::executeMessage});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "card_names.h"
 #include "ini_file.h"
 #include "scanning_logic.h"
+#include "scanning_prompts.h"
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
 #include "settings_store.h"
@@ -15,8 +16,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +364,108 @@ TEST_F(ScanningWindowsTest, OneNoticeWhenThereIsNoSoundDevice) {
     clickPicture();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->notice(), ""); // once
+}
+
+// The time left of a pending confirmation, under the question.
+TEST_F(ScanningWindowsTest, APendingConfirmationShowsItsCountdown) {
+    open({{"scrolling", "AV_1", "1"},
+          {"scroll", "confirmMod", "Annuler"},
+          {"scroll", "confirmTime", "2500"}});
+    auto* bar = control<QProgressBar>(window.get(), "confirm_countdown");
+    EXPECT_FALSE(bar->isVisible());
+    clickPicture();
+    ASSERT_EQ(caption(), "Annuler ?");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 2500);
+    EXPECT_EQ(bar->value(), 2500);
+    EXPECT_EQ(bar->text(), "3 s");
+    for (int i = 0; i < 100; ++i)
+        window->logic().tickConfirm();
+    EXPECT_EQ(bar->value(), 1500);
+    EXPECT_EQ(bar->text(), "2 s");
+    clickPicture(); // cancelled
+    EXPECT_FALSE(bar->isVisible());
+
+    // Nothing to count down: a confirmation that waits for the second press, or none wanted.
+    settings.set("scroll", "confirmTime", "0");
+    window->load_scrollConfiguration();
+    clickPicture();
+    EXPECT_TRUE(window->logic().confirm());
+    EXPECT_FALSE(bar->isVisible());
+    clickPicture();
+    settings.set("scroll", "confirmTime", "2500");
+    settings.set("scroll", "showCountdown", "0");
+    window->load_scrollConfiguration();
+    clickPicture();
+    EXPECT_TRUE(window->logic().confirm());
+    EXPECT_FALSE(bar->isVisible());
+}
+
+// The pupil's view: the picture scaled to the screen, nothing but it and the caption; Escape or
+// another window of the console leaves it; the option opens the window in it.
+TEST_F(ScanningWindowsTest, FullScreenViewForThePupil) {
+    open({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}});
+    QPushButton* fullScreen = control<QPushButton>(window.get(), "Scrolling_FullScreen_Button");
+    EXPECT_FALSE(fullScreen->toolTip().isEmpty());
+    fullScreen->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->pupilView());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_FALSE(control<QPushButton>(window.get(), "Scrolling_Configuraton_Button")->isVisible());
+    EXPECT_FALSE(control<QCheckBox>(window.get(), "Scrolling_Pause")->isVisible());
+    QWidget* picture = control<QWidget>(window.get(), "cardPicture");
+    EXPECT_GT(picture->width(), 737 / 2);
+    EXPECT_GT(control<QLabel>(window.get(), "CardText")->font().pixelSize(), 24);
+    QTest::keyClick(picture, Qt::Key_Space); // the switch still acts
+    EXPECT_EQ(sender.sent, QStringList{"AV_10"});
+    QTest::keyClick(picture, Qt::Key_Escape);
+    EXPECT_FALSE(window->pupilView());
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_EQ(window->size(), QSize(766, 616));
+    EXPECT_EQ(picture->size(), QSize(737, 473));
+    EXPECT_EQ(control<QLabel>(window.get(), "CardText")->font().pointSize(), 24);
+
+    // The teacher going to the configuration window leaves the pupil's view.
+    fullScreen->click();
+    ASSERT_TRUE(window->pupilView());
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    configuration.activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return !window->pupilView(); }));
+
+    // Opened with the option set, the window shows the pupil's view at once.
+    configuration.close();
+    window->close();
+    settings.set("scroll", "fullScreen", "1");
+    window->show();
+    EXPECT_TRUE(waitUntil([&] { return window->pupilView(); }));
+    window->close();
+    EXPECT_FALSE(window->pupilView());
+}
+
+// While the scanning window is open the console's notices go to it: an error at once, a notice
+// that waits until the teacher's "OK"; closed, to the boxes.
+TEST_F(ScanningWindowsTest, PromptsGoToTheOpenScanningWindow) {
+    open();
+    ScanningPrompts routed(prompts);
+    routed.setScanningWindow(window.get());
+    routed.error("The port is gone.");
+    EXPECT_EQ(window->notice(), "The port is gone.");
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(window->notice(), "Wait for the robot.");
+        control<QPushButton>(window.get(), "ScanningNoticeButton")->click();
+    });
+    routed.message("Wait for the robot.");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(window->notice(), "");
+
+    // Closed while the notice waits: it goes to the boxes, to be acknowledged there.
+    QTimer::singleShot(0, [&] { window->close(); });
+    routed.message("Wait again.");
+    EXPECT_EQ(prompts.messages, QStringList{"Wait again."});
+    routed.error("Closed.");
+    EXPECT_EQ(prompts.errors, QStringList{"Closed."});
 }
 
 } // namespace
