@@ -105,7 +105,7 @@ CheckedOption<int> checkScrollingTime(const QString& text) {
 CheckedOption<int> checkConfirmTime(const QString& text) {
     return checkMilliseconds(
         text, std::numeric_limits<std::int16_t>::min(), maxMs, QStringLiteral("confirmation time"),
-        QStringLiteral("up to 32767 (0: the question waits for a second press)"));
+        QStringLiteral("up to 32767 (0 or less: the question waits for the second press)"));
 }
 
 CheckedOption<int> checkDebounceTime(const QString& text) {

@@ -300,6 +300,10 @@ void Scrolling_Mod::setPupilView(bool on) {
         frameLayout_->setAlignment(countdown_, {});
         frameLayout_->setStretch(0, 1);
         frameLayout_->setStretch(3, 0);
+        // Covering the screen also where the window manager ignores the full-screen state.
+        normalPosition_ = pos();
+        if (QScreen* shown = screen())
+            setGeometry(shown->geometry());
         if (isVisible())
             showFullScreen();
         raise();
@@ -309,6 +313,7 @@ void Scrolling_Mod::setPupilView(bool on) {
         if (isVisible())
             showNormal();
         setFixedSize(windowSize);
+        move(normalPosition_);
         cardPicture_->setFixedSize(pictureSize);
         cardText_->setFixedWidth(pictureSize.width());
         countdown_->setFixedWidth(pictureSize.width());

@@ -114,4 +114,5 @@ private:
     QString shownPicture_;
     QString shownPictureName_;
     bool pupilView_ = false;
+    QPoint normalPosition_; // where the window stood before the full-screen view
 };

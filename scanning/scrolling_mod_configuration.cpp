@@ -252,16 +252,19 @@ QWidget* Scrolling_Mod_Configuration::buildOptions() {
     switchKeyBox_->setToolTip(
         QStringLiteral("The key your switch interface sends, if it is not Space or Enter. Space, "
                        "Enter and every mouse button always act as the switch."));
-    learnKey_ = new QPushButton(QStringLiteral("Apprendre une touche"), frame);
-    learnKey_->setObjectName(QStringLiteral("learn_switch_key"));
-    learnKey_->setAutoDefault(false);
-    learnKey_->setToolTip(QStringLiteral("Click, then press the switch: the key it sends becomes "
-                                         "the switch key. Escape gives up."));
-    forgetKey_ = new QPushButton(QStringLiteral("Oublier la touche"), frame);
-    forgetKey_->setObjectName(QStringLiteral("forget_switch_key"));
-    forgetKey_->setAutoDefault(false);
-    forgetKey_->setToolTip(QStringLiteral("No switch key any more: Space, Enter and the mouse "
-                                          "buttons remain the switch."));
+    const auto button = [frame](const QString& caption, const char* name, const QString& toolTip) {
+        auto* b = new QPushButton(caption, frame);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setToolTip(toolTip);
+        return b;
+    };
+    learnKey_ = button(QStringLiteral("Apprendre une touche"), "learn_switch_key",
+                       QStringLiteral("Click, then press the switch: the key it sends becomes the "
+                                      "switch key. Escape gives up."));
+    forgetKey_ = button(QStringLiteral("Oublier la touche"), "forget_switch_key",
+                        QStringLiteral("No switch key any more: Space, Enter and the mouse buttons "
+                                       "remain the switch."));
     fullScreen_ = checkBox(QStringLiteral("Plein écran pour l'élève"), "full_screen",
                            QStringLiteral("Open the scanning window full screen: the picture "
                                           "fills the screen and the caption is large. Escape, or "

@@ -171,6 +171,13 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
     o.showCountdown = false;
     o.fullScreen = true;
 
+    // The section "scroll" as the single writes leave it, in their order.
+    const std::pair<const char*, const char*> scrollKeys[] = {
+        {"useCategory", "1"},    {"autoReturn", "0"},     {"scrollingTime", "750"},
+        {"soundMod", "Bip"},     {"confirmTime", "2000"}, {"confirmMod", "Accepter"},
+        {"debounceTime", "150"}, {"graceTime", "200"},    {"firstElementDelay", "1,5"},
+        {"switchKey", "F5"},     {"showCountdown", "0"},  {"fullScreen", "1"}};
+
     TestSettings once;
     TestSettings single;
     for (int round = 0; round < 2; ++round) {
@@ -183,18 +190,8 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
             single.set("scrolling", names[i], config.scrolling[i] ? "1" : "0");
         for (int i = 0; i < names.size(); ++i)
             single.set("category", names[i], config.categories[i]);
-        single.set("scroll", "useCategory", "1");
-        single.set("scroll", "autoReturn", "0");
-        single.set("scroll", "scrollingTime", "750");
-        single.set("scroll", "soundMod", "Bip");
-        single.set("scroll", "confirmTime", "2000");
-        single.set("scroll", "confirmMod", "Accepter");
-        single.set("scroll", "debounceTime", "150");
-        single.set("scroll", "graceTime", "200");
-        single.set("scroll", "firstElementDelay", "1,5");
-        single.set("scroll", "switchKey", "F5");
-        single.set("scroll", "showCountdown", "0");
-        single.set("scroll", "fullScreen", "1");
+        for (const auto& [key, value] : scrollKeys)
+            single.set("scroll", key, value);
 
         EXPECT_EQ(readFileBytes(once.path()), readFileBytes(single.path())) << "round " << round;
     }
