@@ -7,7 +7,8 @@ void ScanningPrompts::setScanningWindow(Scrolling_Mod* window) {
 }
 
 bool ScanningPrompts::scanningOpen() const {
-    return window_ && window_->isVisible();
+    // A minimized scanning window would hide the notice from everyone.
+    return window_ && window_->isVisible() && !window_->isMinimized();
 }
 
 void ScanningPrompts::message(const QString& text) {

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,13 @@ TEST_F(ComposedScanning, ClosingDropsAPendingConfirmation) {
 // A press while the robot runs the card: the scanning window is still enabled and takes it, and
 // handles it once the card has gone out.
 TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
-    open({noDebounce, {"scrolling", "RE_20", "1"}, {"runningTime", "RE_20", "500"}});
+    open({noDebounce,
+          {"scrolling", "RE_20", "1"},
+          {"runningTime", "RE_20", "500"},
+          {"runningTime", "AV_1", "500"}});
+    // A window of its own, kept above the main window.
+    EXPECT_EQ(scanning().parentWidget(), nullptr);
+    EXPECT_EQ(scanning().windowHandle()->transientParent(), console->mainWindow().windowHandle());
     bool enabledDuringSend = false;
     waiter.during = [&] {
         enabledDuringSend = scanning().isEnabled() && captionLabel()->isEnabled();
@@ -178,6 +185,20 @@ TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
     EXPECT_TRUE(enabledDuringSend);
     EXPECT_EQ(sent(), QStringList({"send RE_20", "send RE_20"}));
     EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
+
+    // The same during a card the teacher sends from the main window, which is disabled.
+    enabledDuringSend = false;
+    bool mainWindowDisabled = false;
+    waiter.during = [&] {
+        enabledDuringSend = scanning().isEnabled() && captionLabel()->isEnabled();
+        mainWindowDisabled = !console->mainWindow().isEnabled();
+        pressSwitch();
+    };
+    console->mainWindow().findChild<QPushButton*>("AV_1_button")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(enabledDuringSend);
+    EXPECT_TRUE(mainWindowDisabled);
+    EXPECT_EQ(sent(), QStringList({"send RE_20", "send RE_20", "send AV_1", "send RE_20"}));
 }
 
 // The caption stays readable while the robot runs the card.
