@@ -321,13 +321,11 @@ void ScanningLogic::handleClick(qint64 pressedAt) {
 
     if (confirm_) {
         switch (confirmMode()) {
-        case Mode::Accept: {
+        case Mode::Accept:
             setCaption(acceptedCaption, true);
-            const CardRef card = confirmCard_;
-            send(card);
+            send(confirmCard_);
             endConfirmation();
             return;
-        }
         case Mode::Cancel:
             setCaption(acceptedCaption, true);
             endConfirmation();
@@ -418,7 +416,7 @@ void ScanningLogic::returnToCategories() {
     scheduleStep();
 }
 
-void ScanningLogic::send(const CardRef& card) {
+void ScanningLogic::send(CardRef card) {
     FlagScope sending(sending_);
     sender_.sendCard(card);
 }

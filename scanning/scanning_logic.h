@@ -57,7 +57,7 @@ public:
     // The live option values, as the configuration window's controls hold them.
     void setOptions(const ScanningOptions& options) { options_ = options; }
     const ScanningOptions& options() const { return options_; }
-    // Applies a scanning time text to the scanning timer (see scrollIntervalFrom).
+    // Applies a scanning time text to the scanning timer (see checkScrollingTime).
     void setScrollTime(const QString& text);
     // Pausing holds the display; going on gives what is shown a whole scanning time.
     void setPaused(bool paused);
@@ -81,8 +81,6 @@ public:
     const QString& caption() const { return caption_; }
     const QString& picture() const { return picture_; }
     const QString& pictureName() const { return pictureName_; }
-    // Whether a card is going out (from here or elsewhere in the console): the display holds.
-    bool holding() const;
 
     const CategoryList& categories() const { return scroll_CardCategoryList; }
     std::int16_t getCategoryNumber(const QString& catName) const;
@@ -130,13 +128,16 @@ private:
     void closeConfirmation(bool send);
     void endConfirmation();
     void returnToCategories();
-    void send(const CardRef& card);
+    // The card is held here: a close during the send may drop the pending card.
+    void send(CardRef card);
     void handleQueuedClick();
     void transmissionEnded();
     void playSound(const QString& path);
     void playIfExists(const QString& path);
-    // Schedules the next step a whole scanning time from now (times the first-element delay
-    // when the next step shows a category's first card); none without a scanning time.
+    // Whether a card is going out (from here or elsewhere in the console): the display holds.
+    bool holding() const;
+    // Schedules the next step the given number of scanning times from now; none without a
+    // scanning time.
     void scheduleStep(double intervals = 1);
     void cancelStep();
     void actOnElementBefore(qint64 pressedAt);

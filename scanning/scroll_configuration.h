@@ -10,6 +10,10 @@
 class IniFile;
 struct WriteResult;
 
+// A switch bounces for a few milliseconds; a shaking hand presses again within a few tenths of a
+// second.
+inline constexpr int defaultDebounceMs = 300;
+
 // The scanning options, as the configuration window's controls hold them. The times, the delay
 // and the two modes are kept as typed: they are read as numbers or compared at the moment of use.
 struct ScanningOptions {
@@ -19,18 +23,20 @@ struct ScanningOptions {
     QString soundMod = QStringLiteral("Non");
     QString confirmTime = QStringLiteral("1000");
     QString confirmMod = QStringLiteral("Non");
-    // The comforts of switch access.
-    QString debounceTime = QStringLiteral("300"); // presses closer together count as one
-    QString graceTime =
-        QStringLiteral("0"); // a press this soon after a step acts on the element before
-    QString firstElementDelay =
-        QStringLiteral("1");   // how many scanning times a category's first card stays
-    QString switchKey;         // the learned key that also acts as the switch; empty: none
-    bool showCountdown = true; // a pending confirmation shows the time left
-    bool fullScreen = false;   // the scanning window opens full screen
+    // The comforts of switch access:
+    // - presses closer together than the debounce time count as one;
+    // - a press within the grace time after a step acts on the element shown before it;
+    // - the first card of a category entered stays this many scanning times;
+    // - the learned key that also acts as the switch (empty: none);
+    // - whether a pending confirmation shows the time left;
+    // - whether the scanning window opens full screen.
+    QString debounceTime = QString::number(defaultDebounceMs);
+    QString graceTime = QStringLiteral("0");
+    QString firstElementDelay = QStringLiteral("1");
+    QString switchKey;
+    bool showCountdown = true;
+    bool fullScreen = false;
 };
-
-inline constexpr int defaultDebounceMs = 300;
 
 // The whole scanning configuration: for every card, in catalogue order, whether it takes part
 // and its category; then the options.

@@ -385,14 +385,14 @@ bool Scrolling_Mod_Configuration::markProblems(const QLineEdit* edited) {
     bool editedUsable = true;
     for (const CheckedBox& checked : checked_) {
         const QString problem = problemOf(checked.box);
-        QPalette palette = checked.box->palette();
-        palette.setColor(QPalette::Base, problem.isEmpty()
-                                             ? QApplication::palette().color(QPalette::Base)
-                                             : QColor(0xff, 0xd6, 0xd6));
-        palette.setColor(QPalette::Text, problem.isEmpty()
-                                             ? QApplication::palette().color(QPalette::Text)
-                                             : QColor(0x1e, 0x1e, 0x1e));
-        checked.box->setPalette(palette);
+        // Marked: dark text on light red; usable: the palette of the window again.
+        QPalette marked;
+        if (!problem.isEmpty()) {
+            marked = checked.box->palette();
+            marked.setColor(QPalette::Base, QColor(0xff, 0xd6, 0xd6));
+            marked.setColor(QPalette::Text, QColor(0x1e, 0x1e, 0x1e));
+        }
+        checked.box->setPalette(marked);
         checked.box->setToolTip(problem.isEmpty()
                                     ? checked.toolTip
                                     : checked.toolTip + QStringLiteral("\n\n") + problem);

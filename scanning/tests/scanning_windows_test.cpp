@@ -157,6 +157,8 @@ TEST_F(ScanningWindowsTest, ScanningTimeFollowsEachKeystroke) {
     EXPECT_EQ(stored("scroll", "scrollingTime"), "1000");
     EXPECT_EQ(window->logic().scrollInterval(), 1000);
     EXPECT_FALSE(box->property("problem").toString().isEmpty());
+    EXPECT_NE(box->palette().color(QPalette::Base),
+              config<QLineEdit>("confirm_time")->palette().color(QPalette::Base));
     EXPECT_TRUE(box->toolTip().contains("The scanning time is empty"));
     EXPECT_TRUE(problems->isVisibleTo(&window->configuration()));
     EXPECT_TRUE(problems->text().contains("The scanning time is empty"));
@@ -168,6 +170,8 @@ TEST_F(ScanningWindowsTest, ScanningTimeFollowsEachKeystroke) {
     }
     EXPECT_TRUE(box->property("problem").toString().isEmpty());
     EXPECT_FALSE(problems->isVisibleTo(&window->configuration()));
+    EXPECT_EQ(box->palette().color(QPalette::Base),
+              config<QLineEdit>("confirm_time")->palette().color(QPalette::Base));
 }
 
 // The comforts are set in the window like the other options, each with its tool tip; a value
