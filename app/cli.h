@@ -42,6 +42,7 @@ QTextStream& standardError();
 int failWith(const QString& message);
 
 int runCardsCommand(const QStringList& args);
+int runPortsCommand(const QStringList& args);
 // No sub-command: the console window.
 int runConsole(const QStringList& args);
 int runSendCardCommand(const QStringList& args);

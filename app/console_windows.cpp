@@ -19,7 +19,7 @@ void bringUp(QWidget* w) {
 ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     : state_(state), prompts_(services.prompts),
       com_(state.cardList, prompts_, services.waiter, services.lines),
-      window_(state, {prompts_, services.dialogs, services.launcher, com_}),
+      window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
       link_(window_, state, com_) {
     state.settings.setFailureReporter([this](const QString& m) { prompts_.error(m); });
     calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);
@@ -38,6 +38,9 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     };
     actions.sendImage = [this] {
         link_.sendImage();
+    };
+    actions.testPort = [this] {
+        link_.testPort();
     };
     actions.showCalibration = [this] {
         bringUp(calibration_);

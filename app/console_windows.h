@@ -10,6 +10,7 @@
 class Calibration;
 class FileDialogs;
 class Launcher;
+class PortList;
 class Scrolling_Mod;
 class SoundPlayer;
 class UserPrompts;
@@ -25,6 +26,8 @@ struct ConsoleServices {
     Waiter& waiter;
     SerialLineFactory lines;
     SoundPlayer& sounds;
+    // The serial ports offered beside Com:; the platform's own list when none is given.
+    const PortList* ports = nullptr;
 };
 
 // The console's windows as the program puts them together, on one state and one link: the main

@@ -10,6 +10,7 @@ namespace {
 const std::map<QString, std::function<int(const QStringList&)>>& commands() {
     static const std::map<QString, std::function<int(const QStringList&)>> table = {
         {QStringLiteral("cards"), runCardsCommand},
+        {QStringLiteral("ports"), runPortsCommand},
         {QStringLiteral("send-card"), runSendCardCommand},
         {QStringLiteral("send-program"), runSendProgramCommand},
         {QStringLiteral("calibrate"), runCalibrateCommand},

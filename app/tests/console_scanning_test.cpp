@@ -5,6 +5,7 @@
 #include "console_windows.h"
 
 #include "console_state.h"
+#include "fake_port_list.h"
 #include "file_dialogs.h"
 #include "launcher.h"
 #include "link_fakes.h"
@@ -92,7 +93,8 @@ protected:
             settings.set(e.section, e.key, e.value);
         state = std::make_unique<ConsoleState>(settings.path(), settings.folder());
         console = std::make_unique<ConsoleWindows>(
-            *state, ConsoleServices{boxes, dialogs, launcher, waiter, lines.factory(), sounds});
+            *state,
+            ConsoleServices{boxes, dialogs, launcher, waiter, lines.factory(), sounds, &ports});
         console->mainWindow().show();
         openScanning();
     }
@@ -132,6 +134,7 @@ protected:
     FakeLines lines{log};
     ActingWaiter waiter{log};
     RecordingSoundPlayer sounds;
+    FakePortList ports;
     std::unique_ptr<ConsoleWindows> console;
 };
 
