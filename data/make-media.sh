@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes data/media anew from data/Ruvo Manager.ini, and the program's icon:
-#   media/image/  one picture per card, the category pictures and the generic "categorie.bmp",
+#   media/image/  one picture per card, the category pictures, the generic "categorie.bmp" and
+#                 "categorie-fond.bmp" (a category picture without its name, for the categories
+#                 that have none of their own),
 #                 painted by ruvo-media-maker (built here in build-media/);
 #   media/son/    one spoken French sound per card, the category sounds, "entre dans categorie",
 #                 "sort de categorie" (espeak-ng, then sox to a small mono WAV) and the beep;

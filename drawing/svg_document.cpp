@@ -23,6 +23,10 @@ constexpr qint64 maximumShapes = 1000000;
 // The full reader's copy of the document is walked recursively; drawings nest a few dozen deep.
 constexpr size_t maximumNesting = 1000;
 
+// The full reader holds its copy of the document in memory: past this many elements (the largest
+// real drawings have a few thousand) the copy stops, so that a huge file cannot exhaust memory.
+constexpr qint64 maximumElements = 200000;
+
 bool isShape(const QString& name) {
     static const QSet<QString> shapes = {"path", "rect",     "circle", "ellipse",
                                          "line", "polyline", "polygon"};
@@ -210,7 +214,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
             refuseStrict(label + QStringLiteral(" is moved by a transform"));
         else if (f.inSwitch)
             refuseStrict(label + QStringLiteral(" is one choice of a switch"));
-        else if (strictWhy_.isEmpty())
+        else if (strictWhy_.isEmpty() && !strictFailed_)
             checkStrictPath(f, attribute(QStringLiteral("d")).value_or(QString()));
     } else if (f.svg && f.rendered && f.visible &&
                (isShape(name) || name == QLatin1String("use"))) {
@@ -237,6 +241,10 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                      .arg(line()));
     if (keep && !transformError.isEmpty())
         failFull(label + QStringLiteral(" cannot be read: ") + transformError);
+    if (keep && ++elements_ > maximumElements)
+        failFull(QStringLiteral("it has more than %1 elements to draw (line %2)")
+                     .arg(maximumElements)
+                     .arg(line()));
     if (!keep && f.svg && !isRoot) {
         if (std::optional<QString> id = attribute(QStringLiteral("id")))
             leftOut_.insert(*id);

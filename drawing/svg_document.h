@@ -83,6 +83,7 @@ private:
     std::vector<Frame> stack_;
     std::unique_ptr<Node> root_;
     QString fullError_;
+    qint64 elements_ = 0; // in the full reader's copy
     QString strictWhy_;
     bool strictFailed_ = false;
     // The segments a correct reading of the strict dialect gives, to compare with the strict

@@ -96,6 +96,8 @@ int makePictures(const IniFile& ini, const QString& mediaFolder) {
     for (const QString& category : categoryNames(ini))
         write(paintCategoryPicture(category), QStringLiteral("categorie ") + category);
     write(paintCategoryPicture(QString()), QStringLiteral("categorie"));
+    // "-" rather than a blank: no category name can give this file's name.
+    write(paintCategoryBackground(), QStringLiteral("categorie-fond"));
     out() << count << " pictures, " << total / 1024 << " KB in " << folder.path() << Qt::endl;
     return 0;
 }

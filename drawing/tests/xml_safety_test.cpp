@@ -31,16 +31,21 @@ struct Conversion {
 
 // Converts the drawing with the program's convert command, in a process of its own whose peak
 // resident memory is that of this conversion alone.
-Conversion convertInOwnProcess(const QString& drawing) {
+Conversion convertInOwnProcess(const QString& drawing, const char* reader = "auto") {
     const TestSettings settings;
     QTemporaryDir dir;
     const QByteArray errorsPath = dir.filePath("errors.txt").toLocal8Bit();
     const QByteArray program = RUVO_MANAGER_PATH;
     const QByteArray drawingPath = drawing.toLocal8Bit();
     const QByteArray settingsPath = settings.path().toLocal8Bit();
-    const char* argv[] = {program.constData(),      "convert",
-                          drawingPath.constData(),  "--settings",
-                          settingsPath.constData(), nullptr};
+    const char* argv[] = {program.constData(),
+                          "convert",
+                          drawingPath.constData(),
+                          "--settings",
+                          settingsPath.constData(),
+                          "--reader",
+                          reader,
+                          nullptr};
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -183,10 +188,18 @@ TEST(XmlSafety, AFiftyMegabyteFileIsStreamed) {
 
     const Conversion small = convertInOwnProcess(files.drawing("small.svg", {"M 0,0 L 1,1"}));
     EXPECT_EQ(small.exitCode, 0) << small.errors.toStdString();
-    const Conversion big = convertInOwnProcess(path);
+    const Conversion big = convertInOwnProcess(path, "strict");
     EXPECT_EQ(big.exitCode, 0) << big.errors.toStdString();
     EXPECT_GT(small.peakKiB, 0);
     EXPECT_LT(big.peakKiB - small.peakKiB, 20 * 1024) << "the file is not held in memory";
+
+    // Its relative moves send it to the full reader, which holds its copy of the drawing: the
+    // copy stops at a bound instead of growing with the file.
+    const Conversion full = convertInOwnProcess(path);
+    EXPECT_NE(full.exitCode, 0);
+    EXPECT_TRUE(full.errors.contains("more than 200000 elements to draw"))
+        << full.errors.toStdString();
+    EXPECT_LT(full.peakKiB - small.peakKiB, 300 * 1024);
 }
 
 TEST(XmlSafety, AFiftyMegabytePathIsRefusedAtTheSegmentLimit) {
