@@ -6,12 +6,24 @@
 #include "launcher.h"
 #include "message_box_prompts.h"
 #include "multimedia_sound_player.h"
-#include "paths.h"
 #include "virtual_port.h"
 #include "virtual_robot_window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
+
+namespace {
+
+// The program's icon, in the sizes drawn for it, for the windows and the task bar.
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/ruvo-manager.png").arg(size));
+    return icon;
+}
+
+} // namespace
 
 // The console: the main window and the windows it opens, on one state and one link.
 int runConsole(const QStringList& args) {
@@ -19,8 +31,13 @@ int runConsole(const QStringList& args) {
     if (!cmd.ok())
         return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
 
+    QGuiApplication::setWindowIcon(programIcon());
+    // Desktops match the windows with the menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.zevave.RuvoManager"));
+
+    const SettingsLocation settingsFile = cmd.settingsLocation();
     MessageBoxPrompts prompts;
-    ConsoleState state(cmd.settingsPath(), defaultProgramFolder());
+    ConsoleState state(settingsFile.path, shippedFilesFolder());
     QtFileDialogs dialogs;
     QtLauncher launcher;
     EventLoopWaiter waiter;
@@ -37,6 +54,7 @@ int runConsole(const QStringList& args) {
         state, {prompts, dialogs, launcher, waiter, withVirtualPort(virtualRobot), sounds});
     Ruvo_Manager& window = windows.mainWindow();
     prompts.setOwner(&window);
+    window.showNotice(settingsFile.notice());
     window.show();
     if (!state.cardList.isValid())
         QTimer::singleShot(0, &window, [&] { windows.prompts().error(state.cardList.error()); });

@@ -2,9 +2,9 @@
 
 #include "card_list.h"
 #include "drawing_transmission.h"
-#include "paths.h"
 #include "preview.h"
 #include "process.h"
+#include "settings_location.h"
 #include "settings_store.h"
 #include "terminal_link.h"
 
@@ -124,7 +124,7 @@ int runConvertCommand(const QStringList& args) {
 
     const QString size = drawingSize(cmd);
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
-    cardListClass cards(cmd.settingsPath(), defaultProgramFolder(), [=] { return corrections; });
+    cardListClass cards(cmd.settingsPath(), shippedFilesFolder(), [=] { return corrections; });
     if (!cards.isValid())
         return failWith(cards.error());
 

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -130,6 +131,11 @@ void Ruvo_Manager::buildUi() {
     bottom->addWidget(buildPortFrame(), 1);
     bottom->addWidget(buildExtraFrame());
     grid->addLayout(bottom, 1, 1);
+    notice_ = new QLabel;
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->hide();
+    grid->addWidget(notice_, 2, 0, 1, 3);
 }
 
 QWidget* Ruvo_Manager::buildImagesFrame() {
@@ -679,11 +685,23 @@ void Ruvo_Manager::editProgram() {
 }
 
 void Ruvo_Manager::showManual() {
-    const QString path = QDir::current().absoluteFilePath(manualFileName);
+    // The manual of the current folder, else the one shipped with the program.
+    QString path = QDir::current().absoluteFilePath(manualFileName);
+    const QString shipped = QDir(state_.programFolder).absoluteFilePath(manualFileName);
+    if (!QFileInfo::exists(path) && QFileInfo::exists(shipped))
+        path = shipped;
     const QString reason = services_.launcher.openDocument(path);
     if (!reason.isEmpty())
         services_.prompts.error(QStringLiteral("Cannot open the manual \"%1\": %2")
                                     .arg(QDir::toNativeSeparators(path), reason));
+}
+
+void Ruvo_Manager::showNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setToolTip(text);
+    notice_->setVisible(!text.isEmpty());
+    // The window keeps the size its contents need, the notice's line included.
+    setFixedSize(sizeHint());
 }
 
 std::optional<ImageConversion> Ruvo_Manager::convertImage() {

@@ -73,6 +73,10 @@ public:
     };
     void setActions(Actions actions) { actions_ = std::move(actions); }
 
+    // A line at the foot of the window for what the user should know without a message box
+    // (which settings file the console uses); an empty text takes the line away.
+    void showNotice(const QString& text);
+
     // Progress display of the transmissions.
     QProgressBar* progressBar() const { return progressBar_; }
     QLabel* progressLabel() const { return progressLabel_; }
@@ -130,4 +134,5 @@ private:
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     Preview* preview_ = nullptr;
+    QLabel* notice_ = nullptr;
 };

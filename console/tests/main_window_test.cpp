@@ -624,3 +624,23 @@ TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
         EXPECT_EQ(dialogs.shown.back().folder, c.shownFolder);
     }
 }
+
+TEST_F(MainWindowFixture, ANoticeIsALineOfTheWindowAndTheShippedManualIsFound) {
+    open();
+    auto* notice = find<QLabel>("Notice");
+    EXPECT_FALSE(notice->isVisibleTo(window.get()));
+    const QSize before = window->size();
+    window->showNotice("Settings file: your own copy \"/home/pupil/.config/Ruvo Manager/x.ini\".");
+    EXPECT_TRUE(notice->isVisibleTo(window.get()));
+    EXPECT_TRUE(notice->text().contains("your own copy"));
+    // The window grows by the line, so that nothing else loses room, and no box comes up.
+    EXPECT_GT(window->height(), before.height());
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    // A manual that is not in the current folder is opened from the shipped files.
+    QTemporaryDir shipped;
+    writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
+    state->programFolder = shipped.path();
+    click("Show_Manual");
+    EXPECT_EQ(launcher.opened, QStringList({shipped.filePath("Documentation Zevave Ruvo.pdf")}));
+}

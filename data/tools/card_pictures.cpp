@@ -658,3 +658,42 @@ QImage paintCategoryPicture(const QString& categoryName) {
 QImage paintCategoryBackground() {
     return paint(categoryStyle, QString(), otherCategory);
 }
+
+void paintAppIcon(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    // A card of the console, in the blue of the procedures, with a sheet of paper on it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(blueStyle.accent);
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    p.setBrush(QColor(0xff, 0xfb, 0xf0));
+    p.drawRoundedRect(QRectF(26, 26, 204, 204), 30, 30);
+    // The line the robot has drawn so far, with the square turns its cards make.
+    p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(52, 206), QPointF(52, 156), QPointF(100, 156),
+                              QPointF(100, 112), QPointF(150, 112)}));
+    // The turtle seen from above, heading on along the line: wheels, head, shell.
+    const QColor body(0x8a, 0xc3, 0x4a);
+    p.translate(150, 112);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(QRectF(-22, -58, 44, 16), 6, 6);
+    p.drawRoundedRect(QRectF(-22, 42, 44, 16), 6, 6);
+    p.setPen(QPen(ink, 6));
+    p.setBrush(body);
+    p.drawEllipse(QPointF(52, 0), 17, 17);
+    p.drawEllipse(QPointF(0, 0), 46, 46);
+    p.setPen(QPen(greenStyle.accent, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPolygonF plate;
+    for (int k = 0; k < 6; ++k) {
+        plate << onCircle(QPointF(0, 0), 19, 30 + 60 * k);
+        p.drawLine(onCircle(QPointF(0, 0), 19, 30 + 60 * k),
+                   onCircle(QPointF(0, 0), 40, 30 + 60 * k));
+    }
+    p.drawPolygon(plate);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(58, -6), 3.5, 3.5);
+    p.drawEllipse(QPointF(58, 6), 3.5, 3.5);
+}

@@ -3,6 +3,7 @@
 #include "picture_caption.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 // A card's picture: a symbol of what the card does above the caption of its key, in the colours
@@ -18,3 +19,8 @@ QImage paintCategoryPicture(const QString& categoryName);
 // The background of the pictures of categories that have none of their own: the neutral symbol
 // without a caption. The scanning window paints the category's name on it.
 QImage paintCategoryBackground();
+
+// The program's icon, on 256 x 256 units: the robot at the end of the line it has drawn, on a
+// card of the console.
+inline constexpr int iconUnits = 256;
+void paintAppIcon(QPainter& p);
