@@ -2,7 +2,7 @@
 
 #include "card_list.h"
 #include "numbers.h"
-#include "paths.h"
+#include "settings_location.h"
 
 #include <QTextStream>
 
@@ -16,7 +16,7 @@ int runCardsCommand(const QStringList& args) {
     if (!cmd.ok())
         return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
-    cardListClass cards(cmd.settingsPath(), defaultProgramFolder(), [=] { return corrections; });
+    cardListClass cards(cmd.settingsPath(), shippedFilesFolder(), [=] { return corrections; });
     if (!cards.isValid())
         return failWith(cards.error());
     QTextStream& out = standardOutput();

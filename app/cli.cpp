@@ -1,7 +1,5 @@
 #include "cli.h"
 
-#include "paths.h"
-
 #include <QCommandLineParser>
 #include <QTextStream>
 
@@ -36,6 +34,8 @@ CommandArguments::CommandArguments(const QStringList& args,
                 values_.insert(name, parser.value(name));
         }
     }
+    if (isSet(QStringLiteral("settings")) && value(QStringLiteral("settings")).isEmpty())
+        error_ = QStringLiteral("the option --settings needs a file");
 }
 
 bool CommandArguments::isSet(const QString& name) const {
@@ -46,9 +46,8 @@ QString CommandArguments::value(const QString& name) const {
     return values_.value(name);
 }
 
-QString CommandArguments::settingsPath() const {
-    return isSet(QStringLiteral("settings")) ? value(QStringLiteral("settings"))
-                                             : defaultSettingsPath();
+SettingsLocation CommandArguments::settingsLocation() const {
+    return locateSettings(value(QStringLiteral("settings")), ProgramFolders::running());
 }
 
 QTextStream& standardOutput() {

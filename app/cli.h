@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings_location.h"
+
 #include <QCommandLineOption>
 #include <QHash>
 #include <QString>
@@ -24,8 +26,10 @@ public:
     QString positional(int i) const { return positional_.value(i); }
     bool isSet(const QString& name) const;
     QString value(const QString& name) const;
-    // The settings file: --settings, else "Ruvo Manager.ini" beside the program.
-    QString settingsPath() const;
+    // The settings file: --settings, else beside the program, else the user's own copy (see
+    // locateSettings).
+    SettingsLocation settingsLocation() const;
+    QString settingsPath() const { return settingsLocation().path; }
 
 private:
     QStringList positional_;
@@ -42,6 +46,7 @@ QTextStream& standardError();
 int failWith(const QString& message);
 
 int runCardsCommand(const QStringList& args);
+int runPortsCommand(const QStringList& args);
 // No sub-command: the console window.
 int runConsole(const QStringList& args);
 int runSendCardCommand(const QStringList& args);

@@ -3,9 +3,9 @@
 #include "atomic_file.h"
 #include "card_list.h"
 #include "drawing_transmission.h"
-#include "paths.h"
 #include "preview.h"
 #include "process.h"
+#include "settings_location.h"
 #include "settings_store.h"
 #include "terminal_link.h"
 
@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QTextStream>
 
+#include <variant>
+
 namespace {
 
 const QCommandLineOption sizeOption(QStringLiteral("size"),
@@ -21,6 +23,44 @@ const QCommandLineOption sizeOption(QStringLiteral("size"),
                                     QStringLiteral("CM"));
 const QCommandLineOption noCorrectionsOption(QStringLiteral("no-corrections"),
                                              QStringLiteral("Use the nominal steps."));
+const QCommandLineOption readerOption(
+    QStringLiteral("reader"),
+    QStringLiteral("The SVG reader: auto (the strict one when it reads the whole drawing), strict "
+                   "or full."),
+    QStringLiteral("auto|strict|full"));
+
+// The reader chosen by --reader (auto without it), or a message.
+std::variant<DrawingReader, QString> drawingReader(const CommandArguments& cmd) {
+    const QString name = cmd.isSet(QStringLiteral("reader")) ? cmd.value(QStringLiteral("reader"))
+                                                             : QStringLiteral("auto");
+    if (name == QLatin1String("auto"))
+        return DrawingReader::Automatic;
+    if (name == QLatin1String("strict"))
+        return DrawingReader::Strict;
+    if (name == QLatin1String("full"))
+        return DrawingReader::Full;
+    return QStringLiteral("the reader \"%1\" is not one of auto, strict, full").arg(name);
+}
+
+// The preview layers of --layers: a comma-separated choice of image, real and pen-up (the
+// preview window's three check boxes); all three without it.
+std::variant<PreviewLayers, QString> previewLayers(const CommandArguments& cmd) {
+    if (!cmd.isSet(QStringLiteral("layers")))
+        return PreviewLayers{true, true, true};
+    PreviewLayers layers{false, false, false};
+    for (const QString& name : cmd.value(QStringLiteral("layers")).split(u',')) {
+        const QString layer = name.trimmed();
+        if (layer == QLatin1String("image"))
+            layers.image = true;
+        else if (layer == QLatin1String("real"))
+            layers.real = true;
+        else if (layer == QLatin1String("pen-up"))
+            layers.interLine = true;
+        else if (!layer.isEmpty())
+            return QStringLiteral("the layer \"%1\" is not one of image, real, pen-up").arg(layer);
+    }
+    return layers;
+}
 
 // The drawing size: --size, else the settings file's, as the console's Size box holds it.
 QString drawingSize(const CommandArguments& cmd) {
@@ -34,8 +74,8 @@ QString drawingSize(const CommandArguments& cmd) {
 constexpr int previewSide = 589;
 
 std::optional<QString> writePreview(const LineList& lines, const QString& size,
-                                    const QString& path) {
-    auto planned = planPreview(lines, size, QLocale::system(), {true, true, true});
+                                    PreviewLayers layers, const QString& path) {
+    auto planned = planPreview(lines, size, QLocale::system(), layers);
     if (const auto* message = std::get_if<QString>(&planned))
         return *message;
     QImage image(previewSide, previewSide, QImage::Format_RGB32);
@@ -52,34 +92,53 @@ std::optional<QString> writePreview(const LineList& lines, const QString& size,
 
 } // namespace
 
-// ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes] [--preview FILE]:
-// the card list of a drawing, or the bytes its transmission sends, and its preview picture.
+// ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes] [--reader R]
+// [--preview FILE [--layers L]]: the card list of a drawing, or the bytes its transmission sends,
+// and its preview picture.
 int runConvertCommand(const QStringList& args) {
     const QCommandLineOption bytesOption(
         QStringLiteral("bytes"), QStringLiteral("Print the bytes of the drawing transmission."));
     const QCommandLineOption previewOption(QStringLiteral("preview"),
                                            QStringLiteral("Write the preview picture (PNG)."),
                                            QStringLiteral("FILE"));
+    const QCommandLineOption layersOption(
+        QStringLiteral("layers"),
+        QStringLiteral("The layers of the preview picture, any of image, real and pen-up "
+                       "(default: all three)."),
+        QStringLiteral("LAYERS"));
     const CommandArguments cmd(
-        args, {sizeOption, noCorrectionsOption, bytesOption, previewOption}, 1,
+        args,
+        {sizeOption, noCorrectionsOption, bytesOption, readerOption, previewOption, layersOption},
+        1,
         QStringLiteral("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes] "
-                       "[--preview FILE.png] [--settings FILE]"));
+                       "[--reader auto|strict|full] [--preview FILE.png [--layers "
+                       "image,real,pen-up]] [--settings FILE]"));
     if (!cmd.ok())
         return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+    const auto reader = drawingReader(cmd);
+    if (const QString* error = std::get_if<QString>(&reader))
+        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+    const auto layers = previewLayers(cmd);
+    if (const QString* error = std::get_if<QString>(&layers))
+        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+    if (cmd.isSet(QStringLiteral("layers")) && !cmd.isSet(QStringLiteral("preview")))
+        return failWith(QStringLiteral("--layers needs --preview\nusage: ") + cmd.usage());
 
     const QString size = drawingSize(cmd);
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
-    cardListClass cards(cmd.settingsPath(), defaultProgramFolder(), [=] { return corrections; });
+    cardListClass cards(cmd.settingsPath(), shippedFilesFolder(), [=] { return corrections; });
     if (!cards.isValid())
         return failWith(cards.error());
 
     const ImageConversion drawing =
-        processImage(cmd.positional(0), size, QLocale::system(), cards.listByName());
+        processImage(cmd.positional(0), size, QLocale::system(), cards.listByName(),
+                     std::get<DrawingReader>(reader));
     if (!drawing.ok())
         return failWith(drawing.error);
 
     if (cmd.isSet(QStringLiteral("preview"))) {
-        if (const auto error = writePreview(drawing.lineList, size, cmd.value("preview")))
+        if (const auto error = writePreview(drawing.lineList, size, std::get<PreviewLayers>(layers),
+                                            cmd.value("preview")))
             return failWith(*error);
     }
     QTextStream& out = standardOutput();
@@ -96,15 +155,20 @@ int runConvertCommand(const QStringList& args) {
     return 0;
 }
 
-// ruvo-manager send-drawing DRAWING.svg [--size CM] [--no-corrections]: the drawing, as
-// "Envoyer vers Ruvo" sends it.
+// ruvo-manager send-drawing DRAWING.svg [--size CM] [--no-corrections] [--reader R]: the
+// drawing, as "Envoyer vers Ruvo" sends it.
 int runSendDrawingCommand(const QStringList& args) {
-    return runWithLink(args, QStringLiteral("send-drawing DRAWING.svg [--size CM]"), 1,
-                       {sizeOption, noCorrectionsOption},
+    return runWithLink(args,
+                       QStringLiteral("send-drawing DRAWING.svg [--size CM] [--reader "
+                                      "auto|strict|full]"),
+                       1, {sizeOption, noCorrectionsOption, readerOption},
                        [](const CommandArguments& cmd, TerminalLink& link) {
-                           const ImageConversion drawing =
-                               processImage(cmd.positional(0), drawingSize(cmd), QLocale::system(),
-                                            link.cards().listByName());
+                           const auto reader = drawingReader(cmd);
+                           if (const QString* error = std::get_if<QString>(&reader))
+                               return failWith(*error);
+                           const ImageConversion drawing = processImage(
+                               cmd.positional(0), drawingSize(cmd), QLocale::system(),
+                               link.cards().listByName(), std::get<DrawingReader>(reader));
                            if (!drawing.ok())
                                return failWith(drawing.error);
                            return link.exitCode(link.com().sendDrawing(

@@ -2,34 +2,73 @@
 
 #include <QApplication>
 
-#include <functional>
-#include <map>
+#include <vector>
 
 namespace {
 
-const std::map<QString, std::function<int(const QStringList&)>>& commands() {
-    static const std::map<QString, std::function<int(const QStringList&)>> table = {
-        {QStringLiteral("cards"), runCardsCommand},
-        {QStringLiteral("send-card"), runSendCardCommand},
-        {QStringLiteral("send-program"), runSendProgramCommand},
-        {QStringLiteral("calibrate"), runCalibrateCommand},
-        {QStringLiteral("convert"), runConvertCommand},
-        {QStringLiteral("send-drawing"), runSendDrawingCommand},
-        {QStringLiteral("robot"), runRobotCommand},
+struct Command {
+    QString name;
+    int (*run)(const QStringList&);
+    QString synopsis; // the arguments, for the help
+};
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {QStringLiteral("cards"), runCardsCommand, QStringLiteral("[--no-corrections]")},
+        {QStringLiteral("ports"), runPortsCommand, QString()},
+        {QStringLiteral("send-card"), runSendCardCommand, QStringLiteral("NAME [LINK]")},
+        {QStringLiteral("send-program"), runSendProgramCommand,
+         QStringLiteral("FILE.ruvop [LINK]")},
+        {QStringLiteral("calibrate"), runCalibrateCommand, QStringLiteral("CARD TARGET [LINK]")},
+        {QStringLiteral("convert"), runConvertCommand,
+         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--bytes] "
+                        "[--reader auto|strict|full] [--preview FILE.png [--layers "
+                        "image,real,pen-up]]")},
+        {QStringLiteral("send-drawing"), runSendDrawingCommand,
+         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--reader auto|strict|full] "
+                        "[LINK]")},
+        {QStringLiteral("robot"), runRobotCommand,
+         QStringLiteral("--png OUT.png [--svg OUT.svg] [--idle SECONDS] [--calibration-error] "
+                        "[LINK]")},
     };
     return table;
 }
 
+const Command* findCommand(const QString& name) {
+    for (const Command& c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+const QString synopsis =
+    QStringLiteral("usage: ruvo-manager [--settings FILE]\n"
+                   "       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]\n"
+                   "       ruvo-manager --help | --version\n");
+
 QString usage() {
-    return QStringLiteral("usage: ruvo-manager [--settings FILE]\n"
-                          "       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]\n"
-                          "commands: ") +
-           [] {
-               QStringList names;
-               for (const auto& [name, run] : commands())
-                   names.append(name);
-               return names.join(QStringLiteral(", "));
-           }();
+    QStringList names;
+    for (const Command& c : commands())
+        names.append(c.name);
+    return synopsis + QStringLiteral("commands: ") + names.join(QStringLiteral(", "));
+}
+
+QString help() {
+    QString text = synopsis + QStringLiteral("\nWithout a command, ruvo-manager opens the console "
+                                             "of the Ruvo turtle.\nThe commands run without a "
+                                             "window:\n");
+    for (const Command& c : commands())
+        text += QStringLiteral("  ruvo-manager %1%2\n")
+                    .arg(c.name, c.synopsis.isEmpty() ? QString() : u' ' + c.synopsis);
+    return text +
+           QStringLiteral("LINK: [--port P] [--line-settings S], a serial port (a number, a device "
+                          "or \"virtuel\") and its\nline settings such as 1200,N,8,2; by default "
+                          "those of the settings file.\n\n"
+                          "Settings file: --settings FILE; else \"Ruvo Manager.ini\" beside the "
+                          "program when it can be\nwritten; else your own copy in "
+                          "\"Ruvo Manager\" of your configuration folder, made at the first\nstart "
+                          "from the file beside the program or the installed one.\n"
+                          "More in the manual page: man ruvo-manager\n");
 }
 
 } // namespace
@@ -39,13 +78,21 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
 
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        standardOutput() << help() << Qt::flush;
+        return 0;
+    }
+    if (args.contains(QStringLiteral("--version"))) {
+        standardOutput() << "ruvo-manager " << RUVO_VERSION << Qt::endl;
+        return 0;
+    }
     if (!args.isEmpty() && !args.first().startsWith(u'-')) {
-        const auto command = commands().find(args.first());
-        if (command == commands().end())
+        const Command* command = findCommand(args.first());
+        if (!command)
             return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) + usage());
         // Sub-commands need no display; they still use Qt's event loop for the serial line.
         QCoreApplication app(argc, argv);
-        return command->second(args.mid(1));
+        return command->run(args.mid(1));
     }
 
     QApplication app(argc, argv);

@@ -2,7 +2,7 @@
 
 #include "cli.h"
 #include "ini_file.h"
-#include "paths.h"
+#include "settings_location.h"
 
 void TerminalPrompts::message(const QString& text) {
     standardError() << text << " [press Enter for OK]" << Qt::endl;
@@ -57,7 +57,7 @@ int runWithLink(const QStringList& args, const QString& synopsis, int positional
 }
 
 TerminalLink::TerminalLink(const CommandArguments& cmd)
-    : cards_(cmd.settingsPath(), defaultProgramFolder(),
+    : cards_(cmd.settingsPath(), shippedFilesFolder(),
              [corrections = !cmd.isSet(QStringLiteral("no-corrections"))] { return corrections; }),
       virtualRobot_(cards_), com_(cards_, prompts_, waiter_, withVirtualPort(virtualRobot_)) {
     QObject::connect(&virtualRobot_, &VirtualRobotPort::received,

@@ -1,8 +1,9 @@
-#include "card_names.h"
+#include "nominal_cards.h"
 #include "process.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -11,29 +12,6 @@
 #include <map>
 
 namespace {
-
-// The catalogue's movement and pen cards at their nominal steps.
-const CardCollection& cards() {
-    static const CardCollection collection = [] {
-        CardCollection c;
-        int code = 10;
-        for (const QString& name : movementCardNames() + QStringList{"B_C", "L_C"}) {
-            auto card = std::make_shared<CardClass>();
-            card->name = name;
-            card->code = static_cast<std::int16_t>(code++);
-            card->isTranslation = isTranslationCard(name);
-            card->isRotation = isRotationCard(name);
-            if (card->isTranslation || card->isRotation) {
-                const bool negative = name.startsWith("RE_") || name.startsWith("TD_");
-                card->value = name.mid(3).toDouble() * (negative ? -1 : 1);
-            }
-            card->trueValue = card->value;
-            c.add(name, card);
-        }
-        return c;
-    }();
-    return collection;
-}
 
 // A drawing of count segments in a 1000 x 1000 box, drawn at 30 cm: polylines of 40 segments
 // from random places, most of their steps a few millimetres long (too short to draw, as in
@@ -74,7 +52,8 @@ void convert(benchmark::State& state, const QString& path, OrderingWalk walk) {
     int cardCount = 0;
     size_t segments = 0;
     for (auto _ : state) {
-        const ImageConversion c = processImage(path, "30", QLocale::c(), cards(), walk);
+        const ImageConversion c =
+            processImage(path, "30", QLocale::c(), cards(), DrawingReader::Automatic, walk);
         if (!c.ok()) {
             state.SkipWithError(c.error.toStdString().c_str());
             return;
@@ -90,20 +69,77 @@ void BM_ConvertGenerated(benchmark::State& state, OrderingWalk walk) {
     convert(state, generatedDrawing(static_cast<int>(state.range(0))), walk);
 }
 
-void BM_ConvertWorldMap(benchmark::State& state, OrderingWalk walk) {
+// The world map of the shared drawings, strict or original; empty after skipping the benchmark
+// when the drawings are not there.
+QString worldMap(benchmark::State& state, const char* kind) {
     const QString folder = qEnvironmentVariable("RUVO_SHARED_DRAWINGS", RUVO_SHARED_DRAWINGS);
-    const QString path = folder + QStringLiteral("/strict/map_world_states.svg");
-    if (!QFile::exists(path)) {
-        state.SkipWithError("no shared drawings");
+    const QString path = folder + u'/' + QLatin1String(kind) + "/map_world_states.svg";
+    if (QFile::exists(path))
+        return path;
+    state.SkipWithError("no shared drawings");
+    return {};
+}
+
+void BM_ConvertWorldMap(benchmark::State& state, OrderingWalk walk) {
+    if (const QString path = worldMap(state, "strict"); !path.isEmpty())
+        convert(state, path, walk);
+}
+
+// The original world map (4,600 subpaths, 114,000 points, curves and relative commands): read
+// with the full reader, flattened, merged and converted at 30 cm.
+void BM_ConvertWorldMapOriginal(benchmark::State& state) {
+    if (const QString path = worldMap(state, "originals"); !path.isEmpty())
+        convert(state, path, OrderingWalk::Indexed);
+}
+
+// Its reading alone: the parse, Qt SVG's drawing and the outlines' flattening and merging.
+void BM_ReadWorldMapOriginal(benchmark::State& state) {
+    const QString path = worldMap(state, "originals");
+    if (path.isEmpty())
         return;
+    for (auto _ : state) {
+        ImageReading reading = readImage(path, DrawingReader::Automatic);
+        traceImage(reading, 30);
+        benchmark::DoNotOptimize(reading.lineList.size());
     }
-    convert(state, path, walk);
 }
 
 void BM_ReadGenerated(benchmark::State& state) {
     const QString path = generatedDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(readImage(path));
+}
+
+// A drawing of one path element whose data is about megabytes long: far more lines than can be
+// converted, so the reader refuses it at the segment limit once the whole element is read.
+QString longPathDrawing(int megabytes) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    if (const auto it = made.find(megabytes); it != made.end())
+        return it->second;
+    const QString path = dir.filePath(QStringLiteral("path%1MB.svg").arg(megabytes));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0,0");
+    const QByteArray block = QByteArray(" L 1,1 L 0,0").repeated(1024 * 1024 / 12);
+    for (qint64 written = 0; written < qint64(megabytes) * 1024 * 1024; written += block.size())
+        f.write(block);
+    f.write("\"/></svg>\n");
+    made[megabytes] = path;
+    return path;
+}
+
+void BM_ReadLongPath(benchmark::State& state) {
+    const QString path = longPathDrawing(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const ImageReading reading = readImage(path);
+        if (!reading.error.contains(QStringLiteral("32,767 segments"))) {
+            state.SkipWithError(
+                ("not refused at the segment limit: " + reading.error).toStdString().c_str());
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
 } // namespace
@@ -125,6 +161,10 @@ BENCHMARK_CAPTURE(BM_ConvertWorldMap, indexed, OrderingWalk::Indexed)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConvertWorldMap, plain, OrderingWalk::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGenerated)->Arg(32767)->Unit(benchmark::kMillisecond);
+// Reading time grows with the file's size, not with the square of its longest element.
+BENCHMARK(BM_ReadLongPath)->ArgName("MB")->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertWorldMapOriginal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWorldMapOriginal)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

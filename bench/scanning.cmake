@@ -1,4 +1,4 @@
-# A save of the scanning configuration, as every change in its window makes one.
+# The scanning mode's step timing, a press to the byte on the line, and a configuration save.
 if(TARGET ruvo_test_support)
     ruvo_add_bench(scanning_bench
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/scanning_bench.cpp

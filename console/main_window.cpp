@@ -3,6 +3,7 @@
 #include "card_list.h"
 #include "card_names.h"
 #include "card_sender.h"
+#include "com_ports_button.h"
 #include "console_state.h"
 #include "file_dialogs.h"
 #include "launcher.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -129,6 +131,11 @@ void Ruvo_Manager::buildUi() {
     bottom->addWidget(buildPortFrame(), 1);
     bottom->addWidget(buildExtraFrame());
     grid->addLayout(bottom, 1, 1);
+    notice_ = new QLabel;
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->hide();
+    grid->addWidget(notice_, 2, 0, 1, 3);
 }
 
 QWidget* Ruvo_Manager::buildImagesFrame() {
@@ -167,7 +174,18 @@ QWidget* Ruvo_Manager::buildImagesFrame() {
     textCommandList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textCommandList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textCommandList_->setMinimumWidth(240);
-    v->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
+    // Which reader read the last converted drawing.
+    drawingReader_ = new QLabel;
+    drawingReader_->setObjectName(QStringLiteral("DrawingReader"));
+    drawingReader_->setToolTip(
+        QStringLiteral("The SVG reader that read the drawing: the strict reader takes paths of "
+                       "absolute M, L and C commands and draws a curve as a straight line; the "
+                       "full reader takes any SVG drawing and follows its curves"));
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
+    listRow->addStretch();
+    listRow->addWidget(drawingReader_);
+    v->addLayout(listRow);
     v->addWidget(textCommandList_, 1);
 
     size_ = lineEdit(QStringLiteral("Size"));
@@ -411,11 +429,28 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     comSetting_->addItems({"1200,E,7,2", "1200,O,7,2", "1200,E,7,1", "1200,O,7,1", "1200,N,8,2",
                            "1200,N,8,1", "1200,E,8,1", "1200,O,8,1"});
     comSetting_->setCurrentText(QStringLiteral("1200,N,8,2"));
+    if (!services_.ports)
+        systemPorts_ = makeSystemPortList();
+    comPorts_ = new ComPortsButton(*comNumber_, services_.ports ? *services_.ports : *systemPorts_);
+    connect(&services_.sender, &CardSender::busyChanged, comPorts_,
+            [this](bool busy) { comPorts_->watcher().setPaused(busy); });
+    QPushButton* test =
+        button(QStringLiteral("Test_Com_Port"), QStringLiteral("Tester"),
+               QStringLiteral("Send the card SONNE to this port: the Ruvo on it rings"));
+    connect(test, &QPushButton::clicked, this, [this] {
+        if (actions_.testPort)
+            actions_.testPort();
+    });
+    auto* com = new QHBoxLayout;
+    com->setSpacing(2);
+    com->addWidget(comNumber_);
+    com->addWidget(comPorts_);
     grid->addWidget(label(QStringLiteral("Com:"), comNumber_), 0, 0);
-    grid->addWidget(comNumber_, 0, 1);
+    grid->addLayout(com, 0, 1);
     grid->addWidget(label(QStringLiteral("Réglages :"), comSetting_), 0, 2);
     grid->addWidget(comSetting_, 0, 3);
-    grid->setColumnStretch(4, 1);
+    grid->addWidget(test, 0, 4);
+    grid->setColumnStretch(5, 1);
 
     connect(comNumber_, &QLineEdit::textChanged, this, [this](const QString& text) {
         state_.port.number = text;
@@ -435,8 +470,8 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
     progressBar_->setTextVisible(false);
     progressBar_->setVisible(false);
-    grid->addWidget(progressLabel_, 1, 0, 1, 5);
-    grid->addWidget(progressBar_, 2, 0, 1, 5);
+    grid->addWidget(progressLabel_, 1, 0, 1, 6);
+    grid->addWidget(progressBar_, 2, 0, 1, 6);
     // Keep the frame's height whether or not the progress display is shown.
     frame->setMinimumHeight(frame->sizeHint().height() + progressBar_->sizeHint().height() +
                             progressLabel_->sizeHint().height() + 12);
@@ -650,11 +685,23 @@ void Ruvo_Manager::editProgram() {
 }
 
 void Ruvo_Manager::showManual() {
-    const QString path = QDir::current().absoluteFilePath(manualFileName);
+    // The manual of the current folder, else the one shipped with the program.
+    QString path = QDir::current().absoluteFilePath(manualFileName);
+    const QString shipped = QDir(state_.programFolder).absoluteFilePath(manualFileName);
+    if (!QFileInfo::exists(path) && QFileInfo::exists(shipped))
+        path = shipped;
     const QString reason = services_.launcher.openDocument(path);
     if (!reason.isEmpty())
         services_.prompts.error(QStringLiteral("Cannot open the manual \"%1\": %2")
                                     .arg(QDir::toNativeSeparators(path), reason));
+}
+
+void Ruvo_Manager::showNotice(const QString& text) {
+    notice_->setText(text);
+    notice_->setToolTip(text);
+    notice_->setVisible(!text.isEmpty());
+    // The window keeps the size its contents need, the notice's line included.
+    setFixedSize(sizeHint());
 }
 
 std::optional<ImageConversion> Ruvo_Manager::convertImage() {
@@ -674,6 +721,7 @@ std::optional<ImageConversion> Ruvo_Manager::convertImage() {
     }
     textCommandList_->setPlainText(
         QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    drawingReader_->setText(readerCaption(conversion.reader));
     return conversion;
 }
 

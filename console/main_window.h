@@ -3,13 +3,16 @@
 #include "card.h"
 #include "card_program.h"
 #include "process.h"
+#include "serial_ports.h"
 
 #include <QHash>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CardSender;
+class ComPortsButton;
 struct ConsoleState;
 class FileDialogs;
 class Launcher;
@@ -34,6 +37,8 @@ public:
         FileDialogs& dialogs;
         Launcher& launcher;
         CardSender& sender;
+        // The serial ports offered beside Com:; the platform's own list when none is given.
+        const PortList* ports = nullptr;
     };
 
     Ruvo_Manager(ConsoleState& state, Services services, QWidget* parent = nullptr);
@@ -63,8 +68,14 @@ public:
         std::function<void()> sendImage;
         std::function<void()> showCalibration;
         std::function<void()> showScanning;
+        // "Tester": rings the robot on the port of the Com: field.
+        std::function<void()> testPort;
     };
     void setActions(Actions actions) { actions_ = std::move(actions); }
+
+    // A line at the foot of the window for what the user should know without a message box
+    // (which settings file the console uses); an empty text takes the line away.
+    void showNotice(const QString& text);
 
     // Progress display of the transmissions.
     QProgressBar* progressBar() const { return progressBar_; }
@@ -108,6 +119,7 @@ private:
     QLineEdit* imageEditorPath_ = nullptr;
     QLineEdit* imagePath_ = nullptr;
     QPlainTextEdit* textCommandList_ = nullptr;
+    QLabel* drawingReader_ = nullptr;
     QLineEdit* size_ = nullptr;
     QCheckBox* useCorrections_ = nullptr;
     QCheckBox* programming_ = nullptr;
@@ -117,7 +129,10 @@ private:
     QLineEdit* programEditorPath_ = nullptr;
     QLineEdit* comNumber_ = nullptr;
     QComboBox* comSetting_ = nullptr;
+    std::unique_ptr<PortList> systemPorts_;
+    ComPortsButton* comPorts_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     Preview* preview_ = nullptr;
+    QLabel* notice_ = nullptr;
 };

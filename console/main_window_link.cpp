@@ -25,6 +25,10 @@ bool MainWindowLink::sendImage() {
                             state_.port, *this);
 }
 
+bool MainWindowLink::testPort() {
+    return com_.sendSoundCheck(state_.port);
+}
+
 void MainWindowLink::setWindowsEnabled(bool enabled) {
     window_.setEnabled(enabled);
 }

@@ -21,6 +21,10 @@ public:
     // showing the last "Generer commandes"), sent with the window's progress display.
     bool sendImage();
 
+    // "Tester": the card SONNE on the port of the window's Com_Number and Combo_Com_Setting
+    // fields, which single cards use from then on.
+    bool testPort();
+
     void setWindowsEnabled(bool enabled) override;
     void setProgressVisible(bool visible) override;
     void setProgressMaximum(int maximum) override;

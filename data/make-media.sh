@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Makes data/media anew from data/Ruvo Manager.ini:
-#   media/image/  one picture per card, the category pictures and the generic "categorie.bmp",
+# Makes data/media anew from data/Ruvo Manager.ini, and the program's icon:
+#   media/image/  one picture per card, the category pictures, the generic "categorie.bmp" and
+#                 "categorie-fond.bmp" (a category picture without its name, for the categories
+#                 that have none of their own),
 #                 painted by ruvo-media-maker (built here in build-media/);
 #   media/son/    one spoken French sound per card, the category sounds, "entre dans categorie",
-#                 "sort de categorie" (espeak-ng, then sox to a small mono WAV) and the beep.
+#                 "sort de categorie" (espeak-ng, then sox to a small mono WAV) and the beep;
+#   icons/        the icon, as SVG and as PNG pictures of the usual sizes, drawn by
+#                 ruvo-media-maker into an icon theme's folders.
 # Installs espeak-ng and sox when they are missing. The output is repeatable: running the script
 # again on the same settings file gives the same files.
 set -euo pipefail
@@ -25,6 +29,9 @@ mkdir -p "$media/image" "$media/son"
 
 # The painter writes run-length encoded bitmaps and checks that each one reads back as painted.
 "$maker" pictures "$settings" "$media"
+
+rm -rf "$here/icons"
+"$maker" icon "$here/icons"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

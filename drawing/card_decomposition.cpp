@@ -3,7 +3,10 @@
 #include "drawing_limits.h"
 #include "numbers.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <unordered_set>
 
 namespace {
 
@@ -17,6 +20,51 @@ double wrapAngle(double angle) {
         angle += 360;
     return angle;
 }
+
+// The states (remainder, best residual) one card loop has been in. The best residual never grows
+// in size, so a state can only come back while the best residual keeps its size: the states of
+// an earlier size are forgotten. Most sizes last an iteration or two; the first few states of a
+// size are kept in place, the rest in a hash set.
+class LoopStates {
+public:
+    // False when the loop was in this state already.
+    bool insert(double remainder, double best) {
+        if (std::abs(best) != size_) {
+            size_ = std::abs(best);
+            recent_ = 0;
+            more_.clear();
+        }
+        // Adding +0.0 turns -0.0 into 0.0 (which compares equal to it) for the hash.
+        const State state{remainder + 0.0, best + 0.0};
+        if (recent_ < first_.size()) {
+            for (size_t i = 0; i < recent_; ++i) {
+                if (first_[i] == state)
+                    return false;
+            }
+            first_[recent_++] = state;
+            return true;
+        }
+        if (more_.empty())
+            more_.insert(first_.begin(), first_.end());
+        return more_.insert(state).second;
+    }
+
+private:
+    struct State {
+        double remainder = 0;
+        double best = 0;
+        bool operator==(const State&) const = default;
+    };
+    struct StateHash {
+        size_t operator()(const State& s) const {
+            return std::hash<double>()(s.remainder) ^ (std::hash<double>()(s.best) * 31);
+        }
+    };
+    double size_ = -1;
+    std::array<State, 8> first_;
+    size_t recent_ = 0;
+    std::unordered_set<State, StateHash> more_;
+};
 
 } // namespace
 
@@ -57,7 +105,12 @@ CardChoice CardChooser::choose(double remainder, const std::vector<Candidate>& c
                                bool overshoot, int maxCards) {
     CardChoice choice;
     double best = 1000000;
+    LoopStates seen;
     while (nearest(remainder) != 0) {
+        // An iteration depends on nothing but the remainder and the best residual: once both
+        // are back to values they had, the loop would go round for ever.
+        if (!seen.insert(remainder, best))
+            break;
         const Candidate* chosen = nullptr;
         for (const Candidate& c : candidates) {
             const double e = remainder - c.card->trueValue;
@@ -70,13 +123,12 @@ CardChoice CardChooser::choose(double remainder, const std::vector<Candidate>& c
             best = nearest(e);
         }
         if (!chosen)
-            break;
-        const double before = remainder;
+            break; // the remainder would stay as it is for ever
         const double value = chosen->card->trueValue;
         remainder -= value;
         if (value != 0)
             choice.cards.append(chosen->card);
-        if (choice.cards.size() > maxCards || !(std::abs(remainder) < std::abs(before)))
+        if (choice.cards.size() > maxCards)
             break;
     }
     choice.remainder = remainder;

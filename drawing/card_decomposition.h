@@ -28,9 +28,11 @@ public:
     // so ties keep the earlier candidate. For a drawn move (overshoot true) a forward card may
     // not take a positive remainder below -0.5, nor a backward card a negative one above 0.5.
     //
-    // The choice ends unmet when no card beats the best residual or the remainder stops
-    // shrinking (unusual corrected steps can leave it where it is or swing it for ever), and
-    // as soon as more than maxCards cards are chosen.
+    // Unusual corrected steps can keep the remainder from ever rounding to 0: no card beats the
+    // best residual, or the cards bring the remainder and the best residual back to values they
+    // had (a card worth 0, or steps worth more than 1 swinging the remainder to and fro). The
+    // choice then ends there, unmet. It also ends as soon as more than maxCards cards are
+    // chosen; a loop without cards cannot go on for long without coming back to a state.
     CardChoice turn(double angle, int maxCards) const;
     CardChoice move(double length, bool overshoot, int maxCards) const;
 

@@ -12,10 +12,9 @@ const QString underline = QStringLiteral("_____________________________");
 
 } // namespace
 
-std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
-                                                          const CardCollection& listByName,
-                                                          const QString& imagePath,
-                                                          const QLocale& locale) {
+std::variant<CardListReport, QString>
+writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
+                    const QLocale& locale, const QStringList& headerNotes) {
     const CardRef penDown = listByName.find(QStringLiteral("B_C"));
     if (!penDown)
         return unknownCardMessage(QStringLiteral("B_C"));
@@ -27,7 +26,10 @@ std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
         return formatNumber(value, locale, 2);
     };
     QString text = QStringLiteral("Liste des cartes à insèrer pour tracer :") + crlf + u'"' +
-                   imagePath + u'"' + crlf + underline + crlf + crlf;
+                   imagePath + u'"' + crlf;
+    for (const QString& note : headerNotes)
+        text += note + crlf;
+    text += underline + crlf + crlf;
     QString notes;
     bool pen = false;
     int cardCount = 0;

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -22,7 +23,6 @@ struct CardListReport {
 //
 // Returns a message when listByName lacks B_C or L_C, or the drawing needs more than 32,767
 // cards.
-std::variant<CardListReport, QString> writeCardListReport(LineList& lineList,
-                                                          const CardCollection& listByName,
-                                                          const QString& imagePath,
-                                                          const QLocale& locale);
+std::variant<CardListReport, QString>
+writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
+                    const QLocale& locale, const QStringList& headerNotes = {});

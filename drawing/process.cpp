@@ -4,25 +4,105 @@
 #include "card_list_report.h"
 #include "drawing_limits.h"
 #include "numbers.h"
+#include "outline_tracing.h"
+#include "svg_document.h"
 #include "svg_file.h"
 
 #include <QDir>
 
 #include <cmath>
 
-ImageReading readImage(const QString& imagePath) {
-    SvgFileClass handler;
+namespace {
+
+void takeStrictReading(ImageReading& reading, SvgFileClass& strict) {
+    reading.reader = DrawingReader::Strict;
+    reading.lineList = std::move(strict.lineList);
+    reading.minX = strict.minX;
+    reading.maxX = strict.maxX;
+    reading.minY = strict.minY;
+    reading.maxY = strict.maxY;
+}
+
+void takeFullReading(ImageReading& reading, std::variant<SvgDrawing, QString> drawing) {
+    reading.reader = DrawingReader::Full;
+    if (QString* error = std::get_if<QString>(&drawing))
+        reading.error = std::move(*error);
+    else
+        reading.outlines = std::move(std::get<SvgDrawing>(drawing));
+}
+
+} // namespace
+
+ImageReading readImage(const QString& imagePath, DrawingReader reader) {
     ImageReading reading;
+    if (reader == DrawingReader::Full) {
+        takeFullReading(reading, readFullSvg(imagePath));
+        return reading;
+    }
+    SvgFileClass strict;
+    if (reader == DrawingReader::Strict) {
+        if (const auto error = parseXmlFile(imagePath, strict))
+            reading.error = *error;
+        else
+            takeStrictReading(reading, strict);
+        return reading;
+    }
+    // One parse for both: the strict reader's drawing is kept only when it is the file's.
+    SvgDocumentHandler handler(&strict);
     if (const auto error = parseXmlFile(imagePath, handler)) {
         reading.error = *error;
         return reading;
     }
-    reading.lineList = std::move(handler.lineList);
-    reading.minX = handler.minX;
-    reading.maxX = handler.maxX;
-    reading.minY = handler.minY;
-    reading.maxY = handler.maxY;
+    if (handler.strictReadsAll()) {
+        takeStrictReading(reading, strict);
+        return reading;
+    }
+    auto scene = handler.scene();
+    if (QString* error = std::get_if<QString>(&scene))
+        takeFullReading(reading, std::move(*error));
+    else
+        takeFullReading(reading, drawScene(std::get<SvgScene>(scene)));
     return reading;
+}
+
+std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule) {
+    if (!reading.outlines)
+        return std::nullopt;
+    auto traced = traceOutlines(*reading.outlines, size, rule);
+    if (const QString* error = std::get_if<QString>(&traced))
+        return *error;
+    TracedDrawing& drawing = std::get<TracedDrawing>(traced);
+    reading.lineList = std::move(drawing.lineList);
+    reading.minX = drawing.minX;
+    reading.maxX = drawing.maxX;
+    reading.minY = drawing.minY;
+    reading.maxY = drawing.maxY;
+    return std::nullopt;
+}
+
+QString readerCaption(DrawingReader reader) {
+    return reader == DrawingReader::Full ? QStringLiteral("Lu par le lecteur complet")
+                                         : QStringLiteral("Lu par le lecteur strict");
+}
+
+QStringList fullReadingNotes(const std::vector<SkippedContent>& skipped) {
+    QStringList notes{readerCaption(DrawingReader::Full)};
+    for (const SkippedContent& s : skipped) {
+        const qsizetype count = static_cast<qsizetype>(s.lines.size());
+        QStringList lines;
+        for (qsizetype i = 0; i < count && i < 5; ++i)
+            lines.append(QString::number(s.lines[static_cast<size_t>(i)]));
+        QString where = lines.join(QStringLiteral(", "));
+        if (count > 5)
+            where += QStringLiteral("…");
+        notes.append(QStringLiteral("Non tracé : %1 %2%3 (ligne%4 %5)")
+                         .arg(count)
+                         .arg(s.kind)
+                         .arg(count > 1 ? "s" : "")
+                         .arg(count > 1 ? "s" : "")
+                         .arg(where));
+    }
+    return notes;
 }
 
 double drawingExtent(double minX, double maxX, double minY, double maxY) {
@@ -54,7 +134,7 @@ void markEmptySegments(LineList& lineList) {
 
 ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                              const QLocale& locale, const CardCollection& listByName,
-                             OrderingWalk walk) {
+                             DrawingReader reader, OrderingWalk walk, const TracingRule& rule) {
     ImageConversion result;
     const auto fail = [&](const QString& problem) {
         result.error =
@@ -62,14 +142,17 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
         return result;
     };
 
-    ImageReading drawing = readImage(imagePath);
+    ImageReading drawing = readImage(imagePath, reader);
+    result.reader = drawing.reader;
     if (!drawing.error.isEmpty())
         return fail(drawing.error);
-    LineList lineList = std::move(drawing.lineList);
 
     const std::optional<double> size = parseUserNumber(sizeText, locale);
     if (!size)
         return fail(QStringLiteral("the size \"%1\" is not a number").arg(sizeText));
+    if (const auto error = traceImage(drawing, *size, rule))
+        return fail(*error);
+    LineList lineList = std::move(drawing.lineList);
     if (!lineList.empty()) {
         const double extent = drawingExtent(drawing.minX, drawing.maxX, drawing.minY, drawing.maxY);
         if (extent == 0)
@@ -91,7 +174,9 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
 
     if (const auto error = buildMoveCardLists(lineList, listByName))
         return fail(*error);
-    auto report = writeCardListReport(lineList, listByName, imagePath, locale);
+    const QStringList notes =
+        drawing.outlines ? fullReadingNotes(drawing.outlines->skipped) : QStringList();
+    auto report = writeCardListReport(lineList, listByName, imagePath, locale, notes);
     if (const QString* error = std::get_if<QString>(&report))
         return fail(*error);
     const CardListReport& list = std::get<CardListReport>(report);

@@ -2,23 +2,56 @@
 
 #include "card_list.h"
 #include "line.h"
+#include "outline_tracing.h"
 #include "segment_order.h"
+#include "svg_outlines.h"
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Which reader reads a drawing file.
+enum class DrawingReader {
+    // The strict reader when it reads the file completely and correctly: what it reads is shown
+    // as written and nothing it passes over is shown. The full reader otherwise.
+    Automatic,
+    // Absolute M, L and C commands of path elements, a curve drawn as the line between its ends.
+    Strict,
+    // Any static SVG drawing, curves followed, through Qt SVG.
+    Full,
+};
 
 // The drawing read from a file: its segments in file units (y upwards) and their bounds.
 struct ImageReading {
-    QString error; // empty when the file was read
+    QString error;                                // empty when the file was read
+    DrawingReader reader = DrawingReader::Strict; // the reader that read it
     LineList lineList;
     double minX = 0;
     double maxX = 0;
     double minY = 0;
     double maxY = 0;
+    // The full reader's outlines, curves as they are: traceImage turns them into the segments
+    // once the drawing's size is known.
+    std::optional<SvgDrawing> outlines;
 };
 
-// Reads the drawing file. A drawing without a segment keeps the reader's initial bounds.
-ImageReading readImage(const QString& imagePath);
+// Reads the drawing file with the reader chosen. The strict reader's drawing without a segment
+// keeps that reader's initial bounds.
+ImageReading readImage(const QString& imagePath, DrawingReader reader = DrawingReader::Strict);
+
+// Turns the full reader's outlines into segments for a drawing of size centimetres, in place of
+// lineList and the bounds. A message when it cannot.
+std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule = {});
+
+// The words that name the reader that read a drawing ("Lu par le lecteur strict").
+QString readerCaption(DrawingReader reader);
+
+// What the card list says of a full reading: the reader, and what the file shows that is not
+// drawn.
+QStringList fullReadingNotes(const std::vector<SkippedContent>& skipped);
 
 // The larger of the drawing's width and height.
 double drawingExtent(double minX, double maxX, double minY, double maxY);
@@ -34,7 +67,8 @@ void markEmptySegments(LineList& lineList);
 // What a conversion gives: the segments in drawing order with their cards, the card list text
 // and the number of cards; or a message that names the file and what is wrong.
 struct ImageConversion {
-    QString error; // empty when the conversion succeeded
+    QString error;                                // empty when the conversion succeeded
+    DrawingReader reader = DrawingReader::Strict; // the reader that read the file
     LineList lineList;
     QString report; // lines ended by CRLF
     int cardCount = 0;
@@ -42,9 +76,13 @@ struct ImageConversion {
 };
 
 // Converts the drawing file imagePath into the cards that draw it at the size sizeText (a number
-// as the locale writes it, in centimetres), with the cards of listByName: reads the file,
-// scales it, marks the empty segments, orders the segments, adds the pen-up moves, chooses the
-// cards and writes the card list, whose numbers follow the locale.
+// as the locale writes it, in centimetres), with the cards of listByName: reads the file (the
+// full reader's curves flattened and its short pieces merged at that size), scales it, marks the
+// empty segments, orders the segments, adds the pen-up moves, chooses the cards and writes the
+// card list, whose numbers follow the locale. The card list of a full reading names that reader
+// and what it left out under the file's name.
 ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                              const QLocale& locale, const CardCollection& listByName,
-                             OrderingWalk walk = OrderingWalk::Indexed);
+                             DrawingReader reader = DrawingReader::Automatic,
+                             OrderingWalk walk = OrderingWalk::Indexed,
+                             const TracingRule& rule = {});

@@ -2,8 +2,11 @@
 
 #include "ini_file.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 // The library is built with DTD support (entities, and the bounds on their expansion); the
 // header declares those functions only when told so.
@@ -12,10 +15,13 @@
 #endif
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,7 +29,10 @@ namespace {
 // UTF-8 that Expat hands over, so no URI can contain it.
 constexpr char nameSeparator = '\xFF';
 
+// Input is handed to the parser in chunks of this size, or larger while one token goes on
+// (see parseXmlFile).
 constexpr qint64 chunkSize = 64 * 1024;
+constexpr qint64 largestChunk = 256 * 1024 * 1024;
 
 // Each open element costs the parser some memory; drawings nest a few dozen deep.
 constexpr int maximumDepth = 200000;
@@ -71,37 +80,155 @@ private:
     XML_Parser parser_;
 };
 
-class ExpatAttributes : public SaxAttributes {
-public:
-    explicit ExpatAttributes(const char** atts) : atts_(atts) {}
-    std::optional<QString> value(QStringView namespaceUri, QStringView localName) const override {
-        for (const char** a = atts_; *a; a += 2) {
-            const ExpandedName n = splitName(a[0]);
-            if (n.namespaceUri == namespaceUri && n.localName == localName)
-                return QString::fromUtf8(a[1]);
-        }
-        return std::nullopt;
-    }
-
-private:
-    const char** atts_;
-};
+// The general entities the document declares: the replacement text of an internal one, nothing
+// for an external or unparsed one.
+using DeclaredEntities = QHash<QByteArray, std::optional<QByteArray>>;
 
 struct ParseState {
     XML_Parser parser = nullptr;
     SaxContentHandler* handler = nullptr;
     QString failure; // set when a callback ended the parse
     int depth = 0;
+    // Counts the callbacks, so that the feeding loop sees whether a chunk completed anything.
+    quint64 events = 0;
+    // The document refers to an external DTD or to external parameter entities, whose
+    // declarations are not read.
+    bool declarationsIncomplete = false;
+    DeclaredEntities entities;
+    // The markup of the current event as written, while XML_DefaultCurrent hands it over.
+    bool capturing = false;
+    QByteArray captured;
 };
 
 ParseState& stateOf(void* userData) {
     return *static_cast<ParseState*>(userData);
 }
 
+bool isXmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The attributes of a well-formed start tag as written (<name a="1" b='2'/>): names and values,
+// in document order.
+std::vector<std::pair<QByteArrayView, QByteArrayView>> writtenAttributes(QByteArrayView tag) {
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> attributes;
+    const qsizetype n = tag.size();
+    qsizetype i = 1;
+    while (i < n && !isXmlBlank(tag[i]) && tag[i] != '/' && tag[i] != '>')
+        ++i;
+    for (;;) {
+        while (i < n && isXmlBlank(tag[i]))
+            ++i;
+        if (i >= n || tag[i] == '/' || tag[i] == '>')
+            return attributes;
+        const qsizetype name = i;
+        while (i < n && tag[i] != '=' && !isXmlBlank(tag[i]))
+            ++i;
+        const qsizetype nameEnd = i;
+        while (i < n && (isXmlBlank(tag[i]) || tag[i] == '='))
+            ++i;
+        if (i >= n)
+            return attributes;
+        const char quote = tag[i];
+        const qsizetype value = ++i;
+        while (i < n && tag[i] != quote)
+            ++i;
+        attributes.emplace_back(tag.sliced(name, nameEnd - name), tag.sliced(value, i - value));
+        ++i;
+    }
+}
+
+// The first entity that the text refers to, directly or through the replacement texts of the
+// entities it uses, that the document does not declare. Each entity is looked into once.
+std::optional<QByteArray> firstUndefinedEntity(QByteArrayView text,
+                                               const DeclaredEntities& declared) {
+    static const QList<QByteArray> predefined = {"lt", "gt", "amp", "apos", "quot"};
+    QSet<QByteArray> seen;
+    std::vector<QByteArrayView> pending{text};
+    while (!pending.empty()) {
+        const QByteArrayView t = pending.back();
+        pending.pop_back();
+        for (qsizetype at = t.indexOf('&'); at >= 0; at = t.indexOf('&', at + 1)) {
+            const qsizetype end = t.indexOf(';', at);
+            if (end < 0)
+                break;
+            if (t[at + 1] == '#')
+                continue; // a character reference
+            const QByteArray name = t.sliced(at + 1, end - at - 1).toByteArray();
+            if (predefined.contains(name) || seen.contains(name))
+                continue;
+            const auto entity = declared.constFind(name);
+            if (entity == declared.cend())
+                return name;
+            seen.insert(name);
+            if (entity->has_value())
+                pending.push_back(**entity);
+        }
+    }
+    return std::nullopt;
+}
+
+class ExpatAttributes : public SaxAttributes {
+public:
+    ExpatAttributes(ParseState& state, const char** atts) : state_(state), atts_(atts) {}
+
+    std::optional<QString> value(QStringView namespaceUri, QStringView localName) const override {
+        const int i = find(namespaceUri, localName);
+        if (i < 0)
+            return std::nullopt;
+        return QString::fromUtf8(atts_[i + 1]);
+    }
+
+    std::optional<QString> undefinedEntity(QStringView namespaceUri,
+                                           QStringView localName) const override {
+        // Without unread declarations the parser itself refuses an undefined entity.
+        if (!state_.declarationsIncomplete)
+            return std::nullopt;
+        const int i = find(namespaceUri, localName);
+        // Attributes given by a default of the document type are not in the tag.
+        if (i < 0 || i >= XML_GetSpecifiedAttributeCount(state_.parser))
+            return std::nullopt;
+
+        // The tag as written, in UTF-8; its attributes are in the same order as those the
+        // parser hands over, but for the namespace declarations, which the parser takes out.
+        state_.captured.clear();
+        state_.capturing = true;
+        XML_DefaultCurrent(state_.parser);
+        state_.capturing = false;
+        const QByteArray tag = std::exchange(state_.captured, QByteArray());
+        int index = 0;
+        for (const auto& [name, value] : writtenAttributes(tag)) {
+            if (name == "xmlns" || name.startsWith("xmlns:"))
+                continue;
+            if (2 * index++ != i)
+                continue;
+            const std::optional<QByteArray> undefined =
+                firstUndefinedEntity(value, state_.entities);
+            return undefined ? std::optional<QString>(QString::fromUtf8(*undefined)) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The position of the attribute's name in atts, or -1.
+    int find(QStringView namespaceUri, QStringView localName) const {
+        for (int i = 0; atts_[i]; i += 2) {
+            const ExpandedName n = splitName(atts_[i]);
+            if (n.namespaceUri == namespaceUri && n.localName == localName)
+                return i;
+        }
+        return -1;
+    }
+
+    ParseState& state_;
+    const char** atts_;
+};
+
 // Runs one callback; a refusal or an exception stops the parser. Nothing may be thrown through
 // Expat's C frames.
 template <typename F> void guarded(void* userData, F&& callback) {
     ParseState& s = stateOf(userData);
+    ++s.events;
     if (!s.failure.isEmpty())
         return;
     try {
@@ -130,7 +257,8 @@ void XMLCALL onStartElement(void* userData, const XML_Char* name, const XML_Char
     }
     guarded(userData, [&](SaxContentHandler& h) {
         const ExpandedName n = splitName(name);
-        return h.startElement(n.namespaceUri, n.localName, n.qualifiedName, ExpatAttributes(atts));
+        return h.startElement(n.namespaceUri, n.localName, n.qualifiedName,
+                              ExpatAttributes(s, atts));
     });
 }
 
@@ -178,6 +306,36 @@ void XMLCALL onSkippedEntity(void* userData, const XML_Char* name, int isParamet
         h.skippedEntity(QString::fromUtf8(name));
         return true;
     });
+}
+
+// Everything the other callbacks do not take (comments, declarations, blanks outside the root
+// element), and the markup that XML_DefaultCurrent hands over.
+void XMLCALL onDefault(void* userData, const XML_Char* s, int len) {
+    ParseState& state = stateOf(userData);
+    ++state.events;
+    if (state.capturing)
+        state.captured.append(s, len);
+}
+
+void XMLCALL onEntityDeclaration(void* userData, const XML_Char* entityName, int isParameterEntity,
+                                 const XML_Char* value, int valueLength, const XML_Char*,
+                                 const XML_Char*, const XML_Char*, const XML_Char*) {
+    ParseState& state = stateOf(userData);
+    ++state.events;
+    if (isParameterEntity)
+        return;
+    const QByteArray name(entityName);
+    if (!state.entities.contains(name))
+        state.entities.insert(
+            name, value ? std::optional<QByteArray>(QByteArray(value, valueLength)) : std::nullopt);
+}
+
+// Called when the document has declarations outside itself, which are not read.
+int XMLCALL onNotStandalone(void* userData) {
+    ParseState& state = stateOf(userData);
+    ++state.events;
+    state.declarationsIncomplete = true;
+    return XML_STATUS_OK;
 }
 
 // External entities are never loaded: a document that needs one is refused.
@@ -248,18 +406,30 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
     XML_SetProcessingInstructionHandler(p, onProcessingInstruction);
     XML_SetNamespaceDeclHandler(p, onStartNamespace, onEndNamespace);
     XML_SetSkippedEntityHandler(p, onSkippedEntity);
+    XML_SetDefaultHandlerExpand(p, onDefault);
+    XML_SetEntityDeclHandler(p, onEntityDeclaration);
+    XML_SetNotStandaloneHandler(p, onNotStandalone);
 
     const ExpatLocator locator(p);
     handler.documentLocator(locator);
     handler.startDocument();
+    // The parser reads an unfinished token (a start tag with a long path, a long comment) again
+    // from its start with every chunk. While the chunks end inside one token, each next one is
+    // twice as large, so that a token is read a few times over and not once per chunk.
+    qint64 chunk = chunkSize;
     for (;;) {
-        void* buffer = XML_GetBuffer(p, static_cast<int>(chunkSize));
+        // No larger than what is left of a file, so that the last chunks take no more memory
+        // than they need.
+        const qint64 wanted =
+            file.isSequential() ? chunk : std::clamp(file.size() - file.pos(), qint64(1), chunk);
+        void* buffer = XML_GetBuffer(p, static_cast<int>(wanted));
         if (!buffer)
             return QStringLiteral("not enough memory to read it");
-        const qint64 n = file.read(static_cast<char*>(buffer), chunkSize);
+        const qint64 n = file.read(static_cast<char*>(buffer), wanted);
         if (n < 0)
             return QStringLiteral("cannot be read (%1)").arg(file.errorString());
         const bool last = n == 0;
+        const quint64 eventsBefore = state.events;
         if (XML_ParseBuffer(p, static_cast<int>(n), last) != XML_STATUS_OK) {
             if (!state.failure.isEmpty())
                 return state.failure;
@@ -267,6 +437,7 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
         }
         if (last)
             break;
+        chunk = state.events == eventsBefore ? std::min(2 * chunk, largestChunk) : chunkSize;
     }
     handler.endDocument();
     return std::nullopt;

@@ -6,7 +6,8 @@
 #include <optional>
 
 // A streaming XML reader in the SAX style: the document is read from the file in chunks and a
-// content handler is called in document order. Names are namespace-aware.
+// content handler is called in document order. Names are namespace-aware. Reading time grows
+// with the size of the file, however long its longest element.
 
 // Where the reader stands in the document, for messages.
 class SaxLocator {
@@ -23,6 +24,17 @@ public:
     // The value of the attribute with this namespace URI (empty for an unprefixed attribute)
     // and local name, after the reader's attribute-value normalisation; nothing when absent.
     virtual std::optional<QString> value(QStringView namespaceUri, QStringView localName) const = 0;
+
+    // The first entity that the attribute's value refers to, directly or through other
+    // entities, without the document declaring it; nothing when there is none. Only a document
+    // with an external DTD or external parameter entities, which are never read, can refer to
+    // such an entity: the declaration may be in them, so the reader takes the reference for
+    // nothing and leaves it out of the value instead of refusing the document.
+    virtual std::optional<QString> undefinedEntity(QStringView namespaceUri,
+                                                   QStringView localName) const {
+        (void)namespaceUri, (void)localName;
+        return std::nullopt;
+    }
 };
 
 // The callbacks of one parse. A callback that returns false ends the parse with an error;

@@ -2,6 +2,7 @@
 
 #include "drawing_limits.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -54,6 +55,42 @@ bool isBlank(QChar c) {
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
+}
+
+// Whether a number in the path notation is smaller than 1 in size: the power of ten of its
+// first significant digit, exponent included, is negative.
+bool belowOne(QStringView number) {
+    qsizetype i = number.front() == u'+' || number.front() == u'-' ? 1 : 0;
+    qint64 wholeDigits = 0;
+    qint64 digits = 0;
+    qint64 firstSignificant = -1; // among all the digits
+    bool fraction = false;
+    for (; i < number.size() && (isDigit(number[i]) || number[i] == u'.'); ++i) {
+        if (number[i] == u'.') {
+            fraction = true;
+            continue;
+        }
+        if (firstSignificant < 0 && number[i] != u'0')
+            firstSignificant = digits;
+        ++digits;
+        if (!fraction)
+            ++wholeDigits;
+    }
+    if (firstSignificant < 0)
+        return true; // 0
+    qint64 exponent = 0;
+    if (i < number.size()) {
+        ++i; // e or E
+        const bool negative = number[i] == u'-';
+        if (number[i] == u'+' || negative)
+            ++i;
+        // Kept within bounds that no double comes near.
+        for (; i < number.size(); ++i)
+            exponent = std::min<qint64>(exponent * 10 + (number[i].unicode() - u'0'), 1000000000);
+        if (negative)
+            exponent = -exponent;
+    }
+    return wholeDigits - 1 - firstSignificant + exponent < 0;
 }
 
 QString quotedPiece(QStringView piece) {
@@ -131,7 +168,16 @@ std::optional<double> parsePathNumber(QStringView text) {
         ascii.erase(0, 1);
     double value = 0;
     const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (ec != std::errc() || ptr != ascii.data() + ascii.size())
+    if (ptr != ascii.data() + ascii.size())
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small a number is 0, as any reading of the notation gives it; too large a one has
+        // no value.
+        if (!belowOne(text))
+            return std::nullopt;
+        return text.front() == u'-' ? -0.0 : 0.0;
+    }
+    if (ec != std::errc())
         return std::nullopt;
     return value;
 }
@@ -149,6 +195,13 @@ bool SvgFileClass::startElement(const QString&, const QString& sLocalName, const
     if (!d) {
         pieceData_.clear();
         return fail(pathLabel() + QStringLiteral(" has no \"d\" attribute"));
+    }
+    if (const std::optional<QString> entity = oAttributes.undefinedEntity(QStringView(), u"d")) {
+        pieceData_.clear();
+        return fail(pathLabel() + QStringLiteral(": its data uses the entity \"%1\", which the "
+                                                 "drawing does not declare (declarations in an "
+                                                 "external DTD are not read)")
+                                      .arg(*entity));
     }
     pieceData_ = std::move(*d);
     return true;

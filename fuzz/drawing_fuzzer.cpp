@@ -1,5 +1,6 @@
-// Drawings: any bytes as an SVG file, through the reader alone (RUVO_FUZZ_PIPELINE unset) or
-// through the whole conversion to cards at a size the last byte chooses.
+// Drawings: any bytes as an SVG file, through the two readers (RUVO_FUZZ_PIPELINE unset) or
+// through the whole conversion to cards, the reader chosen as the console chooses it, at a size
+// the last byte chooses.
 
 #include "card_list.h"
 #include "process.h"
@@ -45,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                     QLocale(QLocale::French), f.cards.listByName());
     (void)conversion;
 #else
-    const ImageReading reading = readImage(f.drawing);
-    (void)reading;
+    for (const DrawingReader reader : {DrawingReader::Strict, DrawingReader::Full}) {
+        const ImageReading reading = readImage(f.drawing, reader);
+        (void)reading;
+    }
 #endif
     return 0;
 }

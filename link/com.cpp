@@ -160,6 +160,18 @@ bool Com::sendCard(const CardRef& card) {
     return t.finish();
 }
 
+bool Com::sendSoundCheck(const PortChoice& choice) {
+    if (isBusy())
+        return false;
+    const QString name = QStringLiteral("SONNE");
+    const CardRef card = cards_.listByName().find(name);
+    if (!card) {
+        prompts_.error(unknownCard(name));
+        return false;
+    }
+    return usePort(choice) && sendCard(card);
+}
+
 bool Com::sendProgram(const QStringList& entries, const PortChoice& choice,
                       TransmissionDisplay& display) {
     if (isBusy())

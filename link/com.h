@@ -60,6 +60,10 @@ public:
     // disabled meanwhile.
     bool sendCard(const CardRef& card) override;
 
+    // The sound check of "Tester": takes the port and line settings of the choice, as a batch
+    // does, and sends the card SONNE there as a single card (the robot rings; nothing moves).
+    bool sendSoundCheck(const PortChoice& choice);
+
     // Sends a card program, one card name an entry, on the chosen port. Between cards it waits
     // as the robot's programming keys require: nothing while learning, a notice after
     // EXECUTE and after a procedure card that runs a procedure, else the card's running time.

@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+#include <cmath>
+
 namespace {
 
 const QString offMode = QStringLiteral("Non");
@@ -20,6 +23,12 @@ const QString nothingCaption = QStringLiteral("Aucune carte");
 
 bool isFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+qint64 monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Sets a flag for the length of a scope.
@@ -40,9 +49,12 @@ ScanningLogic::ScanningLogic(const cardListClass& cardList, SettingsStore& setti
                              CardSender& sender, SoundPlayer& player, QString programFolder,
                              QObject* parent)
     : QObject(parent), cardList_(cardList), settings_(settings), sender_(sender), player_(player),
-      programFolder_(std::move(programFolder)) {
+      programFolder_(std::move(programFolder)), clock_(monotonicMs) {
+    // The step is timed anew after each display change; a precise timer keeps it within a
+    // millisecond or two of the scanning time, where a coarse one may drift by 5 %.
     scrollTimer_.setObjectName(QStringLiteral("Scroll_Timer"));
-    scrollTimer_.setInterval(1000);
+    scrollTimer_.setSingleShot(true);
+    scrollTimer_.setTimerType(Qt::PreciseTimer);
     confirmTimer_.setObjectName(QStringLiteral("confirm_timer"));
     confirmTimer_.setInterval(10);
     confirmTimer_.setTimerType(Qt::PreciseTimer);
@@ -54,7 +66,7 @@ ScanningLogic::ScanningLogic(const cardListClass& cardList, SettingsStore& setti
         &sender_, &CardSender::busyChanged, this,
         [this](bool busy) {
             if (!busy)
-                handleQueuedClick();
+                transmissionEnded();
         },
         Qt::QueuedConnection);
 }
@@ -69,10 +81,14 @@ void ScanningLogic::load_scrollConfiguration() {
     currentCardIndex_ = 1;
     buildCategoryList();
     currentShown_ = false;
+    firstOfCategory_ = false;
+    before_.reset();
     // A pending confirmation keeps its question on display, and a transmission holds the
     // display; the next scanning step then shows the first element.
-    if (!confirm_ && !holding())
+    if (!confirm_ && !holding()) {
         step(false);
+        scheduleStep();
+    }
 }
 
 void ScanningLogic::buildCategoryList() {
@@ -86,29 +102,60 @@ std::int16_t ScanningLogic::getCategoryNumber(const QString& catName) const {
 }
 
 void ScanningLogic::setScrollTime(const QString& text) {
-    const auto interval = scrollIntervalFrom(text);
-    if (!interval)
+    const auto interval = checkScrollingTime(text).value;
+    if (!interval || *interval == interval_)
         return;
-    if (*interval != scrollTimer_.interval())
-        scrollTimer_.setInterval(*interval);
-    if (*interval == 0)
-        scrollTimer_.stop();
-    else if (running_ && !scrollTimer_.isActive())
-        scrollTimer_.start();
+    interval_ = *interval;
+    // What is on display gets the new time in full.
+    if (interval_ == 0)
+        cancelStep();
+    else if (!confirm_ && !holding())
+        scheduleStep();
+}
+
+void ScanningLogic::setPaused(bool paused) {
+    paused_ = paused;
+    if (!paused_ && nextStepDue_)
+        scheduleStep();
 }
 
 void ScanningLogic::start() {
     running_ = true;
     confirmTimer_.start();
-    if (scrollTimer_.interval() > 0)
-        scrollTimer_.start();
+    if (!confirm_ && !holding())
+        scheduleStep();
 }
 
 void ScanningLogic::stop() {
     running_ = false;
-    scrollTimer_.stop();
+    cancelStep();
     confirmTimer_.stop();
     clickQueued_ = false;
+    lastPress_.reset();
+    before_.reset();
+    if (confirm_) {
+        confirm_ = false;
+        countdown_ = 0;
+        countdownTotal_ = 0;
+        confirmCard_.reset();
+        emit countdownChanged();
+    }
+}
+
+void ScanningLogic::scheduleStep(double intervals) {
+    if (interval_ <= 0) {
+        cancelStep();
+        return;
+    }
+    const int delay = static_cast<int>(std::lround(interval_ * intervals));
+    nextStepDue_ = clock_() + delay;
+    if (running_)
+        scrollTimer_.start(delay);
+}
+
+void ScanningLogic::cancelStep() {
+    nextStepDue_.reset();
+    scrollTimer_.stop();
 }
 
 void ScanningLogic::refreshCardPicture() {
@@ -116,9 +163,12 @@ void ScanningLogic::refreshCardPicture() {
 }
 
 void ScanningLogic::step(bool honourPause) {
+    if (honourPause && paused_)
+        return;
+    const Shown shown{currentCategory_, currentCardIndex_, categoryScroll_,
+                      caption_,         picture_,          pictureName_};
+    const bool wasShown = currentShown_;
     if (categoriesUsed() && categoryScroll_) {
-        if (scroll_CardCategoryList.isEmpty() || (honourPause && paused_))
-            return;
         if (scroll_CardCategoryList.size() < 2) {
             showNothing();
             return;
@@ -128,36 +178,47 @@ void ScanningLogic::step(bool honourPause) {
         const QString& name = scroll_CardCategoryList[currentCategory_ - 1].name;
         const QString own = mediaPath(QStringLiteral("image"),
                                       QStringLiteral("categorie ") + name + QStringLiteral(".bmp"));
-        const QString generic = mediaPath(QStringLiteral("image"), QStringLiteral("categorie.bmp"));
-        show(name, isFile(own) ? own : isFile(generic) ? generic : QString());
-        return;
+        const QString background =
+            mediaPath(QStringLiteral("image"), QStringLiteral("categorie-fond.bmp"));
+        if (isFile(own))
+            show(name, own);
+        else
+            show(name, isFile(background) ? background : QString(), name);
+    } else {
+        const CategoryClass* current = category(currentCategory_);
+        if (!current || current->list.isEmpty()) {
+            showNothing();
+            return;
+        }
+        if (++currentCardIndex_ > current->list.size())
+            currentCardIndex_ = 1;
+        const CardRef& card = current->list[currentCardIndex_ - 1];
+        show(card->text, isFile(card->picture) ? card->picture : QString());
     }
-    if (honourPause && paused_)
-        return;
-    const CategoryClass* current = category(currentCategory_);
-    if (!current || current->list.isEmpty()) {
-        showNothing();
-        return;
-    }
-    if (++currentCardIndex_ > current->list.size())
-        currentCardIndex_ = 1;
-    const CardRef& card = current->list[currentCardIndex_ - 1];
-    show(card->text, isFile(card->picture) ? card->picture : QString());
+    lastStepAt_ = clock_();
+    if (wasShown)
+        before_ = shown;
+    else
+        before_.reset();
 }
 
-void ScanningLogic::show(const QString& caption, const QString& picture) {
+void ScanningLogic::show(const QString& caption, const QString& picture,
+                         const QString& pictureName) {
     caption_ = caption;
     picture_ = picture;
+    pictureName_ = pictureName;
     currentShown_ = true;
     emit displayChanged(false);
 }
 
 void ScanningLogic::showNothing() {
     currentShown_ = false;
-    if (caption_ == nothingCaption && picture_.isEmpty())
+    before_.reset();
+    if (caption_ == nothingCaption && picture_.isEmpty() && pictureName_.isEmpty())
         return;
     caption_ = nothingCaption;
     picture_.clear();
+    pictureName_.clear();
     emit displayChanged(false);
 }
 
@@ -167,16 +228,29 @@ void ScanningLogic::setCaption(const QString& caption, bool repaintNow) {
 }
 
 void ScanningLogic::tickScroll() {
-    if (holding() || confirm_)
+    if (holding() || confirm_) {
+        // The step is timed anew when the transmission or the confirmation ends.
+        cancelStep();
         return;
+    }
+    const bool firstComing = firstOfCategory_ && !paused_;
     refreshCardPicture();
+    if (firstComing && currentShown_) {
+        firstOfCategory_ = false;
+        scheduleStep(checkFirstElementDelay(options_.firstElementDelay).value.value_or(1));
+    } else {
+        scheduleStep();
+    }
 }
 
 void ScanningLogic::tickConfirm() {
     if (holding() || countdown_ <= 0)
         return;
     countdown_ = static_cast<std::int16_t>(countdown_ - 10);
-    if (countdown_ > 0 || !confirm_)
+    if (!confirm_)
+        return;
+    emit countdownChanged();
+    if (countdown_ > 0)
         return;
     // Time is up: "Annuler" sends, "Accepter" (or any other mode) lets the card go.
     closeConfirmation(confirmMode() == Mode::Cancel);
@@ -188,27 +262,60 @@ void ScanningLogic::closeConfirmation(bool sendIt) {
     setCaption(card->text, true);
     if (sendIt)
         send(card);
+    endConfirmation();
+}
+
+void ScanningLogic::endConfirmation() {
     confirm_ = false;
+    countdown_ = 0;
+    countdownTotal_ = 0;
+    emit countdownChanged();
+    if (!holding())
+        scheduleStep();
 }
 
 void ScanningLogic::click() {
+    const qint64 now = clock_();
+    if (lastPress_ && now - *lastPress_ < debounceMs())
+        return; // the same press, bouncing
+    lastPress_ = now;
     if (holding()) {
         // One click is kept for after the transmission; more add nothing.
-        clickQueued_ = true;
+        if (!clickQueued_) {
+            clickQueued_ = true;
+            queuedAt_ = now;
+        }
         return;
     }
-    handleClick();
+    handleClick(now);
     handleQueuedClick();
 }
 
 void ScanningLogic::handleQueuedClick() {
     while (clickQueued_ && !holding()) {
         clickQueued_ = false;
-        handleClick();
+        handleClick(queuedAt_);
     }
 }
 
-void ScanningLogic::handleClick() {
+void ScanningLogic::transmissionEnded() {
+    handleQueuedClick();
+    if (!confirm_ && !holding())
+        scheduleStep();
+}
+
+void ScanningLogic::actOnElementBefore(qint64 pressedAt) {
+    const int grace = graceMs();
+    if (!before_ || grace <= 0 || pressedAt - lastStepAt_ >= grace)
+        return;
+    const Shown shown = *before_;
+    currentCategory_ = shown.category;
+    currentCardIndex_ = shown.cardIndex;
+    categoryScroll_ = shown.categoryScroll;
+    show(shown.caption, shown.picture, shown.pictureName);
+}
+
+void ScanningLogic::handleClick(qint64 pressedAt) {
     if (options_.soundMod != offMode)
         playSound(mediaPath(QStringLiteral("son"), QStringLiteral("bip.wav")));
 
@@ -217,11 +324,11 @@ void ScanningLogic::handleClick() {
         case Mode::Accept:
             setCaption(acceptedCaption, true);
             send(confirmCard_);
-            confirm_ = false;
+            endConfirmation();
             return;
         case Mode::Cancel:
             setCaption(acceptedCaption, true);
-            confirm_ = false;
+            endConfirmation();
             return;
         case Mode::None:
         case Mode::Other:
@@ -231,6 +338,8 @@ void ScanningLogic::handleClick() {
         }
     }
 
+    actOnElementBefore(pressedAt);
+    before_.reset();
     if (!currentShown_)
         return;
 
@@ -252,9 +361,13 @@ void ScanningLogic::handleClick() {
                                   : mediaPath(QStringLiteral("son"),
                                               QStringLiteral("entre dans categorie.wav")));
         }
-        // The card cycle of this category begins; currentCardIndex keeps its value.
+        // The card cycle of this category begins; currentCardIndex keeps its value. The
+        // category stays on display a whole scanning time, its first card then the
+        // first-element delay.
         categoryScroll_ = false;
         currentShown_ = false;
+        firstOfCategory_ = true;
+        scheduleStep();
         return;
     }
 
@@ -279,28 +392,45 @@ void ScanningLogic::selectCard(const CardRef& card, bool mayReturn) {
     send(card);
     if (mayReturn && options_.autoReturn)
         returnToCategories();
+    // What is on display gets a whole scanning time from the end of the send.
+    if (!holding())
+        scheduleStep();
 }
 
 void ScanningLogic::startConfirmation(const CardRef& card) {
     setCaption(options_.confirmMod + QStringLiteral(" ?"), false);
     countdown_ = confirmTimeFrom(options_.confirmTime);
+    countdownTotal_ = std::max<std::int16_t>(countdown_, 0);
     confirm_ = true;
     confirmCard_ = card;
+    // The question holds the display until the confirmation ends.
+    cancelStep();
+    emit countdownChanged();
 }
 
 void ScanningLogic::returnToCategories() {
     currentCategory_ = 2;
     categoryScroll_ = true;
     currentShown_ = false;
+    firstOfCategory_ = false;
+    scheduleStep();
 }
 
-void ScanningLogic::send(const CardRef& card) {
+void ScanningLogic::send(CardRef card) {
     FlagScope sending(sending_);
     sender_.sendCard(card);
 }
 
 bool ScanningLogic::holding() const {
     return sending_ || sender_.isBusy();
+}
+
+int ScanningLogic::debounceMs() const {
+    return checkDebounceTime(options_.debounceTime).value.value_or(defaultDebounceMs);
+}
+
+int ScanningLogic::graceMs() const {
+    return checkGraceTime(options_.graceTime, QString::number(interval_)).value.value_or(0);
 }
 
 ScanningLogic::Mode ScanningLogic::confirmMode() const {

@@ -4,6 +4,8 @@
 #include "ini_file.h"
 #include "numbers.h"
 
+#include <QKeySequence>
+
 #include <algorithm>
 #include <limits>
 
@@ -20,6 +22,20 @@ bool flagFrom(const QString& text) {
 
 QString flagText(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+constexpr int maxMs = std::numeric_limits<std::int16_t>::max();
+
+// A whole number of milliseconds within [minimum, maximum], or the problem with the text.
+CheckedOption<int> checkMilliseconds(const QString& text, int minimum, int maximum,
+                                     const QString& what, const QString& range) {
+    if (const auto v = parseInteger(text, minimum, maximum))
+        return {static_cast<int>(*v), {}};
+    const QString problem = text.trimmed().isEmpty()
+                                ? QStringLiteral("The %1 is empty: ").arg(what)
+                                : QStringLiteral("The %1 \"%2\" cannot be used: ").arg(what, text);
+    return {std::nullopt,
+            problem + QStringLiteral("give a whole number of milliseconds %1.").arg(range)};
 }
 
 } // namespace
@@ -40,6 +56,12 @@ ScrollConfiguration readScrollConfiguration(const IniFile& ini) {
     o.soundMod = option("soundMod", QStringLiteral("Non"));
     o.confirmTime = option("confirmTime", QStringLiteral("1000"));
     o.confirmMod = option("confirmMod", QStringLiteral("Non"));
+    o.debounceTime = option("debounceTime", o.debounceTime);
+    o.graceTime = option("graceTime", o.graceTime);
+    o.firstElementDelay = option("firstElementDelay", o.firstElementDelay);
+    o.switchKey = option("switchKey", o.switchKey);
+    o.showCountdown = flagFrom(option("showCountdown", flagText(o.showCountdown)));
+    o.fullScreen = flagFrom(option("fullScreen", flagText(o.fullScreen)));
     return config;
 }
 
@@ -56,10 +78,18 @@ WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& co
             return r;
     }
     const ScanningOptions& o = config.options;
-    const std::pair<const char*, QString> options[] = {
-        {"useCategory", flagText(o.useCategory)}, {"autoReturn", flagText(o.autoReturn)},
-        {"scrollingTime", o.scrollingTime},       {"soundMod", o.soundMod},
-        {"confirmTime", o.confirmTime},           {"confirmMod", o.confirmMod}};
+    const std::pair<const char*, QString> options[] = {{"useCategory", flagText(o.useCategory)},
+                                                       {"autoReturn", flagText(o.autoReturn)},
+                                                       {"scrollingTime", o.scrollingTime},
+                                                       {"soundMod", o.soundMod},
+                                                       {"confirmTime", o.confirmTime},
+                                                       {"confirmMod", o.confirmMod},
+                                                       {"debounceTime", o.debounceTime},
+                                                       {"graceTime", o.graceTime},
+                                                       {"firstElementDelay", o.firstElementDelay},
+                                                       {"switchKey", o.switchKey},
+                                                       {"showCountdown", flagText(o.showCountdown)},
+                                                       {"fullScreen", flagText(o.fullScreen)}};
     for (const auto& [key, value] : options) {
         if (WriteResult r = ini.setValue(scrollSection, QString::fromLatin1(key), value); !r)
             return r;
@@ -67,11 +97,44 @@ WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& co
     return {};
 }
 
-std::optional<int> scrollIntervalFrom(const QString& text) {
-    const auto v = parseInteger(text, 0, std::numeric_limits<std::int16_t>::max());
-    if (!v)
-        return std::nullopt;
-    return static_cast<int>(*v);
+CheckedOption<int> checkScrollingTime(const QString& text) {
+    return checkMilliseconds(text, 0, maxMs, QStringLiteral("scanning time"),
+                             QStringLiteral("from 0 (the scanning stops) to 32767"));
+}
+
+CheckedOption<int> checkConfirmTime(const QString& text) {
+    return checkMilliseconds(
+        text, std::numeric_limits<std::int16_t>::min(), maxMs, QStringLiteral("confirmation time"),
+        QStringLiteral("up to 32767 (0 or less: the question waits for the second press)"));
+}
+
+CheckedOption<int> checkDebounceTime(const QString& text) {
+    return checkMilliseconds(text, 0, maxMs, QStringLiteral("debounce time"),
+                             QStringLiteral("from 0 (every press counts) to 32767"));
+}
+
+CheckedOption<int> checkGraceTime(const QString& text, const QString& scrollingTime) {
+    CheckedOption<int> grace = checkMilliseconds(text, 0, maxMs, QStringLiteral("grace time"),
+                                                 QStringLiteral("from 0 (none) to 32767"));
+    const auto interval = checkScrollingTime(scrollingTime).value;
+    if (grace.value && *grace.value > 0 && interval && *interval > 0 && *grace.value >= *interval)
+        return {std::nullopt,
+                QStringLiteral("The grace time (%1 ms) must be shorter than the scanning time "
+                               "(%2 ms).")
+                    .arg(*grace.value)
+                    .arg(*interval)};
+    return grace;
+}
+
+CheckedOption<double> checkFirstElementDelay(const QString& text) {
+    const auto v = parseDecimal(text);
+    if (v && *v >= 1 && *v <= 10)
+        return {*v, {}};
+    const QString problem =
+        text.trimmed().isEmpty()
+            ? QStringLiteral("The first-element delay is empty: ")
+            : QStringLiteral("The first-element delay \"%1\" cannot be used: ").arg(text);
+    return {std::nullopt, problem + QStringLiteral("give a number from 1 to 10.")};
 }
 
 std::int16_t confirmTimeFrom(const QString& text) {
@@ -82,4 +145,18 @@ std::int16_t confirmTimeFrom(const QString& text) {
     const double clamped = std::clamp(r, double(std::numeric_limits<std::int16_t>::min()),
                                       double(std::numeric_limits<std::int16_t>::max()));
     return static_cast<std::int16_t>(clamped);
+}
+
+QString switchKeyText(int key) {
+    return key == 0 ? QString() : QKeySequence(key).toString(QKeySequence::PortableText);
+}
+
+int switchKeyFrom(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return 0;
+    const QKeySequence sequence =
+        QKeySequence::fromString(text.trimmed(), QKeySequence::PortableText);
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+        return 0;
+    return sequence[0].key();
 }

@@ -10,8 +10,12 @@
 class IniFile;
 struct WriteResult;
 
-// The six scanning options, as the configuration window's controls hold them. The times and the
-// two modes are kept as typed: they are read as numbers or compared at the moment of use.
+// A switch bounces for a few milliseconds; a shaking hand presses again within a few tenths of a
+// second.
+inline constexpr int defaultDebounceMs = 300;
+
+// The scanning options, as the configuration window's controls hold them. The times, the delay
+// and the two modes are kept as typed: they are read as numbers or compared at the moment of use.
 struct ScanningOptions {
     bool useCategory = false;
     bool autoReturn = false;
@@ -19,6 +23,19 @@ struct ScanningOptions {
     QString soundMod = QStringLiteral("Non");
     QString confirmTime = QStringLiteral("1000");
     QString confirmMod = QStringLiteral("Non");
+    // The comforts of switch access:
+    // - presses closer together than the debounce time count as one;
+    // - a press within the grace time after a step acts on the element shown before it;
+    // - the first card of a category entered stays this many scanning times;
+    // - the learned key that also acts as the switch (empty: none);
+    // - whether a pending confirmation shows the time left;
+    // - whether the scanning window opens full screen.
+    QString debounceTime = QString::number(defaultDebounceMs);
+    QString graceTime = QStringLiteral("0");
+    QString firstElementDelay = QStringLiteral("1");
+    QString switchKey;
+    bool showCountdown = true;
+    bool fullScreen = false;
 };
 
 // The whole scanning configuration: for every card, in catalogue order, whether it takes part
@@ -29,21 +46,43 @@ struct ScrollConfiguration {
     ScanningOptions options;
 };
 
-// Reads the scanning keys, with their defaults for missing keys. A flag is ticked when it holds
-// a number other than 0; anything else leaves it unticked.
+// Reads the scanning keys, with their defaults for missing keys (a file without the keys of the
+// comforts scans as before they existed, but for the debounce time). A flag is ticked when it
+// holds a number other than 0; anything else leaves it unticked.
 ScrollConfiguration readScrollConfiguration(const IniFile& ini);
 
-// Stores the 188 keys in their fixed order: the 91 flags, the 91 categories, then the six
-// options. Stops at the first value the file cannot hold.
+// Stores the keys in their fixed order: the 91 flags, the 91 categories, the six options, then
+// the comforts. Stops at the first value the file cannot hold.
 WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& config);
 
-// The scanning timer's interval for a scanning time text: a whole number of milliseconds from 0
-// (timer stopped) to 32,767, a fraction rounded to the nearest. Nothing for an empty text, a
-// text that is not a number, or a number out of that range: the interval then stays as it was.
-std::optional<int> scrollIntervalFrom(const QString& text);
+// An option text checked for use: its value, or why it cannot be used (a sentence for the user
+// that quotes the text).
+template <typename T> struct CheckedOption {
+    std::optional<T> value;
+    QString problem;
+};
+
+// Times are whole numbers of milliseconds (a fraction is rounded to the nearest); "." and ","
+// both separate decimals.
+// The scanning time: 0 (the scanning stops) to 32,767. A text it refuses leaves the scanning
+// timer's interval as it was.
+CheckedOption<int> checkScrollingTime(const QString& text);
+// The confirmation time: at most 32,767; 0 or less never counts down.
+CheckedOption<int> checkConfirmTime(const QString& text);
+// The debounce time: 0 (every press counts) to 32,767.
+CheckedOption<int> checkDebounceTime(const QString& text);
+// The grace time: 0 (none) to 32,767, and shorter than a usable scanning time other than 0.
+CheckedOption<int> checkGraceTime(const QString& text, const QString& scrollingTime);
+// The first-element delay: a number from 1 to 10.
+CheckedOption<double> checkFirstElementDelay(const QString& text);
 
 // The length of a confirmation for a confirmation time text: a whole number of milliseconds, a
 // fraction rounded to the nearest. 0 or less never counts down. A time above 32,767 ms counts
 // 32,767 (the most the countdown holds); an empty text or one that is not a number counts as the
 // default 1000 ms.
 std::int16_t confirmTimeFrom(const QString& text);
+
+// The learned switch key: the text stored for a key (its portable name, such as "F5") and the
+// key a stored text names (Qt::Key, 0 for none or an unknown name).
+QString switchKeyText(int key);
+int switchKeyFrom(const QString& text);

@@ -1,92 +1,166 @@
 #include "scrolling_mod.h"
 
-#include "prompts.h"
+#include "picture_caption.h"
 #include "scanning_logic.h"
 #include "scrolling_mod_configuration.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
 
 namespace {
 
 constexpr QSize windowSize(766, 616);
-constexpr QSize pictureSize(737, 473);
+constexpr QSize pictureSize(pictureWidth, pictureHeight);
+constexpr int captionPointSize = 24;
 
-// Space or Enter, pressed anew: a held switch is one click, not a stream of them.
-bool isSwitchKey(const QKeyEvent* event) {
-    const int key = event->key();
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-           !event->isAutoRepeat();
-}
+const QString frameTitle = QStringLiteral("Carte");
 
 } // namespace
 
+void ScanningPicture::setScaled(bool scaled) {
+    scaled_ = scaled;
+    setFrameStyle(scaled ? QFrame::NoFrame : QFrame::Panel | QFrame::Sunken);
+    update();
+}
+
+// Handled here, before the frame around the picture would take Space or Tab for itself.
+bool ScanningPicture::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isSwitchKey_ &&
+        isSwitchKey_(static_cast<QKeyEvent*>(event))) {
+        emit clicked();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+// Any button: switch interfaces and adapted mice send the one they were set up for.
 void ScanningPicture::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-    QLabel::mousePressEvent(event);
+    emit clicked();
+    event->accept();
 }
 
-// The second press of a quick double press is a click of its own.
+// The second press of a quick double press is a press of its own (the debounce time decides
+// whether it counts).
 void ScanningPicture::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-    QLabel::mouseDoubleClickEvent(event);
+    emit clicked();
+    event->accept();
 }
 
-// Handled here, before the frame around the picture would take Space for itself.
-void ScanningPicture::keyPressEvent(QKeyEvent* event) {
-    if (isSwitchKey(event)) {
-        emit clicked();
+void ScanningPicture::paintEvent(QPaintEvent* event) {
+    if (!scaled_) {
+        QLabel::paintEvent(event);
         return;
     }
-    QLabel::keyPressEvent(event);
+    QPainter p(this);
+    const QPixmap shown = pixmap();
+    if (shown.isNull())
+        return;
+    const QRect area = contentsRect();
+    QRect target(QPoint(), shown.size().scaled(area.size(), Qt::KeepAspectRatio));
+    target.moveCenter(area.center());
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(target, shown);
 }
 
 Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, CardSender& sender,
-                             const QString& programFolder, UserPrompts& prompts,
-                             SoundPlayer& player, QWidget* parent)
+                             const QString& programFolder, SoundPlayer& player, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      prompts_(prompts),
       logic_(std::make_unique<ScanningLogic>(cardList, settings, sender, player, programFolder)) {
     setObjectName(QStringLiteral("Scrolling_Mod"));
     setWindowTitle(QStringLiteral("Mode défilement"));
     setFixedSize(windowSize);
 
-    auto* frame = new QGroupBox(QStringLiteral("Carte"), this);
-    cardPicture_ = new ScanningPicture(frame);
+    frame_ = new QGroupBox(frameTitle, this);
+    cardPicture_ = new ScanningPicture(frame_);
     cardPicture_->setObjectName(QStringLiteral("cardPicture"));
     cardPicture_->setFixedSize(pictureSize);
     cardPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cardPicture_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cardPicture_->setScaled(false);
     cardPicture_->setFocusPolicy(Qt::StrongFocus);
-    cardText_ = new QLabel(frame);
+    cardPicture_->setSwitchKeyTest([this](const QKeyEvent* e) { return isSwitchKey(e); });
+    cardText_ = new QLabel(frame_);
     cardText_->setObjectName(QStringLiteral("CardText"));
     cardText_->setFixedWidth(pictureSize.width());
     cardText_->setAlignment(Qt::AlignCenter);
     QFont captionFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    captionFont.setPointSize(24);
+    captionFont.setPointSize(captionPointSize);
     cardText_->setFont(captionFont);
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(4, 4, 4, 4);
-    frameLayout->addWidget(cardPicture_, 0, Qt::AlignHCenter);
-    frameLayout->addWidget(cardText_, 0, Qt::AlignHCenter);
-    frameLayout->addStretch();
+    // The time left of a pending confirmation, under the question.
+    countdown_ = new QProgressBar(frame_);
+    countdown_->setObjectName(QStringLiteral("confirm_countdown"));
+    countdown_->setFixedWidth(pictureSize.width());
+    countdown_->setAlignment(Qt::AlignCenter);
+    QSizePolicy keepRoom = countdown_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    countdown_->setSizePolicy(keepRoom);
+    countdown_->hide();
+    frameLayout_ = new QVBoxLayout(frame_);
+    frameLayout_->setContentsMargins(4, 4, 4, 4);
+    frameLayout_->setSpacing(2);
+    frameLayout_->addWidget(cardPicture_, 0, Qt::AlignHCenter);
+    frameLayout_->addWidget(cardText_, 0, Qt::AlignHCenter);
+    frameLayout_->addWidget(countdown_, 0, Qt::AlignHCenter);
+    frameLayout_->addStretch(1);
 
-    // Only the picture takes the focus, so that Space and Enter always act as the switch.
+    // Notices lie over the bottom of the picture, dark text on light yellow; a press there is
+    // still a press of the switch, only the "OK" button is the teacher's.
+    noticeBand_ = new QFrame(cardPicture_);
+    noticeBand_->setObjectName(QStringLiteral("ScanningNotice"));
+    static_cast<QFrame*>(noticeBand_)->setFrameStyle(QFrame::Box | QFrame::Plain);
+    noticeBand_->setAutoFillBackground(true);
+    QPalette noticePalette = noticeBand_->palette();
+    noticePalette.setColor(QPalette::Window, QColor(0xff, 0xf4, 0xc2));
+    noticePalette.setColor(QPalette::WindowText, QColor(0x1e, 0x1e, 0x1e));
+    noticePalette.setColor(QPalette::ButtonText, QColor(0x1e, 0x1e, 0x1e));
+    noticeBand_->setPalette(noticePalette);
+    noticeText_ = new QLabel(noticeBand_);
+    noticeText_->setObjectName(QStringLiteral("ScanningNoticeText"));
+    noticeText_->setWordWrap(true);
+    noticeButton_ = new QPushButton(QStringLiteral("OK"), noticeBand_);
+    noticeButton_->setObjectName(QStringLiteral("ScanningNoticeButton"));
+    noticeButton_->setFocusPolicy(Qt::NoFocus);
+    noticeButton_->setAutoDefault(false);
+    noticeButton_->setToolTip(QStringLiteral("Close the notice"));
+    auto* noticeLayout = new QHBoxLayout(noticeBand_);
+    noticeLayout->setContentsMargins(8, 6, 8, 6);
+    noticeLayout->addWidget(noticeText_, 1);
+    noticeLayout->addWidget(noticeButton_, 0, Qt::AlignVCenter);
+    auto* pictureLayout = new QVBoxLayout(cardPicture_);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->addStretch(1);
+    pictureLayout->addWidget(noticeBand_);
+    noticeBand_->hide();
+
+    // Only the picture takes the focus, so that the switch keys always act as the switch.
     pause_ = new QCheckBox(QStringLiteral("Pause"), this);
     pause_->setObjectName(QStringLiteral("Scrolling_Pause"));
     pause_->setFocusPolicy(Qt::NoFocus);
+    fullScreenButton_ = new QPushButton(QStringLiteral("Plein écran"), this);
+    fullScreenButton_->setObjectName(QStringLiteral("Scrolling_FullScreen_Button"));
+    fullScreenButton_->setFocusPolicy(Qt::NoFocus);
+    fullScreenButton_->setAutoDefault(false);
+    fullScreenButton_->setToolTip(
+        QStringLiteral("Show the scanning full screen for the pupil: the picture fills the screen "
+                       "and the caption is large. Escape, or going to another window of the "
+                       "console, leaves it."));
     configurationButton_ = new QPushButton(QStringLiteral("Configuration"), this);
     configurationButton_->setObjectName(QStringLiteral("Scrolling_Configuraton_Button"));
     configurationButton_->setFocusPolicy(Qt::NoFocus);
@@ -95,30 +169,39 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(pause_);
     bottom->addStretch();
+    bottom->addWidget(fullScreenButton_);
     bottom->addWidget(configurationButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(frame);
+    layout->addWidget(frame_, 1);
     layout->addLayout(bottom);
 
     configuration_ = new Scrolling_Mod_Configuration(settings, cardList, *logic_, this);
 
     connect(cardPicture_, &ScanningPicture::clicked, logic_.get(), &ScanningLogic::click);
     connect(pause_, &QCheckBox::toggled, logic_.get(), &ScanningLogic::setPaused);
+    connect(fullScreenButton_, &QPushButton::clicked, this, [this] { setPupilView(true); });
     connect(configurationButton_, &QPushButton::clicked, this, [this] {
         configuration_->show();
         configuration_->raise();
         configuration_->activateWindow();
     });
+    connect(noticeButton_, &QPushButton::clicked, this, &Scrolling_Mod::hideNotice);
     connect(logic_.get(), &ScanningLogic::displayChanged, this, &Scrolling_Mod::updateDisplay);
+    connect(logic_.get(), &ScanningLogic::countdownChanged, this, &Scrolling_Mod::updateCountdown);
     // The notice waits until the click that raised it is over.
     connect(
         logic_.get(), &ScanningLogic::soundDeviceMissing, this,
         [this] {
-            prompts_.message(QStringLiteral(
+            showNotice(QStringLiteral(
                 "No sound device was found: the scanning mode goes on without sound."));
         },
         Qt::QueuedConnection);
+    // The teacher going to another window of the console leaves the full-screen view.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (pupilView_ && focused && focused != windowHandle())
+            setPupilView(false);
+    });
 }
 
 Scrolling_Mod::~Scrolling_Mod() {
@@ -131,6 +214,17 @@ void Scrolling_Mod::load_scrollConfiguration() {
     logic_->load_scrollConfiguration();
 }
 
+bool Scrolling_Mod::isSwitchKey(const QKeyEvent* event) const {
+    // Pressed anew: a held switch is one press, not a stream of them.
+    if (event->isAutoRepeat())
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        return true;
+    const int learned = switchKeyFrom(logic_->options().switchKey);
+    return learned != 0 && key == learned;
+}
+
 void Scrolling_Mod::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
@@ -138,31 +232,161 @@ void Scrolling_Mod::showEvent(QShowEvent* event) {
     load_scrollConfiguration();
     logic_->start();
     cardPicture_->setFocus();
+    if (logic_->options().fullScreen && !pupilView_)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                setPupilView(true);
+        });
 }
 
 void Scrolling_Mod::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        logic_->stop();
+    if (event->spontaneous() || isVisible())
+        return;
+    logic_->stop();
+    hideNotice();
+    if (pupilView_) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setPupilView(false);
+    }
+    emit closed();
 }
 
-// For the time the picture does not have the focus.
 void Scrolling_Mod::keyPressEvent(QKeyEvent* event) {
+    // For the time the picture does not have the focus.
     if (isSwitchKey(event)) {
         logic_->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && pupilView_) {
+        setPupilView(false);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
+void Scrolling_Mod::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!pupilView_)
+        return;
+    // The caption as large as the screen allows: a twelfth of its height.
+    QFont large = cardText_->font();
+    large.setPixelSize(std::max(32, height() / 12));
+    cardText_->setFont(large);
+}
+
+void Scrolling_Mod::setPupilView(bool on) {
+    if (on == pupilView_)
+        return;
+    pupilView_ = on;
+    frame_->setTitle(on ? QString() : frameTitle);
+    frame_->setFlat(on);
+    for (QWidget* w : {static_cast<QWidget*>(pause_), static_cast<QWidget*>(fullScreenButton_),
+                       static_cast<QWidget*>(configurationButton_)})
+        w->setVisible(!on);
+    cardPicture_->setScaled(on);
+    constexpr int any = QWIDGETSIZE_MAX;
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(any, any);
+        cardPicture_->setMinimumSize(1, 1);
+        cardPicture_->setMaximumSize(any, any);
+        for (QWidget* w : {static_cast<QWidget*>(cardText_), static_cast<QWidget*>(countdown_)}) {
+            w->setMinimumWidth(0);
+            w->setMaximumWidth(any);
+        }
+        frameLayout_->setAlignment(cardPicture_, {});
+        frameLayout_->setAlignment(cardText_, {});
+        frameLayout_->setAlignment(countdown_, {});
+        frameLayout_->setStretch(0, 1);
+        frameLayout_->setStretch(3, 0);
+        // Covering the screen also where the window manager ignores the full-screen state.
+        normalPosition_ = pos();
+        if (QScreen* shown = screen())
+            setGeometry(shown->geometry());
+        if (isVisible())
+            showFullScreen();
+        raise();
+        activateWindow();
+        cardPicture_->setFocus();
+    } else {
+        if (isVisible())
+            showNormal();
+        setFixedSize(windowSize);
+        move(normalPosition_);
+        cardPicture_->setFixedSize(pictureSize);
+        cardText_->setFixedWidth(pictureSize.width());
+        countdown_->setFixedWidth(pictureSize.width());
+        frameLayout_->setAlignment(cardPicture_, Qt::AlignHCenter);
+        frameLayout_->setAlignment(cardText_, Qt::AlignHCenter);
+        frameLayout_->setAlignment(countdown_, Qt::AlignHCenter);
+        frameLayout_->setStretch(0, 0);
+        frameLayout_->setStretch(3, 1);
+        QFont normal = cardText_->font();
+        normal.setPointSize(captionPointSize);
+        cardText_->setFont(normal);
+    }
+}
+
+void Scrolling_Mod::showNotice(const QString& text) {
+    noticeText_->setText(text);
+    noticeBand_->show();
+}
+
+bool Scrolling_Mod::waitForNotice(const QString& text) {
+    if (!isVisible())
+        return false;
+    showNotice(text);
+    QEventLoop loop;
+    bool acknowledged = false;
+    const auto ok = connect(noticeButton_, &QPushButton::clicked, &loop, [&] {
+        acknowledged = true;
+        loop.quit();
+    });
+    const auto gone = connect(this, &Scrolling_Mod::closed, &loop, &QEventLoop::quit);
+    loop.exec();
+    disconnect(ok);
+    disconnect(gone);
+    return acknowledged;
+}
+
+QString Scrolling_Mod::notice() const {
+    return noticeBand_->isVisible() ? noticeText_->text() : QString();
+}
+
+void Scrolling_Mod::hideNotice() {
+    noticeBand_->hide();
+    noticeText_->clear();
+}
+
 void Scrolling_Mod::updateDisplay(bool repaintNow) {
     cardText_->setText(logic_->caption());
-    if (logic_->picture() != shownPicture_) {
+    if (logic_->picture() != shownPicture_ || logic_->pictureName() != shownPictureName_) {
         shownPicture_ = logic_->picture();
-        // Shown at its own size from the top-left corner; a file that cannot be read leaves
-        // the area empty.
-        cardPicture_->setPixmap(shownPicture_.isEmpty() ? QPixmap() : QPixmap(shownPicture_));
+        shownPictureName_ = logic_->pictureName();
+        // A file that cannot be read leaves the area empty; a category without a picture of
+        // its own gets its name painted.
+        QPixmap picture;
+        if (!shownPictureName_.isEmpty())
+            picture =
+                QPixmap::fromImage(paintCategoryName(QImage(shownPicture_), shownPictureName_));
+        else if (!shownPicture_.isEmpty())
+            picture = QPixmap(shownPicture_);
+        cardPicture_->setPixmap(picture);
     }
     if (repaintNow)
         cardText_->repaint();
+}
+
+void Scrolling_Mod::updateCountdown() {
+    const int total = logic_->countdownTotal();
+    const bool shown = logic_->confirm() && total > 0 && logic_->options().showCountdown;
+    if (shown) {
+        const int left = std::max(logic_->countdown(), 0);
+        countdown_->setRange(0, total);
+        countdown_->setValue(left);
+        countdown_->setFormat(
+            QStringLiteral("%1 s").arg(static_cast<int>(std::ceil(left / 1000.0))));
+    }
+    countdown_->setVisible(shown);
 }

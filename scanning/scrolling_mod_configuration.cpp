@@ -6,20 +6,27 @@
 #include "scanning_logic.h"
 #include "settings_store.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr QSize windowSize(905, 654);
+// Wider than the 905 pixels the window once had, so that every category box shows a name of
+// some fifteen letters whole.
+constexpr QSize windowSize(1120, 654);
 
 struct CardGroup {
     QColor background;
@@ -72,10 +79,14 @@ QString rowCaption(const QString& card) {
 }
 
 // A text box keeps what the user typed when it reads back as the loaded value (blanks around a
-// value are not kept in the file), so that typing is never disturbed by the reload.
+// value are not kept in the file), so that typing is never disturbed by the reload. A box not
+// being typed into shows the beginning of its text, and the whole text in its tool tip.
 void setTextKeepingTyping(QLineEdit* box, const QString& value) {
-    if (box->text().trimmed() != value)
+    if (box->text().trimmed() != value) {
         box->setText(value);
+        if (!box->hasFocus())
+            box->setCursorPosition(0);
+    }
 }
 
 QLabel* label(const QString& text, QWidget* parent) {
@@ -109,6 +120,9 @@ QWidget* Scrolling_Mod_Configuration::buildCards() {
     QFont small = frame->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     frame->setFont(small);
+    // Room for the name, the line edit's margins and frame, and a letter more.
+    const int categoryBoxWidth =
+        QFontMetrics(small).horizontalAdvance(QStringLiteral("ProgrammationW")) + 12;
     auto* groupsLayout = new QHBoxLayout(frame);
     groupsLayout->setContentsMargins(4, 4, 4, 4);
     groupsLayout->setSpacing(4);
@@ -138,10 +152,11 @@ QWidget* Scrolling_Mod_Configuration::buildCards() {
             row.text = new QLineEdit(box);
             row.text->setObjectName(textName(card));
             row.text->setMaxLength(IniFile::maxValueLength);
-            // The caption is never cut; the text boxes share what is left.
+            // The caption is never cut; every text box holds a name as long as the longest
+            // the console ships ("Programmation") and shares what is left.
             row.check->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-            row.text->setMinimumWidth(40);
-            row.text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            row.text->setMinimumWidth(categoryBoxWidth);
+            row.text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             const int column = i / rowsPerColumn;
             grid->addWidget(row.check, 1 + i % rowsPerColumn, 2 * column);
             grid->addWidget(row.text, 1 + i % rowsPerColumn, 2 * column + 1);
@@ -150,72 +165,188 @@ QWidget* Scrolling_Mod_Configuration::buildCards() {
                     &Scrolling_Mod_Configuration::save_scrollConfiguration);
             connect(row.text, &QLineEdit::textChanged, this,
                     &Scrolling_Mod_Configuration::save_scrollConfiguration);
+            // A name longer than its box reads whole in the tool tip.
+            connect(row.text, &QLineEdit::textChanged, row.text, &QLineEdit::setToolTip);
         }
         grid->setRowStretch(rowsPerColumn + 1, 1);
-        groupsLayout->addWidget(box);
+        groupsLayout->addWidget(box, group.columns);
     }
     return frame;
 }
 
 QWidget* Scrolling_Mod_Configuration::buildOptions() {
     auto* frame = new QGroupBox(QStringLiteral("Options"), this);
-    scrollTime_ = new QLineEdit(frame);
-    scrollTime_->setObjectName(QStringLiteral("scroll_time"));
-    soundMod_ = new QComboBox(frame);
-    soundMod_->setObjectName(QStringLiteral("sound_mod"));
-    soundMod_->setEditable(true);
-    soundMod_->setInsertPolicy(QComboBox::NoInsert);
-    soundMod_->addItems({QStringLiteral("Non"), QStringLiteral("Bip"), QStringLiteral("Parole")});
-    useCategory_ = new QCheckBox(QStringLiteral("Utiliser catégorie"), frame);
-    useCategory_->setObjectName(QStringLiteral("Use_Category"));
-    autoReturn_ =
-        new QCheckBox(QStringLiteral("Retour automatique aux catégories après carte"), frame);
-    autoReturn_->setObjectName(QStringLiteral("Auto_Return"));
-    confirmTime_ = new QLineEdit(frame);
-    confirmTime_->setObjectName(QStringLiteral("confirm_time"));
-    confirmMod_ = new QComboBox(frame);
-    confirmMod_->setObjectName(QStringLiteral("confirm_mod"));
-    confirmMod_->setEditable(true);
-    confirmMod_->setInsertPolicy(QComboBox::NoInsert);
-    confirmMod_->addItems(
-        {QStringLiteral("Non"), QStringLiteral("Accepter"), QStringLiteral("Annuler")});
-    for (QLineEdit* time : {scrollTime_, confirmTime_}) {
-        time->setMaxLength(IniFile::maxValueLength);
-        time->setFixedWidth(70);
-    }
+    const auto timeBox = [frame](const char* name, const QString& toolTip) {
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setMaxLength(IniFile::maxValueLength);
+        box->setFixedWidth(70);
+        box->setToolTip(toolTip);
+        return box;
+    };
+    const auto checkBox = [frame](const QString& caption, const char* name,
+                                  const QString& toolTip) {
+        auto* box = new QCheckBox(caption, frame);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setToolTip(toolTip);
+        return box;
+    };
+    const auto modeList = [frame](const char* name, const QStringList& modes) {
+        auto* list = new QComboBox(frame);
+        list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->addItems(modes);
+        return list;
+    };
 
+    scrollTime_ =
+        timeBox("scroll_time", QStringLiteral("How long each card or category stays on screen, in "
+                                              "milliseconds. 0 stops the scanning."));
+    soundMod_ = modeList("sound_mod",
+                         {QStringLiteral("Non"), QStringLiteral("Bip"), QStringLiteral("Parole")});
+    soundMod_->setToolTip(QStringLiteral("The sound of a press: none, a beep, or a beep and then "
+                                         "the spoken name of what was selected."));
+    useCategory_ = checkBox(QStringLiteral("Utiliser catégorie"), "Use_Category",
+                            QStringLiteral("Scan the categories first, then the cards of the "
+                                           "category chosen."));
+    autoReturn_ =
+        checkBox(QStringLiteral("Retour automatique aux catégories après carte"), "Auto_Return",
+                 QStringLiteral("After a card is sent without confirmation, go back to "
+                                "the categories."));
+    confirmTime_ = timeBox("confirm_time",
+                           QStringLiteral("How long a confirmation waits for the second press, in "
+                                          "milliseconds. 0 or less: it waits until the second "
+                                          "press."));
+    confirmMod_ = modeList("confirm_mod", {QStringLiteral("Non"), QStringLiteral("Accepter"),
+                                           QStringLiteral("Annuler")});
+    confirmMod_->setToolTip(
+        QStringLiteral("Non: a press sends the card at once. Accepter: a second press within "
+                       "the confirmation time sends it. Annuler: the card is sent when the time "
+                       "is up, unless a second press cancels it."));
+    showCountdown_ = checkBox(QStringLiteral("Afficher le temps restant"), "show_countdown",
+                              QStringLiteral("While a confirmation waits, show under the question "
+                                             "how much time is left."));
+    debounceTime_ = timeBox(
+        "debounce_time",
+        QStringLiteral("Presses of the switch closer together than this, in milliseconds, count "
+                       "as one: a switch that bounces or a hand that shakes gives one press. 0 "
+                       "takes every press."));
+    graceTime_ = timeBox(
+        "grace_time",
+        QStringLiteral("For this long after each step, in milliseconds, a press still selects "
+                       "what was on screen before the step, for a pupil who presses a little "
+                       "late. 0: a press selects what is on screen."));
+    firstElementDelay_ = timeBox(
+        "first_element_delay",
+        QStringLiteral("The first card shown after a category is entered stays on screen this "
+                       "many times the scanning time (1: as long as the others), to give the "
+                       "pupil time to start."));
+    switchKeyBox_ = new QLineEdit(frame);
+    switchKeyBox_->setObjectName(QStringLiteral("switch_key"));
+    switchKeyBox_->setReadOnly(true);
+    switchKeyBox_->setFocusPolicy(Qt::NoFocus);
+    switchKeyBox_->setFixedWidth(110);
+    switchKeyBox_->setPlaceholderText(QStringLiteral("aucune"));
+    switchKeyBox_->setToolTip(
+        QStringLiteral("The key your switch interface sends, if it is not Space or Enter. Space, "
+                       "Enter and every mouse button always act as the switch."));
+    const auto button = [frame](const QString& caption, const char* name, const QString& toolTip) {
+        auto* b = new QPushButton(caption, frame);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setToolTip(toolTip);
+        return b;
+    };
+    learnKey_ = button(QStringLiteral("Apprendre une touche"), "learn_switch_key",
+                       QStringLiteral("Click, then press the switch: the key it sends becomes the "
+                                      "switch key. Escape gives up."));
+    forgetKey_ = button(QStringLiteral("Oublier la touche"), "forget_switch_key",
+                        QStringLiteral("No switch key any more: Space, Enter and the mouse buttons "
+                                       "remain the switch."));
+    fullScreen_ = checkBox(QStringLiteral("Plein écran pour l'élève"), "full_screen",
+                           QStringLiteral("Open the scanning window full screen: the picture "
+                                          "fills the screen and the caption is large. Escape, or "
+                                          "going to another window of the console, leaves it."));
+    problems_ = new QLabel(frame);
+    problems_->setObjectName(QStringLiteral("options_problem"));
+    problems_->setWordWrap(true);
+    QPalette warning = problems_->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xa0, 0x00, 0x00));
+    problems_->setPalette(warning);
+    QSizePolicy keepRoom = problems_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    problems_->setSizePolicy(keepRoom);
+    problems_->hide();
+
+    for (QLineEdit* box :
+         {scrollTime_, confirmTime_, debounceTime_, graceTime_, firstElementDelay_})
+        checked_.append({box, box->toolTip(), box->text()});
+
+    const auto text = [frame](const QString& t) {
+        return label(t, frame);
+    };
+    const auto line = [](std::initializer_list<QWidget*> widgets) {
+        auto* l = new QHBoxLayout;
+        l->setSpacing(6);
+        for (QWidget* w : widgets)
+            l->addWidget(w);
+        l->addStretch();
+        return l;
+    };
+    // Labels, boxes and units line up in the first columns; the rest of each row follows.
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(label(QStringLiteral("Temps de défilement :"), frame), 0, 0);
+    grid->setVerticalSpacing(4);
+    const QString ms = QStringLiteral("ms");
+    grid->addWidget(text(QStringLiteral("Temps de défilement :")), 0, 0);
     grid->addWidget(scrollTime_, 0, 1);
-    grid->addWidget(label(QStringLiteral("ms"), frame), 0, 2);
-    grid->addWidget(label(QStringLiteral("Son :"), frame), 0, 3, Qt::AlignRight);
+    grid->addWidget(text(ms), 0, 2);
+    grid->addWidget(text(QStringLiteral("Son :")), 0, 3, Qt::AlignRight);
     grid->addWidget(soundMod_, 0, 4);
-    grid->addWidget(useCategory_, 0, 5);
-    grid->addWidget(autoReturn_, 0, 6);
-    grid->addWidget(label(QStringLiteral("Temps de confirmation :"), frame), 1, 0);
+    grid->addLayout(line({useCategory_, autoReturn_}), 0, 5);
+    grid->addWidget(text(QStringLiteral("Temps de confirmation :")), 1, 0);
     grid->addWidget(confirmTime_, 1, 1);
-    grid->addWidget(label(QStringLiteral("ms"), frame), 1, 2);
+    grid->addWidget(text(ms), 1, 2);
     grid->addWidget(confirmMod_, 1, 4);
-    grid->setColumnStretch(7, 1);
+    grid->addLayout(line({showCountdown_}), 1, 5);
+    grid->addWidget(text(QStringLiteral("Anti-rebond :")), 2, 0);
+    grid->addWidget(debounceTime_, 2, 1);
+    grid->addWidget(text(ms), 2, 2);
+    grid->addWidget(text(QStringLiteral("Grâce :")), 2, 3, Qt::AlignRight);
+    grid->addLayout(line({graceTime_, text(ms)}), 2, 4);
+    grid->addLayout(line({text(QStringLiteral("Premier élément :")), firstElementDelay_,
+                          text(QStringLiteral("× le temps de défilement"))}),
+                    2, 5);
+    grid->addWidget(text(QStringLiteral("Touche du contacteur :")), 3, 0);
+    grid->addWidget(switchKeyBox_, 3, 1, 1, 2);
+    grid->addLayout(line({learnKey_, forgetKey_, fullScreen_}), 3, 3, 1, 3);
+    grid->addWidget(problems_, 4, 0, 1, 6);
+    grid->setColumnStretch(5, 1);
+    problems_->setMinimumHeight(2 * problems_->fontMetrics().lineSpacing());
 
     // Each change saves; typing into a list's own text only changes the live value.
     const auto saveOptions = [this] {
         optionsEdited();
         save_scrollConfiguration();
     };
-    connect(useCategory_, &QCheckBox::toggled, this, saveOptions);
-    connect(autoReturn_, &QCheckBox::toggled, this, saveOptions);
+    for (QCheckBox* box : {useCategory_, autoReturn_, showCountdown_, fullScreen_})
+        connect(box, &QCheckBox::toggled, this, saveOptions);
     connect(soundMod_, &QComboBox::activated, this, saveOptions);
     connect(confirmMod_, &QComboBox::activated, this, saveOptions);
     connect(soundMod_, &QComboBox::editTextChanged, this,
             &Scrolling_Mod_Configuration::optionsEdited);
     connect(confirmMod_, &QComboBox::editTextChanged, this,
             &Scrolling_Mod_Configuration::optionsEdited);
-    connect(confirmTime_, &QLineEdit::textChanged, this, saveOptions);
-    connect(scrollTime_, &QLineEdit::textChanged, this, [this, saveOptions](const QString& text) {
+    for (const CheckedBox& checked : checked_) {
+        QLineEdit* box = checked.box;
+        connect(box, &QLineEdit::textChanged, this, [this, box] { checkedBoxEdited(box); });
+    }
+    connect(learnKey_, &QPushButton::clicked, this, &Scrolling_Mod_Configuration::learnSwitchKey);
+    connect(forgetKey_, &QPushButton::clicked, this, [this, saveOptions] {
+        stopLearning();
+        setSwitchKey(QString());
         saveOptions();
-        if (!text.isEmpty())
-            logic_.setScrollTime(text);
     });
     return frame;
 }
@@ -226,14 +357,82 @@ void Scrolling_Mod_Configuration::showEvent(QShowEvent* event) {
         logic_.load_scrollConfiguration();
 }
 
+QString Scrolling_Mod_Configuration::problemOf(const QLineEdit* box) const {
+    const QString text = box->text();
+    if (box == scrollTime_)
+        return checkScrollingTime(text).problem;
+    if (box == confirmTime_)
+        return checkConfirmTime(text).problem;
+    if (box == debounceTime_)
+        return checkDebounceTime(text).problem;
+    if (box == graceTime_)
+        return checkGraceTime(text, usableText(scrollTime_)).problem;
+    if (box == firstElementDelay_)
+        return checkFirstElementDelay(text).problem;
+    return {};
+}
+
+QString Scrolling_Mod_Configuration::usableText(const QLineEdit* box) const {
+    for (const CheckedBox& checked : checked_) {
+        if (checked.box == box)
+            return problemOf(box).isEmpty() ? box->text() : checked.stored;
+    }
+    return box->text();
+}
+
+bool Scrolling_Mod_Configuration::markProblems(const QLineEdit* edited) {
+    QStringList problems;
+    bool editedUsable = true;
+    for (const CheckedBox& checked : checked_) {
+        const QString problem = problemOf(checked.box);
+        // Marked: dark text on light red; usable: the palette of the window again.
+        QPalette marked;
+        if (!problem.isEmpty()) {
+            marked = checked.box->palette();
+            marked.setColor(QPalette::Base, QColor(0xff, 0xd6, 0xd6));
+            marked.setColor(QPalette::Text, QColor(0x1e, 0x1e, 0x1e));
+        }
+        checked.box->setPalette(marked);
+        checked.box->setToolTip(problem.isEmpty()
+                                    ? checked.toolTip
+                                    : checked.toolTip + QStringLiteral("\n\n") + problem);
+        checked.box->setProperty("problem", problem);
+        if (!problem.isEmpty())
+            problems.append(problem + QStringLiteral(" It is not stored."));
+        if (checked.box == edited)
+            editedUsable = problem.isEmpty();
+    }
+    problems_->setText(problems.join(u'\n'));
+    problems_->setVisible(!problems.isEmpty());
+    return editedUsable;
+}
+
+void Scrolling_Mod_Configuration::checkedBoxEdited(QLineEdit* box) {
+    if (logic_.loading())
+        return;
+    // A text the scanning cannot use changes nothing: it is marked and waits to be corrected.
+    if (!markProblems(box))
+        return;
+    optionsEdited();
+    save_scrollConfiguration();
+    if (box == scrollTime_)
+        logic_.setScrollTime(box->text());
+}
+
 ScanningOptions Scrolling_Mod_Configuration::options() const {
     ScanningOptions o;
     o.useCategory = useCategory_->isChecked();
     o.autoReturn = autoReturn_->isChecked();
-    o.scrollingTime = scrollTime_->text();
+    o.scrollingTime = usableText(scrollTime_);
     o.soundMod = soundMod_->currentText();
-    o.confirmTime = confirmTime_->text();
+    o.confirmTime = usableText(confirmTime_);
     o.confirmMod = confirmMod_->currentText();
+    o.debounceTime = usableText(debounceTime_);
+    o.graceTime = usableText(graceTime_);
+    o.firstElementDelay = usableText(firstElementDelay_);
+    o.switchKey = switchKey_;
+    o.showCountdown = showCountdown_->isChecked();
+    o.fullScreen = fullScreen_->isChecked();
     return o;
 }
 
@@ -263,12 +462,24 @@ void Scrolling_Mod_Configuration::fill(const ScrollConfiguration& config) {
     const ScanningOptions& o = config.options;
     useCategory_->setChecked(o.useCategory);
     autoReturn_->setChecked(o.autoReturn);
-    setTextKeepingTyping(scrollTime_, o.scrollingTime);
     if (soundMod_->currentText() != o.soundMod)
         soundMod_->setCurrentText(o.soundMod);
-    setTextKeepingTyping(confirmTime_, o.confirmTime);
     if (confirmMod_->currentText() != o.confirmMod)
         confirmMod_->setCurrentText(o.confirmMod);
+    const QString stored[] = {o.scrollingTime, o.confirmTime, o.debounceTime, o.graceTime,
+                              o.firstElementDelay};
+    for (int i = 0; i < checked_.size(); ++i)
+        checked_[i].stored = stored[i];
+    for (const CheckedBox& checked : checked_) {
+        // After a save, a box that holds a text the scanning cannot use keeps it, to be
+        // corrected; opening the window shows what is stored.
+        if (!reloadingAfterSave_ || problemOf(checked.box).isEmpty())
+            setTextKeepingTyping(checked.box, checked.stored);
+    }
+    showCountdown_->setChecked(o.showCountdown);
+    fullScreen_->setChecked(o.fullScreen);
+    setSwitchKey(o.switchKey);
+    markProblems();
 }
 
 void Scrolling_Mod_Configuration::save_scrollConfiguration() {
@@ -280,5 +491,64 @@ void Scrolling_Mod_Configuration::save_scrollConfiguration() {
     if (!settings_.report(writeScrollConfiguration(ini, configuration())) || !settings_.save(ini))
         return;
     cardList_.init();
+    reloadingAfterSave_ = true;
     logic_.load_scrollConfiguration();
+    reloadingAfterSave_ = false;
+}
+
+void Scrolling_Mod_Configuration::setSwitchKey(const QString& text) {
+    switchKey_ = text;
+    const int key = switchKeyFrom(text);
+    switchKeyBox_->setText(key == 0 ? text : QKeySequence(key).toString(QKeySequence::NativeText));
+    forgetKey_->setEnabled(!text.isEmpty());
+}
+
+void Scrolling_Mod_Configuration::learnSwitchKey() {
+    if (learning_)
+        return;
+    learning_ = true;
+    learnKey_->setText(QStringLiteral("Appuyez sur la touche…"));
+    qApp->installEventFilter(this);
+}
+
+void Scrolling_Mod_Configuration::stopLearning() {
+    if (!learning_)
+        return;
+    learning_ = false;
+    qApp->removeEventFilter(this);
+    learnKey_->setText(QStringLiteral("Apprendre une touche"));
+}
+
+bool Scrolling_Mod_Configuration::eventFilter(QObject* watched, QEvent* event) {
+    if (!learning_)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::WindowDeactivate && watched == this) {
+        stopLearning();
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::KeyPress || !widget || widget->window() != this)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    switch (key) {
+    case Qt::Key_Escape:
+        stopLearning();
+        return true;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+        return true; // a modifier on its own: wait for the key itself
+    default:
+        break;
+    }
+    stopLearning();
+    setSwitchKey(switchKeyText(key));
+    optionsEdited();
+    save_scrollConfiguration();
+    return true;
 }

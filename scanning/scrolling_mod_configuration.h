@@ -7,15 +7,22 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class ScanningLogic;
 class SettingsStore;
 class cardListClass;
 
 // The configuration window "Configuration mode défilement": for every card whether it takes
-// part in scanning and its category, and the scanning options. It has no OK button: every change
-// is saved at once (all 188 keys in one write), the catalogue is rebuilt and the scanning starts
-// again with the new values. Its controls hold the live option values of the scanning.
+// part in scanning and its category, the scanning options and the comforts of switch access.
+// It has no OK button: every change is saved at once (all the keys in one write), the catalogue
+// is rebuilt and the scanning starts again with the new values. Its controls hold the live
+// option values of the scanning.
+//
+// A time or delay that the scanning cannot use is marked in its box with the reason and is not
+// stored: the settings file and the scanning keep the value before it until the box holds one
+// that can be used.
 class Scrolling_Mod_Configuration : public QWidget {
     Q_OBJECT
 public:
@@ -26,12 +33,19 @@ public:
     // the scanning. Does nothing while the scanning is loading (filling these controls).
     void save_scrollConfiguration();
 
-    // The configuration as the controls hold it.
+    // The configuration as the controls hold it, with the stored value in place of a time the
+    // scanning cannot use.
     ScrollConfiguration configuration() const;
     ScanningOptions options() const;
 
+    // "Apprendre une touche": the next key pressed in this window becomes the switch key
+    // (Escape gives up).
+    void learnSwitchKey();
+    bool learningSwitchKey() const { return learning_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Row {
@@ -39,10 +53,25 @@ private:
         QLineEdit* text = nullptr;
     };
 
+    // A box whose text is checked before it is stored.
+    struct CheckedBox {
+        QLineEdit* box = nullptr;
+        QString toolTip;
+        QString stored; // what the settings file holds
+    };
+
     QWidget* buildCards();
     QWidget* buildOptions();
     void fill(const ScrollConfiguration& config);
     void optionsEdited();
+    void checkedBoxEdited(QLineEdit* box);
+    // Marks every checked box by what its text gives and shows the reasons; true when the box
+    // given can be used.
+    bool markProblems(const QLineEdit* edited = nullptr);
+    QString problemOf(const QLineEdit* box) const;
+    QString usableText(const QLineEdit* box) const;
+    void setSwitchKey(const QString& text);
+    void stopLearning();
 
     SettingsStore& settings_;
     cardListClass& cardList_;
@@ -54,4 +83,17 @@ private:
     QCheckBox* autoReturn_ = nullptr;
     QLineEdit* confirmTime_ = nullptr;
     QComboBox* confirmMod_ = nullptr;
+    QLineEdit* debounceTime_ = nullptr;
+    QLineEdit* graceTime_ = nullptr;
+    QLineEdit* firstElementDelay_ = nullptr;
+    QLineEdit* switchKeyBox_ = nullptr;
+    QPushButton* learnKey_ = nullptr;
+    QPushButton* forgetKey_ = nullptr;
+    QCheckBox* showCountdown_ = nullptr;
+    QCheckBox* fullScreen_ = nullptr;
+    QLabel* problems_ = nullptr;
+    QList<CheckedBox> checked_;
+    QString switchKey_;
+    bool learning_ = false;
+    bool reloadingAfterSave_ = false;
 };

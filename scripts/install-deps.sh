@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config ccache
-    qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6svg6-dev
+    qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev
     libexpat1-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-qpa-plugins fonts-dejavu-core
     "$@"

@@ -2,12 +2,11 @@
 
 #include <QString>
 
-// The folder that holds the program, its settings file and its media folder.
-QString defaultProgramFolder();
-// "Ruvo Manager.ini" in the program folder.
-QString defaultSettingsPath();
+// The settings file's name, beside the program or in the user's configuration folder (see
+// settings_location.h).
 inline const QString settingsFileName = QStringLiteral("Ruvo Manager.ini");
 
 // A file of the media folder: programFolder/media/<kind>/<fileName>, with the platform's
-// separators. kind is "image" for pictures and "son" for sounds.
+// separators. programFolder is the folder of the shipped files (see shippedFilesFolder); kind is
+// "image" for pictures and "son" for sounds.
 QString mediaFile(const QString& programFolder, const QString& kind, const QString& fileName);

@@ -1,6 +1,9 @@
 #include "test_settings.h"
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -76,7 +79,12 @@ TEST(ConvertCommand, ReportsErrorsOnStandardError) {
         QStringList args;
         QString says;
     } cases[] = {
-        {{svg}, "path 1 (line 1): \"L 1\" is not a valid coordinate pair"},
+        {{svg}, "the <path> at line 1 cannot be read: its data \"L\" needs 2 numbers"},
+        {{svg, "--reader", "strict"}, "path 1 (line 1): \"L 1\" is not a valid coordinate pair"},
+        {{good, "--reader", "clever"}, "the reader \"clever\" is not one of auto, strict, full"},
+        {{good, "--preview", "p.png", "--layers", "image,ink"},
+         "the layer \"ink\" is not one of image, real, pen-up"},
+        {{good, "--layers", "image"}, "--layers needs --preview"},
         {{good, "--size", "grand"}, "the size \"grand\" is not a number"},
         {{dir.filePath("none.svg")}, "cannot be read"},
         {{}, "missing argument"},
@@ -87,5 +95,66 @@ TEST(ConvertCommand, ReportsErrorsOnStandardError) {
         EXPECT_NE(r.exitCode, 0);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    }
+}
+
+TEST(ConvertCommand, ThePreviewShowsTheLayersAsked) {
+    TestSettings settings;
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("l.svg");
+    writeFileBytes(svg, "<svg><path d=\"M 0,0 L 100,0 L 100,50\"/></svg>");
+    const QColor black(0, 0, 0), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    const struct {
+        const char* layers; // nothing: the option left out
+        QList<QColor> shown;
+        QList<QColor> hidden;
+    } cases[] = {
+        {nullptr, {red, green, blue}, {}}, // the planned lines lie under the real path
+        {"image", {black, blue}, {red, green}},
+        {"real,pen-up", {red, green, blue}, {black}},
+        {"", {blue}, {black, red, green}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layers ? c.layers : "(none)");
+        const QString png = dir.filePath("preview.png");
+        QStringList args = {svg, "--size", "20", "--no-corrections", "--preview", png};
+        if (c.layers)
+            args << "--layers" << c.layers;
+        const Outcome r = convert(settings, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QImage image(png);
+        ASSERT_FALSE(image.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        for (const QColor& colour : c.shown)
+            EXPECT_TRUE(colours.contains(colour.rgb())) << colour.name().toStdString();
+        for (const QColor& colour : c.hidden)
+            EXPECT_FALSE(colours.contains(colour.rgb())) << colour.name().toStdString();
+    }
+}
+
+TEST(ConvertCommand, TheReaderCanBeChosen) {
+    TestSettings settings;
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("h.svg");
+    writeFileBytes(svg, "<svg><path d=\"M 0,0 L 100,0\"/><path d=\"M 0,50 h 100\"/></svg>");
+    const struct {
+        const char* reader;
+        const char* commands; // the card count: the strict reader passes over the relative line
+        bool namedFull;
+    } cases[] = {
+        {"auto", "\n12 commandes\n", true},
+        {"full", "\n12 commandes\n", true},
+        {"strict", "\n2 commandes\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        const Outcome r =
+            convert(settings, {svg, "--size", "10", "--no-corrections", "--reader", c.reader});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(c.commands)) << r.out.toStdString();
+        EXPECT_EQ(r.out.contains(QString::fromUtf8("\nLu par le lecteur complet\n")), c.namedFull);
     }
 }

@@ -106,6 +106,8 @@ TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
         {{"calibrate", "AV_10", "ten"}, "The target \"ten\" is not a number from -32768 to 32767."},
         {{"calibrate", "B_C", "10"}, "The card \"B_C\" cannot be tested: its nominal step"},
         {{"calibrate", "AV_10"}, "missing argument\nusage: ruvo-manager calibrate CARD TARGET"},
+        {{"send-drawing", "d.svg", "--reader", "exact"},
+         "the reader \"exact\" is not one of auto, strict, full"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -518,6 +518,7 @@ TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
                           find<QLineEdit>("imagePath")->text() + "\"\n"))
         << report.toStdString();
     EXPECT_TRUE(report.contains("\n2 commandes\n"));
+    EXPECT_EQ(find<QLabel>("DrawingReader")->text(), QString::fromUtf8("Lu par le lecteur strict"));
     ASSERT_EQ(state->lineList.size(), 1u);
     EXPECT_EQ(state->lineList[0]->command_card_list.size(), 2);
     EXPECT_TRUE(window->preview()->isVisible());
@@ -526,12 +527,25 @@ TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
 
     // A drawing that cannot be converted is reported and changes nothing.
     const LineList before = state->lineList;
-    find<QLineEdit>("imagePath")->setText(drawings.write("bad.svg", "M 1 1 L 2,2"));
+    find<QLineEdit>("imagePath")->setText(drawings.write("bad.svg", "M 1 1 L 2"));
     click("Generate_Command_List");
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("bad.svg")) << prompts.errors[0].toStdString();
     EXPECT_EQ(state->lineList, before);
     EXPECT_EQ(find<QPlainTextEdit>("TextCommandList")->toPlainText(), report);
+    EXPECT_EQ(find<QLabel>("DrawingReader")->text(), QString::fromUtf8("Lu par le lecteur strict"));
+
+    // Data outside the strict dialect goes to the full reader, which the label and the card list
+    // name.
+    find<QLineEdit>("imagePath")->setText(drawings.write("relative.svg", "M 0,0 h 100"));
+    click("Generate_Command_List");
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(find<QLabel>("DrawingReader")->text(),
+              QString::fromUtf8("Lu par le lecteur complet"));
+    EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")
+                    ->toPlainText()
+                    .contains(QString::fromUtf8("\nLu par le lecteur complet\n")));
+    EXPECT_EQ(state->lineList.size(), 1u);
 }
 
 TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) {
@@ -559,16 +573,16 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_EQ(state->lineList, previewed);
     EXPECT_EQ(window->preview()->zone()->picture()->lines.size(), 4u + 2 * 2);
 
-    // A drawing with no card still opens and closes the robot's program.
+    // A drawing that draws nothing is reported, and the robot's memory is left alone.
     pty.clear();
     find<QLineEdit>("imagePath")->setText(drawings.write("empty.svg", ""));
     click("Send_Image_To_Ruvo");
-    EXPECT_EQ(pty.waitForBytes(4).size(), 4u);
-    EXPECT_EQ(pty.bytes(), codes({"OUBLIE", "APPRENDS", "L_C", "L_C"}));
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("nothing to draw")) << prompts.errors[0].toStdString();
+    EXPECT_TRUE(pty.bytes().isEmpty());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
     EXPECT_EQ(pty.slaveOpenCount(), 0);
-    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("\n").toStdString();
 }
 
 TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
@@ -609,4 +623,24 @@ TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
         EXPECT_EQ(dialogs.shown.back().filters, c.filters);
         EXPECT_EQ(dialogs.shown.back().folder, c.shownFolder);
     }
+}
+
+TEST_F(MainWindowFixture, ANoticeIsALineOfTheWindowAndTheShippedManualIsFound) {
+    open();
+    auto* notice = find<QLabel>("Notice");
+    EXPECT_FALSE(notice->isVisibleTo(window.get()));
+    const QSize before = window->size();
+    window->showNotice("Settings file: your own copy \"/home/pupil/.config/Ruvo Manager/x.ini\".");
+    EXPECT_TRUE(notice->isVisibleTo(window.get()));
+    EXPECT_TRUE(notice->text().contains("your own copy"));
+    // The window grows by the line, so that nothing else loses room, and no box comes up.
+    EXPECT_GT(window->height(), before.height());
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    // A manual that is not in the current folder is opened from the shipped files.
+    QTemporaryDir shipped;
+    writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
+    state->programFolder = shipped.path();
+    click("Show_Manual");
+    EXPECT_EQ(launcher.opened, QStringList({shipped.filePath("Documentation Zevave Ruvo.pdf")}));
 }

@@ -5,6 +5,7 @@
 #include "ini_file.h"
 #include "numbers.h"
 #include "paths.h"
+#include "scroll_configuration.h"
 #include "test_settings.h"
 
 #include <QFileInfo>
@@ -152,6 +153,13 @@ TEST_F(ShippedSettings, ScanningModeHasItsOptionsCategoriesAndSounds) {
     EXPECT_GT(parseInt16(option("confirmTime")).value_or(0), 0);
     EXPECT_TRUE(QStringList({"Non", "Bip", "Parole"}).contains(option("soundMod")));
     EXPECT_TRUE(QStringList({"Non", "Accepter", "Annuler"}).contains(option("confirmMod")));
+    // The comforts of switch access, each as the configuration window would take it.
+    EXPECT_TRUE(checkDebounceTime(option("debounceTime")).value);
+    EXPECT_TRUE(checkGraceTime(option("graceTime"), option("scrollingTime")).value);
+    EXPECT_TRUE(checkFirstElementDelay(option("firstElementDelay")).value);
+    EXPECT_EQ(option("switchKey"), "");
+    EXPECT_TRUE(QStringList({"0", "1"}).contains(option("showCountdown")));
+    EXPECT_TRUE(QStringList({"0", "1"}).contains(option("fullScreen")));
 
     // Every category a card names, and the one that gathers the cards without a category.
     QStringList categories = {QStringLiteral("Autres")};
@@ -168,6 +176,8 @@ TEST_F(ShippedSettings, ScanningModeHasItsOptionsCategoriesAndSounds) {
         expectSound(mediaFile(dataFolder, "son", "categorie " + category + ".wav"));
     }
     expectPicture(mediaFile(dataFolder, "image", "categorie.bmp"));
+    // The background a category without a picture of its own gets its name painted on.
+    expectPicture(mediaFile(dataFolder, "image", "categorie-fond.bmp"));
     for (const char* sound : {"bip.wav", "entre dans categorie.wav", "sort de categorie.wav"})
         expectSound(mediaFile(dataFolder, "son", sound));
 }

@@ -2,8 +2,6 @@
 
 #include "card_names.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,7 +17,7 @@ struct Style {
     QColor accent; // the symbol's main colour
 };
 
-const QColor ink(0x1e, 0x1e, 0x1e);
+const QColor& ink = pictureInk;
 const QColor white(Qt::white);
 const QColor lamp(0xff, 0xd0, 0x00);
 const QColor lampOff(0x9a, 0x9a, 0x9a);
@@ -35,25 +33,7 @@ const Style categoryStyle{QColor(0xd9, 0x7a, 0x00), QColor(0xff, 0xf3, 0xde),
 
 // Where the symbol goes; the caption takes the band below it.
 const QPointF centre(368, 190);
-const QRectF captionBand(30, 362, 677, 88);
-
-QFont boldFont(qreal pixelSize) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setBold(true);
-    f.setPixelSize(qRound(pixelSize));
-    return f;
-}
-
-// Text centred in a box, made smaller until it fits the box's width.
-void drawFittedText(QPainter& p, const QRectF& box, const QString& text, qreal pixelSize,
-                    const QColor& colour) {
-    QFont f = boldFont(pixelSize);
-    while (f.pixelSize() > 12 && QFontMetricsF(f).horizontalAdvance(text) > box.width())
-        f.setPixelSize(f.pixelSize() - 2);
-    p.setFont(f);
-    p.setPen(colour);
-    p.drawText(box, Qt::AlignCenter, text);
-}
+const QRectF& captionBand = pictureCaptionBand;
 
 void drawFrame(QPainter& p, const Style& s) {
     p.fillRect(QRectF(0, 0, pictureWidth, pictureHeight), white);
@@ -606,8 +586,16 @@ QImage paint(const Style& style, const QString& caption,
     p.save();
     symbol(p);
     p.restore();
-    drawFittedText(p, captionBand, caption, 66, ink);
+    drawPictureCaption(p, caption);
     return image;
+}
+
+// The symbol of a category the painter does not know.
+void otherCategory(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(categoryStyle.accent);
+    for (int k = -1; k <= 1; ++k)
+        p.drawEllipse(QPointF(368 + 130 * k, 190), 42, 42);
 }
 
 } // namespace
@@ -659,16 +647,53 @@ QImage paintCategoryPicture(const QString& categoryName) {
              keycap(p, [&](QRectF box) { playTriangle(p, box, {}); });
          }},
     };
-    const Symbol others = [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(categoryStyle.accent);
-        for (int k = -1; k <= 1; ++k)
-            p.drawEllipse(QPointF(368 + 130 * k, 190), 42, 42);
-    };
     const Symbol all = [](QPainter& p) {
         squares(p, QRectF(268, 90, 200, 200), QColor(0xf5, 0xb0, 0x50));
     };
     if (categoryName.isEmpty())
         return paint(categoryStyle, QStringLiteral("Catégories"), all);
-    return paint(categoryStyle, categoryName, symbols.value(categoryName, others));
+    return paint(categoryStyle, categoryName, symbols.value(categoryName, otherCategory));
+}
+
+QImage paintCategoryBackground() {
+    return paint(categoryStyle, QString(), otherCategory);
+}
+
+void paintAppIcon(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    // A card of the console, in the blue of the procedures, with a sheet of paper on it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(blueStyle.accent);
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    p.setBrush(QColor(0xff, 0xfb, 0xf0));
+    p.drawRoundedRect(QRectF(26, 26, 204, 204), 30, 30);
+    // The line the robot has drawn so far, with the square turns its cards make.
+    p.setPen(QPen(ink, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(52, 206), QPointF(52, 156), QPointF(100, 156),
+                              QPointF(100, 112), QPointF(150, 112)}));
+    // The turtle seen from above, heading on along the line: wheels, head, shell.
+    const QColor body(0x8a, 0xc3, 0x4a);
+    p.translate(150, 112);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(QRectF(-22, -58, 44, 16), 6, 6);
+    p.drawRoundedRect(QRectF(-22, 42, 44, 16), 6, 6);
+    p.setPen(QPen(ink, 6));
+    p.setBrush(body);
+    p.drawEllipse(QPointF(52, 0), 17, 17);
+    p.drawEllipse(QPointF(0, 0), 46, 46);
+    p.setPen(QPen(greenStyle.accent, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPolygonF plate;
+    for (int k = 0; k < 6; ++k) {
+        plate << onCircle(QPointF(0, 0), 19, 30 + 60 * k);
+        p.drawLine(onCircle(QPointF(0, 0), 19, 30 + 60 * k),
+                   onCircle(QPointF(0, 0), 40, 30 + 60 * k));
+    }
+    p.drawPolygon(plate);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(QPointF(58, -6), 3.5, 3.5);
+    p.drawEllipse(QPointF(58, 6), 3.5, 3.5);
 }

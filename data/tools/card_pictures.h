@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "picture_caption.h"
 
-// The pictures of the scanning window: 737 x 473 pixels, the area it shows them in unscaled.
-inline constexpr int pictureWidth = 737;
-inline constexpr int pictureHeight = 473;
+#include <QImage>
+#include <QPainter>
+#include <QString>
 
 // A card's picture: a symbol of what the card does above the caption of its key, in the colours
 // of the card's group on the console (movement white, arcs, pen, lights and sounds green,
@@ -16,3 +15,12 @@ QImage paintCardPicture(const QString& cardName);
 // painter does not know gets a neutral symbol. An empty name gives the generic picture, which
 // also stands for the way back to the categories.
 QImage paintCategoryPicture(const QString& categoryName);
+
+// The background of the pictures of categories that have none of their own: the neutral symbol
+// without a caption. The scanning window paints the category's name on it.
+QImage paintCategoryBackground();
+
+// The program's icon, on 256 x 256 units: the robot at the end of the line it has drawn, on a
+// card of the console.
+inline constexpr int iconUnits = 256;
+void paintAppIcon(QPainter& p);

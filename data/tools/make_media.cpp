@@ -4,6 +4,10 @@
 //   ruvo-media-maker pictures SETTINGS MEDIA_FOLDER   paints MEDIA_FOLDER/image/*.bmp
 //   ruvo-media-maker speech SETTINGS                  prints "sound file<TAB>French text" lines
 //                                                     for MEDIA_FOLDER/son/*.wav
+//   ruvo-media-maker icon ICON_FOLDER                 draws the program's icon into an icon
+//                                                     theme's folders: hicolor/scalable/apps/
+//                                                     ruvo-manager.svg and hicolor/NxN/apps/
+//                                                     ruvo-manager.png
 
 #include "card_names.h"
 #include "card_pictures.h"
@@ -14,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <functional>
@@ -91,6 +96,8 @@ int makePictures(const IniFile& ini, const QString& mediaFolder) {
     for (const QString& category : categoryNames(ini))
         write(paintCategoryPicture(category), QStringLiteral("categorie ") + category);
     write(paintCategoryPicture(QString()), QStringLiteral("categorie"));
+    // "-" rather than a blank: no category name can give this file's name.
+    write(paintCategoryBackground(), QStringLiteral("categorie-fond"));
     out() << count << " pictures, " << total / 1024 << " KB in " << folder.path() << Qt::endl;
     return 0;
 }
@@ -123,9 +130,50 @@ int listSpeech(const IniFile& ini) {
     return 0;
 }
 
+// The sizes of the icon's pictures: those desktops ask for in menus, panels, docks and software
+// centres.
+const int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+QString iconFile(const QString& folder, const QString& size, const QString& extension) {
+    const QString dir = QDir(folder).filePath(QStringLiteral("hicolor/%1/apps").arg(size));
+    if (!QDir().mkpath(dir))
+        throw std::runtime_error(QStringLiteral("cannot create %1").arg(dir).toStdString());
+    return QDir(dir).filePath(QStringLiteral("ruvo-manager.") + extension);
+}
+
+int makeIcon(const QString& folder) {
+    QSvgGenerator svg;
+    svg.setFileName(iconFile(folder, QStringLiteral("scalable"), QStringLiteral("svg")));
+    svg.setSize(QSize(iconUnits, iconUnits));
+    svg.setViewBox(QRect(0, 0, iconUnits, iconUnits));
+    svg.setTitle(QStringLiteral("Ruvo Manager"));
+    svg.setDescription(QStringLiteral("The icon of Ruvo Manager"));
+    {
+        QPainter p(&svg);
+        paintAppIcon(p);
+    }
+    for (const int size : iconSizes) {
+        QImage png(size, size, QImage::Format_ARGB32);
+        png.fill(Qt::transparent);
+        {
+            QPainter p(&png);
+            p.scale(qreal(size) / iconUnits, qreal(size) / iconUnits);
+            paintAppIcon(p);
+        }
+        const QString path =
+            iconFile(folder, QStringLiteral("%1x%1").arg(size), QStringLiteral("png"));
+        if (!png.save(path, "PNG"))
+            throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
+    }
+    out() << "icon: 1 SVG and " << std::size(iconSizes) << " PNG pictures in " << folder
+          << Qt::endl;
+    return 0;
+}
+
 int usage() {
     err() << "usage: ruvo-media-maker pictures SETTINGS MEDIA_FOLDER\n"
-             "       ruvo-media-maker speech SETTINGS\n";
+             "       ruvo-media-maker speech SETTINGS\n"
+             "       ruvo-media-maker icon ICON_FOLDER\n";
     return 2;
 }
 
@@ -139,12 +187,14 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
         return usage();
-    const IniFile ini = IniFile::load(args.at(1));
-    if (!ini.existed()) {
-        err() << "cannot read " << args.at(1) << '\n';
-        return 1;
-    }
     try {
+        if (args.at(0) == QLatin1String("icon") && args.size() == 2)
+            return makeIcon(args.at(1));
+        const IniFile ini = IniFile::load(args.at(1));
+        if (!ini.existed()) {
+            err() << "cannot read " << args.at(1) << '\n';
+            return 1;
+        }
         if (args.at(0) == QLatin1String("pictures") && args.size() == 3)
             return makePictures(ini, args.at(2));
         if (args.at(0) == QLatin1String("speech") && args.size() == 2)

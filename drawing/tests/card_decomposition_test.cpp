@@ -1,4 +1,5 @@
 #include "card_decomposition.h"
+#include "card_names.h"
 #include "drawing_test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,28 @@ CardChooser chooserOf(const TestCatalogue& catalogue) {
     auto made = CardChooser::fromCatalogue(catalogue.listByName());
     EXPECT_TRUE(std::holds_alternative<CardChooser>(made));
     return std::get<CardChooser>(made);
+}
+
+// The twenty turn and move cards at their nominal steps, but for the steps given, which they
+// take exactly as written.
+CardCollection withSteps(std::initializer_list<std::pair<const char*, double>> steps) {
+    CardCollection cards;
+    for (const QString& name : movementCardNames()) {
+        auto card = std::make_shared<CardClass>();
+        card->name = name;
+        card->isRotation = isRotationCard(name);
+        card->isTranslation = isTranslationCard(name);
+        const bool negative =
+            name.startsWith(QLatin1String("RE_")) || name.startsWith(QLatin1String("TD_"));
+        card->value = name.mid(3).toDouble() * (negative ? -1 : 1);
+        card->trueValue = card->value;
+        for (const auto& [stepName, step] : steps) {
+            if (name == QLatin1String(stepName))
+                card->trueValue = step;
+        }
+        cards.add(name, card);
+    }
+    return cards;
 }
 
 QStringList repeated(const QString& name, int times) {
@@ -76,31 +99,73 @@ TEST(CardChooser, MovesWithNominalStepsAndTheOvershootRule) {
     }
 }
 
-TEST(CardChooser, StopsWhenUnusualStepsCannotMeetTheRemainder) {
-    // Turn cards worth 1.2 swing a remainder of 0.6 between 0.6 and -0.6.
-    const TestCatalogue swinging({{"TG_1", 1.2}, {"TD_1", -1.2}});
-    const CardChoice swing = chooserOf(swinging).turn(0.6, 32767);
-    EXPECT_EQ(cardNames(swing.cards), QStringList({"TG_1"}));
-    EXPECT_NEAR(swing.remainder, -0.6, 1e-9);
-    EXPECT_FALSE(swing.met);
-
-    // Uncalibrated cards are worth 0: the remainder never changes.
-    const TestCatalogue zero(
+TEST(CardChooser, CalibratedStepsGiveWhatTheLoopGivesUntilItGoesRoundForEver) {
+    // A calibration of about 2 % either way.
+    const CardCollection calibrated =
+        withSteps({{"TG_120", 122.4}, {"TD_120", -118.8}, {"TG_90", 88.2},  {"TD_90", -91.8},
+                   {"TG_60", 59.4},   {"TD_60", -60.6},   {"TG_45", 45.45}, {"TD_45", -44.55},
+                   {"TG_30", 29.55},  {"TD_30", -30.45},  {"TG_15", 15.25}, {"TD_15", -14.62},
+                   {"TG_1", 0.98},    {"TD_1", -1.02},    {"AV_20", 20.34}, {"RE_20", -19.56},
+                   {"AV_10", 9.75},   {"RE_10", -9.82},   {"AV_1", 0.98},   {"RE_1", -1.02}});
+    const CardCollection swinging = withSteps({{"TG_1", 1.2}, {"TD_1", -1.2}});
+    const CardCollection uncalibratedTG1 = withSteps({{"TG_1", 0}});
+    const CardCollection uncalibratedMoves = withSteps(
         {{"AV_20", 0}, {"RE_20", 0}, {"AV_10", 0}, {"RE_10", 0}, {"AV_1", 0}, {"RE_1", 0}});
-    const CardChoice still = chooserOf(zero).move(5, true, 32767);
-    EXPECT_TRUE(still.cards.isEmpty());
-    EXPECT_EQ(still.remainder, 5);
-    EXPECT_FALSE(still.met);
+    enum Kind { Turn, DrawnMove, PenUpMove };
+    const struct {
+        const char* what;
+        const CardCollection& cards;
+        Kind kind;
+        double amount;
+        QStringList chosen;
+        double remainder;
+        bool met;
+    } cases[] = {
+        // TG_45 leaves -7.65; TD_1 beats TD_15 (6.97) with -6.63 and goes on to -0.51, whose
+        // best residual is -1; TD_1 swings it to 0.51 (best 1), and TG_1 then leaves -0.47.
+        {"turn of 37.8", calibrated, Turn, 37.8,
+         QStringList{"TG_45"} + repeated("TD_1", 8) + QStringList{"TG_1"}, 37.8 - 38.27, true},
+        // The same with the swing from -0.505 to 0.515, which grows: the loop still goes on.
+        {"turn of 37.805", calibrated, Turn, 37.805,
+         QStringList{"TG_45"} + repeated("TD_1", 8) + QStringList{"TG_1"}, 37.805 - 38.27, true},
+        // AV_10 leaves -0.51 (best -1), RE_1 swings it to 0.51 (best 1), AV_1 leaves -0.47.
+        {"pen-up move of 9.24",
+         calibrated,
+         PenUpMove,
+         9.24,
+         {"AV_10", "RE_1", "AV_1"},
+         9.24 - 9.71,
+         true},
+        // 0.6, -0.6 (best -1), 0.6 (best 1), -0.6 (best -1) again.
+        {"turn swinging for ever", swinging, Turn, 0.6, {"TG_1", "TD_1", "TG_1"}, -0.6, false},
+        // TG_1 wins with its residual 2.6 (best 3) and changes nothing, again and again.
+        {"winner worth 0", uncalibratedTG1, Turn, 2.6, {}, 2.6, false},
+        // AV_20 wins with 5 (best 5) and changes nothing; then no card beats 5.
+        {"no card beats the best", uncalibratedMoves, DrawnMove, 5, {}, 5, false},
+    };
+    for (const auto& c : cases) {
+        auto made = CardChooser::fromCatalogue(c.cards);
+        ASSERT_TRUE(std::holds_alternative<CardChooser>(made));
+        const CardChooser& chooser = std::get<CardChooser>(made);
+        const CardChoice choice = c.kind == Turn
+                                      ? chooser.turn(c.amount, 32767)
+                                      : chooser.move(c.amount, c.kind == DrawnMove, 32767);
+        EXPECT_EQ(cardNames(choice.cards), c.chosen) << c.what;
+        EXPECT_NEAR(choice.remainder, c.remainder, 1e-9) << c.what;
+        EXPECT_EQ(choice.met, c.met) << c.what;
+    }
+}
+
+TEST(CardChooser, EndsAtTheCardLimitAndNeedsAllTwentyCards) {
+    const CardChoice capped = chooserOf(TestCatalogue()).move(1000, false, 10);
+    EXPECT_EQ(capped.cards.size(), 11);
+    EXPECT_FALSE(capped.met);
 
     // Calibrated cards that are merely close to their nominal steps still get there.
     const TestCatalogue close({{"AV_10", 9.8}, {"AV_1", 0.98}, {"TG_90", 88.5}});
     const CardChooser c = chooserOf(close);
     EXPECT_TRUE(c.move(35, true, 32767).met);
     EXPECT_TRUE(c.turn(91, 32767).met);
-
-    const CardChoice capped = chooserOf(TestCatalogue()).move(1000, false, 10);
-    EXPECT_EQ(capped.cards.size(), 11);
-    EXPECT_FALSE(capped.met);
 
     const TestCatalogue full;
     CardCollection partial;

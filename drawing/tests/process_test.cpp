@@ -83,7 +83,8 @@ TEST(ProcessImage, ADrawingWithoutSegmentsGivesAnEmptyCardList) {
     SvgFiles files;
     for (const QString& path : {files.write("none.svg", "<svg><circle r='5'/></svg>"),
                                 files.drawing("relative.svg", {"m 1,1 l 5,5 c 1,1 2,2 3,3"})}) {
-        const ImageConversion c = processImage(path, "30", QLocale::c(), catalogue.listByName());
+        const ImageConversion c =
+            processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Strict);
         ASSERT_TRUE(c.ok()) << c.error.toStdString();
         EXPECT_EQ(c.cardCount, 0);
         EXPECT_TRUE(c.lineList.empty());
@@ -128,8 +129,8 @@ TEST(ProcessImage, ErrorsNameTheFileAndWhatIsWrong) {
         {files.drawing("far.svg", {"M 0,0 L 1,1", "M 1,0 L 2,1"}), "1e7", "1,000,000 cm or more"},
     };
     for (const auto& c : cases) {
-        const ImageConversion r =
-            processImage(c.path, c.size, QLocale::c(), catalogue.listByName());
+        const ImageConversion r = processImage(c.path, c.size, QLocale::c(), catalogue.listByName(),
+                                               DrawingReader::Strict);
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(r.error.startsWith(u'"' + QDir::toNativeSeparators(c.path) + "\": "))
             << r.error.toStdString();
@@ -162,10 +163,10 @@ TEST(ProcessImage, BothWalksGiveTheSameConversion) {
     const QString path = files.drawing("shapes.svg", {"M 0,0 L 10,0 L 10,10 L 0,10 L 0,0",
                                                       "M 20,20 C 25,25 30,30 35,20",
                                                       "M 5,5 L 5.2,5.1 L 30,2", "M 40,40 L 0,40"});
-    const ImageConversion plain =
-        processImage(path, "30", QLocale::c(), catalogue.listByName(), OrderingWalk::Plain);
-    const ImageConversion indexed =
-        processImage(path, "30", QLocale::c(), catalogue.listByName(), OrderingWalk::Indexed);
+    const ImageConversion plain = processImage(path, "30", QLocale::c(), catalogue.listByName(),
+                                               DrawingReader::Automatic, OrderingWalk::Plain);
+    const ImageConversion indexed = processImage(path, "30", QLocale::c(), catalogue.listByName(),
+                                                 DrawingReader::Automatic, OrderingWalk::Indexed);
     ASSERT_TRUE(plain.ok() && indexed.ok());
     EXPECT_EQ(plain.report, indexed.report);
     expectReportMatchesLists(indexed.report, indexed.lineList, indexed.cardCount);
@@ -187,7 +188,8 @@ TEST(ProcessImage, ConvertsEveryRealDrawing) {
         expectReportMatchesLists(c.report, c.lineList, c.cardCount);
         if (QFileInfo(path).size() < 60000) {
             const ImageConversion plain =
-                processImage(path, "30", QLocale::c(), catalogue.listByName(), OrderingWalk::Plain);
+                processImage(path, "30", QLocale::c(), catalogue.listByName(),
+                             DrawingReader::Automatic, OrderingWalk::Plain);
             EXPECT_EQ(plain.report, c.report);
         }
     }

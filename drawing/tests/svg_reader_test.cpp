@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -106,13 +108,38 @@ TEST(PathNumbers, FollowTheUsualNotationWithAFullStop) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"10", 10},  {" -2.25 ", -2.25}, {"+3", 3},   {"3e1", 30},   {"1.5E-1", 0.15},
-        {".5", 0.5}, {"5.", 5},          {"", {}},    {" ", {}},     {"1 2", {}},
-        {"1,5", {}}, {"abc", {}},        {"inf", {}}, {"nan", {}},   {"0x10", {}},
-        {"1e", {}},  {"-", {}},          {".", {}},   {"1e999", {}}, {"--1", {}},
+        {"10", 10},
+        {" -2.25 ", -2.25},
+        {"+3", 3},
+        {"3e1", 30},
+        {"1.5E-1", 0.15},
+        {".5", 0.5},
+        {"5.", 5},
+        {"", {}},
+        {" ", {}},
+        {"1 2", {}},
+        {"1,5", {}},
+        {"abc", {}},
+        {"inf", {}},
+        {"nan", {}},
+        {"0x10", {}},
+        {"1e", {}},
+        {"-", {}},
+        {".", {}},
+        {"1e999", {}},
+        {"--1", {}},
+        // Too small for a double: 0. Too large: no value.
+        {"1e-400", 0},
+        {"-0.00001e-99999999999999999999", 0},
+        {"1e-310", 1e-310},
+        {"0.001e311", 1e308},
+        {"100000e-400", 0},
+        {"1000e306", {}},
+        {"0.1e310", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parsePathNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_TRUE(std::signbit(*parsePathNumber(u"-1e-400")));
 }
 
 TEST(SvgReader, MakesOneSegmentPerLineOrCurveWithYUpwards) {
@@ -128,6 +155,7 @@ TEST(SvgReader, MakesOneSegmentPerLineOrCurveWithYUpwards) {
         {"M 1.5,-2.25 L 3e1,4", {{1.5, 2.25, 30, -4}}},
         {"L 5,5", {{0, 0, 5, -5}}},
         {"M 1 , 2 L  3,4 ", {{1, -2, 3, -4}}},
+        {"M 1e-400,2 L 3,-4e-999", {{0, -2, 3, 0}}},
         {"m 1,1 c 1,1 2,2 3,3 h 4 v 5 H 1 V 2 S 1,1 2,2 Q 1,1 2,2 T 3,3 A 1,1 0 0 1 2,2", {}},
     };
     SvgFiles files;
@@ -214,6 +242,52 @@ TEST(SvgReader, AttributeValuesAreNormalisedAndEntitiesExpanded) {
                       "<svg><title>\xE9t\xE9 \x80</title><path d=\"M 0,0 L 1,1\"/></svg>"));
     EXPECT_EQ(cp1252->error, QString());
     EXPECT_EQ(cp1252->svg.lineList.size(), 1u);
+}
+
+TEST(SvgReader, PathDataUsingAnEntityOfAnUnreadDtdIsRefused) {
+    // An external DTD may declare entities, but it is not read: path data that uses one is
+    // refused, whether it uses it directly or through an entity of the file, whether the path is
+    // written in the file or brought by an entity, and whatever the file's encoding. Other
+    // attributes may use them.
+    SvgFiles files;
+    const QByteArray dtd = "<!DOCTYPE svg SYSTEM \"drawing.dtd\" [\n"
+                           "<!ENTITY first \"M 0,0\">\n<!ENTITY outline \"&first; &shape;\">\n]>\n";
+    const struct {
+        QByteArray file;
+        const char* error;
+    } external[] = {
+        {dtd + "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<path d=\"M 0,0 L 1,1\"/>\n"
+               "<path id=\"&name;\" xmlns:a=\"urn:a\" a:id=\"&first;\"\n d=\"&shape;\"/>\n</svg>",
+         "path 2 (line 7): its data uses the entity \"shape\", which the drawing does not declare "
+         "(declarations in an external DTD are not read)"},
+        {dtd + "<svg>\n<path d=\"&#38;first; &amp; &outline;\"/></svg>",
+         "path 1 (line 6): its data uses the entity \"shape\""},
+        {"<!DOCTYPE svg [<!ENTITY % more SYSTEM \"more.dtd\"> %more;]>\n"
+         "<svg><path d='&lt; &first;'/></svg>",
+         "path 1 (line 2): its data uses the entity \"first\""},
+        {QStringLiteral("<!DOCTYPE svg SYSTEM \"s.dtd\">\n<svg><title>é</title><path d=\"&é;\"/>"
+                        "</svg>")
+             .toUtf8(),
+         "path 1 (line 2): its data uses the entity \"é\""},
+        {"<!DOCTYPE svg SYSTEM \"s.dtd\" [<!ENTITY p '<path "
+         "d=\"&#38;shape;\"/>'>]>\n<svg>\n&p;</svg>",
+         "path 1 (line 3): its data uses the entity \"shape\""},
+        {dtd + "<svg><path id=\"&name;\" d=\"&first; L 1,1\"/></svg>", ""},
+    };
+    for (const auto& c : external) {
+        for (const auto& [encoding, file] :
+             {std::pair{"UTF-8", c.file},
+              std::pair{"UTF-16", QByteArray("\xFF\xFE") +
+                                      QByteArray(reinterpret_cast<const char*>(
+                                                     QString::fromUtf8(c.file).utf16()),
+                                                 2 * QString::fromUtf8(c.file).size())}}) {
+            const auto r = readFile(files.write("external.svg", file));
+            EXPECT_TRUE(QByteArray(c.error).isEmpty()
+                            ? r->error.isEmpty()
+                            : r->error.startsWith(QString::fromUtf8(c.error)))
+                << encoding << ": " << r->error.toStdString();
+        }
+    }
 }
 
 TEST(SvgReader, APathInsideAPathReadsTheInnerPiecesTwice) {

@@ -2,11 +2,20 @@
 #include "sax_reader.h"
 #include "svg_file.h"
 
+#include "test_settings.h"
+
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,10 +23,54 @@ QString parse(const QString& path, SvgFileClass& svg) {
     return parseXmlFile(path, svg).value_or(QString());
 }
 
-long peakMemoryKiB() {
+struct Conversion {
+    int exitCode = -1;
+    QString errors;   // what it wrote on standard error
+    long peakKiB = 0; // the most memory it held at once
+};
+
+// Converts the drawing with the program's convert command, in a process of its own whose peak
+// resident memory is that of this conversion alone.
+Conversion convertInOwnProcess(const QString& drawing, const char* reader = "auto") {
+    const TestSettings settings;
+    QTemporaryDir dir;
+    const QByteArray errorsPath = dir.filePath("errors.txt").toLocal8Bit();
+    const QByteArray program = RUVO_MANAGER_PATH;
+    const QByteArray drawingPath = drawing.toLocal8Bit();
+    const QByteArray settingsPath = settings.path().toLocal8Bit();
+    const char* argv[] = {program.constData(),
+                          "convert",
+                          drawingPath.constData(),
+                          "--settings",
+                          settingsPath.constData(),
+                          "--reader",
+                          reader,
+                          nullptr};
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errorsPath.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, argv[0], &files, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&files);
+    Conversion c;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+        return c;
+    }
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        ADD_FAILURE() << "cannot wait for the conversion";
+        return c;
+    }
+    c.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.errors = QString::fromUtf8(readFileBytes(QString::fromLocal8Bit(errorsPath)));
+    c.peakKiB = usage.ru_maxrss;
+    return c;
 }
 
 // Writes a file of about the given size: head, then body repeated, then tail.
@@ -78,16 +131,18 @@ TEST(XmlSafety, ExternalEntitiesAndDtdsAreNotLoaded) {
     EXPECT_TRUE(inAttribute.lineList.empty());
 
     // Neither an external subset nor an external parameter entity is read: their declarations
-    // stay unknown.
+    // stay unknown, and the path that uses one is refused.
     for (const QByteArray& doctype :
          {"<!DOCTYPE svg SYSTEM \"" + url.toUtf8() + "/leak.dtd\">",
           "<!DOCTYPE svg [<!ENTITY % p SYSTEM \"" + url.toUtf8() + "/leak.dtd\"> %p;]>"}) {
         SvgFileClass svg;
-        parse(files.write("param.svg", doctype + "\n<svg><path d=\"M 0,0 L 1,1\"/>"
-                                                 "<path d=\"&leak;\"/></svg>"),
-              svg);
-        for (const LineRef& l : svg.lineList)
-            EXPECT_NE(l->x2, 9) << doctype.toStdString();
+        EXPECT_EQ(parse(files.write("param.svg", doctype + "\n<svg><path d=\"M 0,0 L 1,1\"/>"
+                                                           "<path d=\"&leak;\"/></svg>"),
+                        svg),
+                  "path 2 (line 2): its data uses the entity \"leak\", which the drawing does not "
+                  "declare (declarations in an external DTD are not read)")
+            << doctype.toStdString();
+        EXPECT_EQ(svg.lineList.size(), 1u);
     }
     Q_UNUSED(secret);
     Q_UNUSED(dtd);
@@ -109,10 +164,16 @@ TEST(XmlSafety, DeeplyNestedDocumentsAreReadOrRefused) {
     // gigabytes.
     const QString path = writeRepeated(files, "deeper.svg", "<svg>", "<g>", "", 15 * 1024 * 1024);
     SvgFileClass tooDeep;
-    const long before = peakMemoryKiB();
     EXPECT_EQ(parse(path, tooDeep),
               QStringLiteral("its elements are nested more than 200000 deep (line 1)"));
-    EXPECT_LT(peakMemoryKiB() - before, 100 * 1024);
+
+    const Conversion small = convertInOwnProcess(nested(1));
+    EXPECT_EQ(small.exitCode, 0) << small.errors.toStdString();
+    const Conversion refused = convertInOwnProcess(path);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.errors.contains("nested more than 200000 deep"))
+        << refused.errors.toStdString();
+    EXPECT_LT(refused.peakKiB - small.peakKiB, 100 * 1024);
 }
 
 TEST(XmlSafety, AFiftyMegabyteFileIsStreamed) {
@@ -121,11 +182,24 @@ TEST(XmlSafety, AFiftyMegabyteFileIsStreamed) {
     const QString path = writeRepeated(files, "big.svg", "<svg>\n",
                                        "<g><path d=\"M 1,1 m 2,2\"/><!-- note --></g>\n",
                                        "<path d=\"M 0,0 L 1,1\"/></svg>\n", size);
-    const long before = peakMemoryKiB();
     SvgFileClass svg;
     EXPECT_EQ(parse(path, svg), QString());
     EXPECT_EQ(svg.lineList.size(), 1u);
-    EXPECT_LT(peakMemoryKiB() - before, 20 * 1024) << "the file is not held in memory";
+
+    const Conversion small = convertInOwnProcess(files.drawing("small.svg", {"M 0,0 L 1,1"}));
+    EXPECT_EQ(small.exitCode, 0) << small.errors.toStdString();
+    const Conversion big = convertInOwnProcess(path, "strict");
+    EXPECT_EQ(big.exitCode, 0) << big.errors.toStdString();
+    EXPECT_GT(small.peakKiB, 0);
+    EXPECT_LT(big.peakKiB - small.peakKiB, 20 * 1024) << "the file is not held in memory";
+
+    // Its relative moves send it to the full reader, which holds its copy of the drawing: the
+    // copy stops at a bound instead of growing with the file.
+    const Conversion full = convertInOwnProcess(path);
+    EXPECT_NE(full.exitCode, 0);
+    EXPECT_TRUE(full.errors.contains("more than 200000 elements to draw"))
+        << full.errors.toStdString();
+    EXPECT_LT(full.peakKiB - small.peakKiB, 300 * 1024);
 }
 
 TEST(XmlSafety, AFiftyMegabytePathIsRefusedAtTheSegmentLimit) {

@@ -157,6 +157,29 @@ TEST_F(ComTest, SingleCardsUseThePortOfTheLastBatch) {
     EXPECT_EQ(log.only({"open"}), QStringList({"open 3 1200,E,7,1"}));
 }
 
+TEST_F(ComTest, SoundCheckRingsOnTheChosenPortWhichSingleCardsKeep) {
+    setRunningTimes({{"SONNE", 700}});
+    com.setDisplay(&display);
+    EXPECT_TRUE(com.sendSoundCheck({"ttyUSB0", "1200,N,8,1"}));
+    EXPECT_EQ(log.events, QStringList({"disable", "open ttyUSB0 1200,N,8,1", "send SONNE",
+                                       "wait 700", "drain", "close", "enable"}));
+    log.events.clear();
+    EXPECT_TRUE(com.sendCard(card("B_C")));
+    EXPECT_EQ(log.only({"open"}), QStringList({"open ttyUSB0 1200,N,8,1"}));
+
+    // A wrong choice or a catalogue without SONNE: reported, nothing opened, the port kept.
+    log.events.clear();
+    EXPECT_FALSE(com.sendSoundCheck({"ttyUSB1", "1200,N,9,1"}));
+    settings.set("code", "SONNE", "");
+    ASSERT_FALSE(cards.init());
+    EXPECT_FALSE(com.sendSoundCheck(choice));
+    EXPECT_EQ(log.only({"open", "send"}), QStringList());
+    ASSERT_EQ(log.only({"error"}).size(), 2);
+    EXPECT_TRUE(log.only({"error"})[0].contains("1200,N,9,1"));
+    EXPECT_EQ(log.only({"error"})[1], "error " + cards.error());
+    EXPECT_EQ(com.port(), "ttyUSB0");
+}
+
 TEST_F(ComTest, NothingIsSentWhenAProgramEntryOrThePortChoiceIsWrong) {
     const struct {
         QStringList program;

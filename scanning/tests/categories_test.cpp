@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -121,6 +122,13 @@ TEST(ScrollConfiguration, MissingKeysGiveTheDefaults) {
     EXPECT_EQ(config.options.soundMod, "Non");
     EXPECT_EQ(config.options.confirmTime, "1000");
     EXPECT_EQ(config.options.confirmMod, "Non");
+    // The comforts: as before they existed, but for the debounce time.
+    EXPECT_EQ(config.options.debounceTime, "300");
+    EXPECT_EQ(config.options.graceTime, "0");
+    EXPECT_EQ(config.options.firstElementDelay, "1");
+    EXPECT_EQ(config.options.switchKey, "");
+    EXPECT_TRUE(config.options.showCountdown);
+    EXPECT_FALSE(config.options.fullScreen);
 }
 
 TEST(ScrollConfiguration, ReadsFlagsAsNumbersAndTextsUnchanged) {
@@ -142,7 +150,7 @@ TEST(ScrollConfiguration, ReadsFlagsAsNumbersAndTextsUnchanged) {
     EXPECT_EQ(config.options.confirmMod, "Bof");
 }
 
-// One save of the whole configuration leaves the same bytes as the 188 single writes in their
+// One save of the whole configuration leaves the same bytes as the single writes in their
 // fixed order, on a file that has none of the keys yet and on one that has them all.
 TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
     ScrollConfiguration config;
@@ -150,7 +158,25 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
         config.scrolling.append(name.startsWith("TG_"));
         config.categories.append(name.startsWith("TG_") ? "Tourner" : "");
     }
-    config.options = {true, false, "750", "Bip", "2000", "Accepter"};
+    ScanningOptions& o = config.options;
+    o.useCategory = true;
+    o.scrollingTime = "750";
+    o.soundMod = "Bip";
+    o.confirmTime = "2000";
+    o.confirmMod = "Accepter";
+    o.debounceTime = "150";
+    o.graceTime = "200";
+    o.firstElementDelay = "1,5";
+    o.switchKey = "F5";
+    o.showCountdown = false;
+    o.fullScreen = true;
+
+    // The section "scroll" as the single writes leave it, in their order.
+    const std::pair<const char*, const char*> scrollKeys[] = {
+        {"useCategory", "1"},    {"autoReturn", "0"},     {"scrollingTime", "750"},
+        {"soundMod", "Bip"},     {"confirmTime", "2000"}, {"confirmMod", "Accepter"},
+        {"debounceTime", "150"}, {"graceTime", "200"},    {"firstElementDelay", "1,5"},
+        {"switchKey", "F5"},     {"showCountdown", "0"},  {"fullScreen", "1"}};
 
     TestSettings once;
     TestSettings single;
@@ -164,12 +190,8 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
             single.set("scrolling", names[i], config.scrolling[i] ? "1" : "0");
         for (int i = 0; i < names.size(); ++i)
             single.set("category", names[i], config.categories[i]);
-        single.set("scroll", "useCategory", "1");
-        single.set("scroll", "autoReturn", "0");
-        single.set("scroll", "scrollingTime", "750");
-        single.set("scroll", "soundMod", "Bip");
-        single.set("scroll", "confirmTime", "2000");
-        single.set("scroll", "confirmMod", "Accepter");
+        for (const auto& [key, value] : scrollKeys)
+            single.set("scroll", key, value);
 
         EXPECT_EQ(readFileBytes(once.path()), readFileBytes(single.path())) << "round " << round;
     }
@@ -177,6 +199,9 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
     EXPECT_EQ(back.scrolling, config.scrolling);
     EXPECT_EQ(back.categories, config.categories);
     EXPECT_EQ(back.options.confirmMod, "Accepter");
+    EXPECT_EQ(back.options.switchKey, "F5");
+    EXPECT_FALSE(back.options.showCountdown);
+    EXPECT_TRUE(back.options.fullScreen);
 }
 
 TEST(ScrollConfiguration, AValueTheFileCannotHoldStopsTheWrite) {
@@ -189,16 +214,82 @@ TEST(ScrollConfiguration, AValueTheFileCannotHoldStopsTheWrite) {
     EXPECT_TRUE(r.error.contains("RE_1"));
 }
 
-TEST(ScrollConfiguration, TimesFromText) {
-    const std::pair<QString, std::optional<int>> intervals[] = {
-        {"500", 500}, {" 250 ", 250}, {"0", 0},   {"1500.5", 1500}, {"32767", 32767},
-        {"", {}},     {"abc", {}},    {"-5", {}}, {"32768", {}},    {"70000", {}}};
-    for (const auto& [text, expected] : intervals)
-        EXPECT_EQ(scrollIntervalFrom(text), expected) << text.toStdString();
+// What the configuration window lets through, and what it says of the rest.
+TEST(ScrollConfiguration, CheckedTimes) {
+    const auto scrolling = [](const QString& t) {
+        return checkScrollingTime(t);
+    };
+    const auto confirmation = [](const QString& t) {
+        return checkConfirmTime(t);
+    };
+    const auto debounce = [](const QString& t) {
+        return checkDebounceTime(t);
+    };
+    // The grace time against a scanning time of 1000 ms.
+    const auto grace = [](const QString& t) {
+        return checkGraceTime(t, "1000");
+    };
+    struct Case {
+        std::function<CheckedOption<int>(const QString&)> check;
+        QString text;
+        std::optional<int> value;
+        QString problemPart;
+    };
+    const Case cases[] = {
+        {scrolling, "500", 500, ""},
+        {scrolling, " 250 ", 250, ""},
+        {scrolling, "0", 0, ""},
+        {scrolling, "1500.5", 1500, ""},
+        {scrolling, "32767", 32767, ""},
+        {scrolling, "", {}, "The scanning time is empty"},
+        {scrolling, "abc", {}, "The scanning time \"abc\" cannot be used"},
+        {scrolling, "-5", {}, "from 0 (the scanning stops) to 32767"},
+        {scrolling, "40000", {}, "\"40000\""},
+        {confirmation, "1000", 1000, ""},
+        {confirmation, "-20", -20, ""},
+        {confirmation, "2,5", 2, ""},
+        {confirmation, "40000", {}, "up to 32767"},
+        {confirmation, "abc", {}, "The confirmation time \"abc\""},
+        {debounce, "300", 300, ""},
+        {debounce, "0", 0, ""},
+        {debounce, "-1", {}, "debounce time"},
+        {grace, "0", 0, ""},
+        {grace, "999", 999, ""},
+        {grace, "1000", {}, "shorter than the scanning time (1000 ms)"},
+        {grace, "x", {}, "grace time \"x\""},
+    };
+    for (const Case& c : cases) {
+        const CheckedOption<int> r = c.check(c.text);
+        EXPECT_EQ(r.value, c.value) << c.text.toStdString();
+        if (c.problemPart.isEmpty())
+            EXPECT_TRUE(r.problem.isEmpty()) << r.problem.toStdString();
+        else
+            EXPECT_TRUE(r.problem.contains(c.problemPart)) << r.problem.toStdString();
+    }
+    // No scanning time to compare with: any grace time in range.
+    EXPECT_EQ(checkGraceTime("5000", "0").value, 5000);
+    EXPECT_EQ(checkGraceTime("5000", "abc").value, 5000);
 
+    EXPECT_EQ(checkFirstElementDelay("1").value, 1.0);
+    EXPECT_EQ(checkFirstElementDelay("2,5").value, 2.5);
+    EXPECT_EQ(checkFirstElementDelay("10").value, 10.0);
+    EXPECT_FALSE(checkFirstElementDelay("0.5").value);
+    EXPECT_TRUE(checkFirstElementDelay("11").problem.contains("from 1 to 10"));
+
+    // A stored confirmation time is used as well as it can be.
     const std::pair<QString, int> confirmations[] = {{"1000", 1000}, {"0", 0},         {"-20", -20},
                                                      {"2,5", 2},     {"40000", 32767}, {"", 1000},
                                                      {"abc", 1000}};
     for (const auto& [text, expected] : confirmations)
         EXPECT_EQ(confirmTimeFrom(text), expected) << text.toStdString();
+}
+
+TEST(ScrollConfiguration, SwitchKeyTexts) {
+    EXPECT_EQ(switchKeyText(Qt::Key_F5), "F5");
+    EXPECT_EQ(switchKeyFrom("F5"), Qt::Key_F5);
+    EXPECT_EQ(switchKeyFrom(switchKeyText(Qt::Key_1)), Qt::Key_1);
+    EXPECT_EQ(switchKeyFrom(switchKeyText(Qt::Key_Tab)), Qt::Key_Tab);
+    EXPECT_EQ(switchKeyText(0), "");
+    EXPECT_EQ(switchKeyFrom(""), 0);
+    EXPECT_EQ(switchKeyFrom("not a key name"), 0);
 }

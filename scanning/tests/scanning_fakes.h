@@ -11,10 +11,24 @@
 #include "test_printers.h"
 #include "test_settings.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+
+// Lets events through until the condition holds or the time is up; whether it holds.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 // Records the cards it is asked to send. While "sending" it is busy, and duringSend (if set)
 // runs then, as the real link's local event loop would let timers and clicks through.
@@ -57,8 +71,7 @@ struct ScanningWindowHarness {
     // Builds the catalogue from the settings file as it is now and shows the window.
     void showWindow() {
         cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
-        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), prompts,
-                                                 player);
+        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), player);
         window->show();
     }
 

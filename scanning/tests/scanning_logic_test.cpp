@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,41 @@ protected:
         cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
         ASSERT_TRUE(cards->isValid()) << cards->error().toStdString();
         logic = std::make_unique<ScanningLogic>(*cards, store, sender, player, settings.folder());
+        logic->setClock([this] { return now; });
         logic->load_scrollConfiguration();
+    }
+
+    // A deliberate press, a second after the last thing that happened.
+    void press() {
+        now += 1000;
+        logic->click();
+    }
+
+    // Runs the scanning on the test clock until the given time: the scanning timer when its
+    // step is due, the confirmation timer every 10 ms and the presses at their times (a step
+    // due at the time of a press comes first).
+    void runUntil(qint64 until, std::vector<qint64> presses = {}) {
+        std::sort(presses.begin(), presses.end());
+        auto nextPress = presses.begin();
+        qint64 nextConfirmTick = now + 10;
+        for (;;) {
+            const std::optional<qint64> step = logic->nextStepDue();
+            const qint64 pressAt = nextPress != presses.end() ? *nextPress : until + 1;
+            const qint64 t = std::min({step.value_or(until + 1), pressAt, nextConfirmTick});
+            if (t > until)
+                break;
+            now = t;
+            if (step && *step == t) {
+                logic->tickScroll();
+            } else if (pressAt == t) {
+                logic->click();
+                ++nextPress;
+            } else {
+                logic->tickConfirm();
+                nextConfirmTick += 10;
+            }
+        }
+        now = until;
     }
 
     QString media(const QString& kind, const QString& file) const {
@@ -56,6 +92,7 @@ protected:
         logic->setOptions(o);
     }
 
+    qint64 now = 0;
     TestSettings settings;
     SettingsStore store{settings.path()};
     RecordingCardSender sender;
@@ -83,7 +120,6 @@ TEST_F(ScanningLogicTest, WithoutCategoriesTheCardAfterTheStartComesFirst) {
 
 TEST_F(ScanningLogicTest, CategoryCycleStartsAtTheThirdPositionAndWrapsToTheSecond) {
     const QString own = addMedia("image", "categorie Tourner.bmp");
-    const QString generic = addMedia("image", "categorie.bmp");
     load({useCategories,
           {"scrolling", "AV_1", "1"},
           {"category", "AV_1", "Avancer"},
@@ -92,15 +128,22 @@ TEST_F(ScanningLogicTest, CategoryCycleStartsAtTheThirdPositionAndWrapsToTheSeco
     EXPECT_TRUE(logic->categoryScroll());
     EXPECT_EQ(caption(), "Tourner");
     EXPECT_EQ(logic->picture(), own);
+    EXPECT_EQ(logic->pictureName(), "");
     ticks(1);
     EXPECT_EQ(caption(), "Avancer");
-    EXPECT_EQ(logic->picture(), generic); // no picture of its own
+    // No picture of its own: its name is painted, on nothing while there is no background.
+    EXPECT_EQ(logic->picture(), "");
+    EXPECT_EQ(logic->pictureName(), "Avancer");
     ticks(1);
     EXPECT_EQ(caption(), "Tourner");
 
-    QFile::remove(generic);
+    // The generic picture reads "Catégories": it stays the return card's. The background of
+    // category pictures takes the name.
+    addMedia("image", "categorie.bmp");
+    const QString background = addMedia("image", "categorie-fond.bmp");
     ticks(1);
-    EXPECT_EQ(logic->picture(), ""); // no generic picture either
+    EXPECT_EQ(logic->picture(), background);
+    EXPECT_EQ(logic->pictureName(), "Avancer");
 }
 
 TEST_F(ScanningLogicTest, ASingleCategoryIsShownAtEveryStep) {
@@ -124,13 +167,13 @@ TEST_F(ScanningLogicTest, CategoryClickEntersAndCardClickSends) {
           {"category", "TG_90", "Tourner"}});
     ticks(1);
     ASSERT_EQ(caption(), "Avancer");
-    logic->click();
+    press();
     EXPECT_EQ(player.played, QStringList{beep()}); // beep, no speech in "Bip"
     EXPECT_FALSE(logic->categoryScroll());
     // currentCardIndex kept its value 1: the first real card comes next
     ticks(1);
     EXPECT_EQ(caption(), "Texte AV_1");
-    logic->click();
+    press();
     EXPECT_EQ(sender.sent, QStringList{"AV_1"});
     EXPECT_FALSE(logic->categoryScroll()); // no automatic return
     ticks(2);
@@ -139,14 +182,14 @@ TEST_F(ScanningLogicTest, CategoryClickEntersAndCardClickSends) {
 
     player.played.clear();
     setOption(&ScanningOptions::soundMod, "Non");
-    logic->click();
+    press();
     EXPECT_EQ(player.played, QStringList{returnSound}); // no beep, the return sound all the same
     EXPECT_TRUE(logic->categoryScroll());
     EXPECT_EQ(logic->currentCategory(), 2);
     ticks(1);
     EXPECT_EQ(caption(), "Tourner");
     // Entering right after the return: the index is 1, so the first real card comes next
-    logic->click();
+    press();
     ticks(1);
     EXPECT_EQ(caption(), "Texte TG_90");
     EXPECT_EQ(sender.sent, QStringList{"AV_1"});
@@ -159,10 +202,10 @@ TEST_F(ScanningLogicTest, AutomaticReturnAfterACardSentAtOnce) {
           {"scrolling", "TG_90", "1"},
           {"category", "TG_90", "Tourner"}});
     ASSERT_EQ(caption(), "Tourner");
-    logic->click();
+    press();
     ticks(1);
     ASSERT_EQ(caption(), "Texte TG_90");
-    logic->click();
+    press();
     EXPECT_EQ(sender.sent, QStringList{"TG_90"});
     EXPECT_TRUE(logic->categoryScroll());
     EXPECT_EQ(logic->currentCategory(), 2);
@@ -182,24 +225,24 @@ TEST_F(ScanningLogicTest, SpeechOfCardsAndCategories) {
           {"scrolling", "TG_90", "1"},
           {"category", "TG_90", "Tourner"}});
     ASSERT_EQ(caption(), "Tourner");
-    logic->click();
+    press();
     EXPECT_EQ(player.played, QStringList({beep(), tourner}));
 
     logic->load_scrollConfiguration();
     ticks(1);
     ASSERT_EQ(caption(), "Avancer");
     player.played.clear();
-    logic->click(); // no speech of its own: the generic entering sound
+    press(); // no speech of its own: the generic entering sound
     EXPECT_EQ(player.played, QStringList({beep(), media("son", "entre dans categorie.wav")}));
 
     ticks(1);
     ASSERT_EQ(caption(), "Texte AV_1");
     player.played.clear();
-    logic->click();
+    press();
     EXPECT_EQ(player.played, QStringList({beep(), av1}));
     ticks(1);
     player.played.clear();
-    logic->click(); // av_10.wav is missing: skipped
+    press(); // av_10.wav is missing: skipped
     EXPECT_EQ(player.played, QStringList{beep()});
     EXPECT_EQ(sender.sent, QStringList({"AV_1", "AV_10"}));
 }
@@ -211,21 +254,21 @@ TEST_F(ScanningLogicTest, AcceptConfirmation) {
           {"scrolling", "AV_10", "1"}});
     QSignalSpy repaints(logic.get(), &ScanningLogic::displayChanged);
     ASSERT_EQ(caption(), "Texte AV_10");
-    logic->click();
+    press();
     EXPECT_EQ(caption(), "Accepter ?");
     EXPECT_TRUE(logic->confirm());
     EXPECT_EQ(logic->confirmCard()->name, "AV_10");
     ticks(3); // the question holds the display
     confirmFor(990);
     EXPECT_EQ(caption(), "Accepter ?");
-    logic->click();
+    press();
     EXPECT_EQ(caption(), "OK !");
     EXPECT_EQ(repaints.last().at(0).toBool(), true); // painted before the send
     EXPECT_EQ(sender.sent, QStringList{"AV_10"});
     EXPECT_FALSE(logic->confirm());
 
     // Without the second click: the card's text comes back after the time, nothing is sent.
-    logic->click();
+    press();
     confirmFor(990);
     EXPECT_TRUE(logic->confirm());
     confirmFor(10);
@@ -243,17 +286,17 @@ TEST_F(ScanningLogicTest, CancelConfirmationWithoutAutomaticReturn) {
           {"scroll", "confirmTime", "500"},
           {"scrolling", "TG_90", "1"},
           {"category", "TG_90", "Tourner"}});
-    logic->click();
+    press();
     ticks(1);
     ASSERT_EQ(caption(), "Texte TG_90");
-    logic->click();
+    press();
     EXPECT_EQ(caption(), "Annuler ?");
-    logic->click(); // a second click cancels
+    press(); // a second click cancels
     EXPECT_EQ(caption(), "OK !");
     EXPECT_TRUE(sender.sent.isEmpty());
     EXPECT_FALSE(logic->confirm());
 
-    logic->click();
+    press();
     confirmFor(490);
     EXPECT_TRUE(sender.sent.isEmpty());
     confirmFor(10); // time is up: sent
@@ -267,13 +310,13 @@ TEST_F(ScanningLogicTest, AConfirmationTimeOfZeroOrLessWaitsForTheSecondClick) {
         load({{"scroll", "confirmMod", "Annuler"},
               {"scroll", "confirmTime", time},
               {"scrolling", "AV_1", "1"}});
-        logic->click();
+        press();
         confirmFor(5000);
         ticks(5);
         EXPECT_TRUE(logic->confirm()) << time;
         EXPECT_EQ(caption(), "Annuler ?") << time;
         EXPECT_TRUE(sender.sent.isEmpty()) << time;
-        logic->click();
+        press();
         EXPECT_FALSE(logic->confirm()) << time;
         EXPECT_TRUE(sender.sent.isEmpty()) << time;
     }
@@ -281,14 +324,14 @@ TEST_F(ScanningLogicTest, AConfirmationTimeOfZeroOrLessWaitsForTheSecondClick) {
 
 TEST_F(ScanningLogicTest, AConfirmationWhoseModeChangedEndsWithoutSending) {
     load({{"scroll", "confirmMod", "Accepter"}, {"scrolling", "AV_1", "1"}});
-    logic->click();
+    press();
     setOption(&ScanningOptions::confirmMod, "Non");
-    logic->click();
+    press();
     EXPECT_FALSE(logic->confirm());
     EXPECT_EQ(caption(), "Texte AV_1");
 
     setOption(&ScanningOptions::confirmMod, "Bof");
-    logic->click();
+    press();
     EXPECT_EQ(caption(), "Bof ?");
     confirmFor(1000);
     EXPECT_FALSE(logic->confirm());
@@ -301,11 +344,11 @@ TEST_F(ScanningLogicTest, AReloadKeepsAPendingConfirmationOnDisplay) {
           {"scrolling", "AV_1", "1"},
           {"scrolling", "AV_10", "1"},
           {"scrolling", "AV_20", "1"}});
-    logic->click();
+    press();
     logic->load_scrollConfiguration();
     EXPECT_TRUE(logic->confirm());
     EXPECT_EQ(caption(), "Accepter ?");
-    logic->click();
+    press();
     EXPECT_EQ(sender.sent, QStringList{"AV_10"});
     ticks(1);
     EXPECT_EQ(caption(), "Texte AV_10"); // the scanning starts again after the start
@@ -316,7 +359,7 @@ TEST_F(ScanningLogicTest, PauseHoldsTheDisplayButNotTheSwitch) {
     logic->setPaused(true);
     ticks(5);
     EXPECT_EQ(caption(), "Texte AV_10");
-    logic->click();
+    press();
     EXPECT_EQ(sender.sent, QStringList{"AV_10"});
     logic->setPaused(false);
     ticks(1);
@@ -326,7 +369,7 @@ TEST_F(ScanningLogicTest, PauseHoldsTheDisplayButNotTheSwitch) {
     logic->setPaused(true);
     logic->load_scrollConfiguration();
     EXPECT_EQ(caption(), "Texte AV_10");
-    logic->click();
+    press();
     EXPECT_EQ(sender.sent, QStringList({"AV_10", "AV_10"}));
 }
 
@@ -335,14 +378,14 @@ TEST_F(ScanningLogicTest, NothingToScan) {
     EXPECT_EQ(caption(), "Aucune carte");
     EXPECT_EQ(logic->picture(), "");
     ticks(2);
-    logic->click();
+    press();
     EXPECT_TRUE(sender.sent.isEmpty());
 
     load({useCategories, {"scroll", "confirmMod", "Accepter"}});
     EXPECT_EQ(logic->categories().size(), 1);
     ticks(2);
     EXPECT_EQ(caption(), "Aucune carte");
-    logic->click();
+    press();
     EXPECT_FALSE(logic->confirm());
     EXPECT_TRUE(sender.sent.isEmpty());
 }
@@ -361,14 +404,14 @@ TEST_F(ScanningLogicTest, AClickBeforeTheFirstCardOfACategoryIsShownSelectsNothi
           {"category", "TG_15", "T"},
           {"category", "TG_30", "T"}});
     ASSERT_EQ(caption(), "T");
-    logic->click();
+    press();
     ticks(3);
     ASSERT_EQ(caption(), "Texte TG_30");
-    logic->click(); // sent, and back to the categories with the index at 4
+    press(); // sent, and back to the categories with the index at 4
     ticks(2);
     ASSERT_EQ(caption(), "A");
-    logic->click(); // enters A, whose list holds 2
-    logic->click(); // A is still on display: nothing to send
+    press(); // enters A, whose list holds 2
+    press(); // A is still on display: nothing to send
     EXPECT_EQ(sender.sent, QStringList{"TG_30"});
     ticks(1);
     EXPECT_EQ(caption(), "Retour aux catégories");
@@ -380,7 +423,7 @@ TEST_F(ScanningLogicTest, TheDisplayHoldsWhileACardIsSent) {
           {"scrolling", "AV_1", "1"},
           {"scrolling", "AV_10", "1"},
           {"scrolling", "AV_20", "1"}});
-    logic->click();
+    press();
     int pendingBefore = 0;
     sender.duringSend = [&] {
         // Timers fire while the link waits for the robot; the user clicks.
@@ -388,8 +431,8 @@ TEST_F(ScanningLogicTest, TheDisplayHoldsWhileACardIsSent) {
         confirmFor(200);
         EXPECT_EQ(caption(), "Texte AV_10");
         pendingBefore = logic->confirm();
-        logic->click();
-        logic->click();
+        press();
+        press();
     };
     confirmFor(100); // time is up: AV_10 goes out
     EXPECT_EQ(pendingBefore, 1);
@@ -404,7 +447,7 @@ TEST_F(ScanningLogicTest, TheDisplayHoldsWhileACardIsSent) {
 TEST_F(ScanningLogicTest, AClickDuringAnotherTransmissionWaitsForItsEnd) {
     load({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}});
     sender.beginOther();
-    logic->click();
+    press();
     ticks(2);
     EXPECT_EQ(caption(), "Texte AV_10");
     EXPECT_TRUE(sender.sent.isEmpty());
@@ -417,8 +460,8 @@ TEST_F(ScanningLogicTest, WithoutASoundDeviceTheScanningIsSilentWithOneNotice) {
     player.output = false;
     load({{"scroll", "soundMod", "Bip"}, {"scrolling", "AV_1", "1"}});
     QSignalSpy notices(logic.get(), &ScanningLogic::soundDeviceMissing);
-    logic->click();
-    logic->click();
+    press();
+    press();
     EXPECT_EQ(notices.size(), 1);
     EXPECT_TRUE(player.played.isEmpty());
     EXPECT_EQ(sender.sent, QStringList({"AV_1", "AV_1"}));
@@ -442,6 +485,99 @@ TEST_F(ScanningLogicTest, ScanningTimer) {
     logic->stop();
     EXPECT_FALSE(logic->isScrollTimerActive());
     EXPECT_FALSE(logic->isConfirmTimerActive());
+}
+
+// The switch against the clock: presses at given times (in ms from the first display, at 0),
+// scanning time 1000 ms, no confirmation unless the row sets one. Without categories AV_10 is
+// shown from 0, AV_20 from the first step, AV_1 from the second; with categories B (TG_90) is
+// shown from 0, A (AV_1, AV_10) from 1000.
+TEST_F(ScanningLogicTest, PressTimesAgainstWhatIsSelected) {
+    struct Row {
+        const char* what;
+        std::vector<TestSettings::Entry> settings;
+        std::vector<qint64> presses;
+        QStringList sent;
+    };
+    const TestSettings::Entry noDebounce{"scroll", "debounceTime", "0"};
+    const TestSettings::Entry grace200{"scroll", "graceTime", "200"};
+    const std::vector<TestSettings::Entry> categories = {useCategories,
+                                                         {"scrolling", "AV_20", "0"},
+                                                         {"category", "AV_1", "A"},
+                                                         {"category", "AV_10", "A"},
+                                                         {"scrolling", "TG_90", "1"},
+                                                         {"category", "TG_90", "B"}};
+    const auto with = [&](std::vector<TestSettings::Entry> a,
+                          std::initializer_list<TestSettings::Entry> more) {
+        a.insert(a.end(), more);
+        return a;
+    };
+    const Row rows[] = {
+        {"one press", {}, {500}, {"AV_10"}},
+        {"a bounce within the default 300 ms is the same press", {}, {500, 525}, {"AV_10"}},
+        {"the debounce time counts from the press taken, not from the bounce",
+         {},
+         {500, 700, 900},
+         {"AV_10", "AV_10"}},
+        {"without debounce every press counts", {noDebounce}, {500, 525}, {"AV_10", "AV_10"}},
+        {"a bounce does not answer the question",
+         {{"scroll", "confirmMod", "Accepter"}, {"scroll", "confirmTime", "5000"}},
+         {500, 525},
+         {}},
+        {"a second press past the debounce time does",
+         {{"scroll", "confirmMod", "Accepter"}, {"scroll", "confirmTime", "5000"}},
+         {500, 900},
+         {"AV_10"}},
+        {"without grace a press as the step comes acts on the new element", {}, {1000}, {"AV_20"}},
+        {"without grace, just after the step", {}, {1050}, {"AV_20"}},
+        {"within the grace time the element before the step", {grace200}, {1050}, {"AV_10"}},
+        {"at the end of the grace time", {grace200}, {1199}, {"AV_10"}},
+        {"past the grace time", {grace200}, {1200}, {"AV_20"}},
+        {"a press gives a whole scanning time: no step at 1000",
+         {noDebounce},
+         {500, 1400},
+         {"AV_10", "AV_10"}},
+        {"the next step comes 1000 after the press", {noDebounce}, {500, 1600}, {"AV_10", "AV_20"}},
+        {"the grace time after a step timed from a press",
+         {noDebounce, grace200},
+         {500, 1550},
+         {"AV_10", "AV_10"}},
+        {"entering a category: its first card comes a whole time later and stays one",
+         with(categories, {{"scroll", "firstElementDelay", "1"}}),
+         {1500, 3600},
+         {"AV_10"}},
+        {"with a first-element delay of 2 the first card stays two scanning times",
+         with(categories, {{"scroll", "firstElementDelay", "2"}}),
+         {1500, 3600},
+         {"AV_1"}},
+        {"and the next card comes after them",
+         with(categories, {{"scroll", "firstElementDelay", "2"}}),
+         {1500, 4600},
+         {"AV_10"}},
+    };
+    for (const Row& row : rows) {
+        sender.sent.clear();
+        now = 0;
+        // What every row starts from: the defaults of what the rows change.
+        std::vector<TestSettings::Entry> entries = {{"scroll", "scrollingTime", "1000"},
+                                                    {"scroll", "debounceTime", "300"},
+                                                    {"scroll", "graceTime", "0"},
+                                                    {"scroll", "firstElementDelay", "1"},
+                                                    {"scroll", "confirmMod", "Non"},
+                                                    {"scroll", "useCategory", "0"},
+                                                    {"scrolling", "AV_1", "1"},
+                                                    {"scrolling", "AV_10", "1"},
+                                                    {"scrolling", "AV_20", "1"},
+                                                    {"scrolling", "TG_90", "0"},
+                                                    {"category", "AV_1", ""},
+                                                    {"category", "AV_10", ""},
+                                                    {"category", "TG_90", ""}};
+        entries.insert(entries.end(), row.settings.begin(), row.settings.end());
+        for (const TestSettings::Entry& e : entries)
+            settings.set(e.section, e.key, e.value);
+        load({});
+        runUntil(row.presses.back() + 100, row.presses);
+        EXPECT_EQ(sender.sent, row.sent) << row.what;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "card_names.h"
 #include "ini_file.h"
 #include "scanning_logic.h"
+#include "scanning_prompts.h"
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
 #include "settings_store.h"
@@ -15,21 +16,25 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
 class ScanningWindowsTest : public ::testing::Test, protected ScanningWindowHarness {
 protected:
-    // The scanning window with these settings, shown; the scanning timer stopped unless the
-    // settings set it.
+    // The scanning window with these settings, shown; the scanning timer stopped and every
+    // press counted unless the settings say otherwise.
     void open(std::initializer_list<TestSettings::Entry> entries = {}) {
         settings.set("scroll", "scrollingTime", "0");
+        settings.set("scroll", "debounceTime", "0");
         for (const TestSettings::Entry& e : entries)
             settings.set(e.section, e.key, e.value);
         showWindow();
@@ -96,6 +101,7 @@ TEST_F(ScanningWindowsTest, FillingTheControlsSavesNothing) {
     settings.set("category", "AV_1", "Avancer");
     settings.set("scroll", "soundMod", "Parole");
     settings.set("scroll", "scrollingTime", "0");
+    settings.set("scroll", "debounceTime", "0");
     const QByteArray before = readFileBytes(settings.path());
     open();
     window->configuration().show();
@@ -144,16 +150,114 @@ TEST_F(ScanningWindowsTest, ScanningTimeFollowsEachKeystroke) {
     open({{"scroll", "scrollingTime", "1000"}});
     QLineEdit* box = config<QLineEdit>("scroll_time");
     ASSERT_EQ(window->logic().scrollInterval(), 1000);
+    QLabel* problems = config<QLabel>("options_problem");
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_EQ(stored("scroll", "scrollingTime"), "");
+    // An empty time cannot be used: marked with the reason, not stored, the interval kept.
+    EXPECT_EQ(stored("scroll", "scrollingTime"), "1000");
     EXPECT_EQ(window->logic().scrollInterval(), 1000);
+    EXPECT_FALSE(box->property("problem").toString().isEmpty());
+    EXPECT_NE(box->palette().color(QPalette::Base),
+              config<QLineEdit>("confirm_time")->palette().color(QPalette::Base));
+    EXPECT_TRUE(box->toolTip().contains("The scanning time is empty"));
+    EXPECT_TRUE(problems->isVisibleTo(&window->configuration()));
+    EXPECT_TRUE(problems->text().contains("The scanning time is empty"));
     const std::pair<char, int> steps[] = {{'5', 5}, {'0', 50}, {'0', 500}};
     for (const auto& [key, interval] : steps) {
         QTest::keyClicks(box, QString(QChar(key)));
         EXPECT_EQ(stored("scroll", "scrollingTime"), QString::number(interval));
         EXPECT_EQ(window->logic().scrollInterval(), interval);
     }
+    EXPECT_TRUE(box->property("problem").toString().isEmpty());
+    EXPECT_FALSE(problems->isVisibleTo(&window->configuration()));
+    EXPECT_EQ(box->palette().color(QPalette::Base),
+              config<QLineEdit>("confirm_time")->palette().color(QPalette::Base));
+}
+
+// The comforts are set in the window like the other options, each with its tool tip; a value
+// that cannot be used is not stored and is kept in its box through saves of other changes.
+TEST_F(ScanningWindowsTest, ComfortsAreSavedWithTheirChecks) {
+    open({{"scrolling", "AV_1", "1"}});
+    const std::tuple<const char*, const char*, const char*, const char*> boxes[] = {
+        {"debounce_time", "debounceTime", "150", "-3"},
+        {"grace_time", "graceTime", "250", "40000"},
+        {"first_element_delay", "firstElementDelay", "1,5", "0,5"},
+        {"confirm_time", "confirmTime", "2500", "abc"},
+    };
+    for (const auto& [name, key, good, bad] : boxes) {
+        QLineEdit* box = config<QLineEdit>(name);
+        EXPECT_FALSE(box->toolTip().isEmpty()) << name;
+        box->selectAll();
+        box->insert(good);
+        EXPECT_EQ(stored("scroll", key), good) << name;
+        box->selectAll();
+        box->insert(bad);
+        EXPECT_EQ(stored("scroll", key), good) << name;
+        EXPECT_FALSE(box->property("problem").toString().isEmpty()) << name;
+    }
+    EXPECT_EQ(window->logic().options().confirmTime, "2500"); // the scanning keeps the last good
+    config<QCheckBox>("AV_10_Check")->click(); // another change saves, and keeps what is typed
+    EXPECT_EQ(stored("scrolling", "AV_10"), "1");
+    EXPECT_EQ(stored("scroll", "confirmTime"), "2500");
+    EXPECT_EQ(config<QLineEdit>("confirm_time")->text(), "abc");
+
+    // A grace time as long as the scanning time would always act on the element before.
+    QLineEdit* grace = config<QLineEdit>("grace_time");
+    config<QLineEdit>("scroll_time")->setText("800");
+    grace->selectAll();
+    grace->insert("800");
+    EXPECT_TRUE(grace->property("problem").toString().contains("shorter than the scanning time"));
+    EXPECT_EQ(stored("scroll", "graceTime"), "250");
+
+    for (const char* name : {"show_countdown", "full_screen"}) {
+        QCheckBox* check = config<QCheckBox>(name);
+        EXPECT_FALSE(check->toolTip().isEmpty()) << name;
+        check->click();
+    }
+    EXPECT_EQ(stored("scroll", "showCountdown"), "0");
+    EXPECT_EQ(stored("scroll", "fullScreen"), "1");
+
+    // Closing and opening the window again shows what is stored.
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    configuration.close();
+    configuration.show();
+    EXPECT_EQ(config<QLineEdit>("confirm_time")->text(), "2500");
+}
+
+// "Apprendre une touche": the next key pressed in the configuration window becomes a switch of
+// the scanning window, besides Space, Enter and the mouse buttons.
+TEST_F(ScanningWindowsTest, ALearnedKeyActsAsTheSwitch) {
+    open({{"scrolling", "AV_10", "1"}});
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    QPushButton* learn = config<QPushButton>("learn_switch_key");
+    EXPECT_FALSE(learn->toolTip().isEmpty());
+    learn->click();
+    EXPECT_TRUE(configuration.learningSwitchKey());
+    QTest::keyClick(learn, Qt::Key_Shift); // a modifier on its own is no key
+    EXPECT_TRUE(configuration.learningSwitchKey());
+    QTest::keyClick(learn, Qt::Key_F5);
+    EXPECT_FALSE(configuration.learningSwitchKey());
+    EXPECT_EQ(stored("scroll", "switchKey"), "F5");
+    EXPECT_EQ(config<QLineEdit>("switch_key")->text(), "F5");
+
+    QWidget* picture = control<QWidget>(window.get(), "cardPicture");
+    QTest::keyClick(picture, Qt::Key_F5);
+    QTest::keyClick(picture, Qt::Key_F6);
+    QTest::keyClick(picture, Qt::Key_Space);
+    QTest::mouseClick(picture, Qt::RightButton);
+    EXPECT_EQ(sender.sent, QStringList(3, "AV_10"));
+
+    // Escape gives up learning; "Oublier la touche" forgets the key.
+    learn->click();
+    QTest::keyClick(learn, Qt::Key_Escape);
+    EXPECT_FALSE(configuration.learningSwitchKey());
+    EXPECT_EQ(stored("scroll", "switchKey"), "F5");
+    config<QPushButton>("forget_switch_key")->click();
+    EXPECT_EQ(stored("scroll", "switchKey"), "");
+    QTest::keyClick(picture, Qt::Key_F5);
+    EXPECT_EQ(sender.sent.size(), 3);
 }
 
 TEST_F(ScanningWindowsTest, OptionsAreSavedAndUsedAtOnce) {
@@ -202,7 +306,7 @@ TEST_F(ScanningWindowsTest, AFailedSaveIsReportedAndKeepsWhatTheUserSet) {
     open();
     SettingsStore unwritable(settings.folder() + "/missing/Ruvo Manager.ini");
     unwritable.setFailureReporter([&](const QString& m) { prompts.errors.append(m); });
-    Scrolling_Mod other(*cards, unwritable, sender, settings.folder(), prompts, player);
+    Scrolling_Mod other(*cards, unwritable, sender, settings.folder(), player);
     other.show();
     QCheckBox* box = other.configuration().findChild<QCheckBox*>("AV_1_Check");
     box->click();
@@ -247,14 +351,125 @@ TEST_F(ScanningWindowsTest, TimersRunWhileTheWindowIsShown) {
     EXPECT_FALSE(window->logic().isConfirmTimerActive());
 }
 
+// The notice shows in the scanning window, no box: the switch stays with the pupil.
 TEST_F(ScanningWindowsTest, OneNoticeWhenThereIsNoSoundDevice) {
     player.output = false;
     open({{"scrolling", "AV_1", "1"}, {"scroll", "soundMod", "Bip"}});
     clickPicture();
     clickPicture();
     QCoreApplication::processEvents();
-    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(window->notice(),
+              "No sound device was found: the scanning mode goes on without sound.");
+    EXPECT_TRUE(control<QWidget>(window.get(), "ScanningNotice")->isVisible());
     EXPECT_EQ(sender.sent.size(), 2);
+    control<QPushButton>(window.get(), "ScanningNoticeButton")->click();
+    EXPECT_EQ(window->notice(), "");
+    clickPicture();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->notice(), ""); // once
+}
+
+// The time left of a pending confirmation, under the question.
+TEST_F(ScanningWindowsTest, APendingConfirmationShowsItsCountdown) {
+    open({{"scrolling", "AV_1", "1"},
+          {"scroll", "confirmMod", "Annuler"},
+          {"scroll", "confirmTime", "2500"}});
+    auto* bar = control<QProgressBar>(window.get(), "confirm_countdown");
+    EXPECT_FALSE(bar->isVisible());
+    clickPicture();
+    ASSERT_EQ(caption(), "Annuler ?");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 2500);
+    EXPECT_EQ(bar->value(), 2500);
+    EXPECT_EQ(bar->text(), "3 s");
+    for (int i = 0; i < 100; ++i)
+        window->logic().tickConfirm();
+    EXPECT_EQ(bar->value(), 1500);
+    EXPECT_EQ(bar->text(), "2 s");
+    clickPicture(); // cancelled
+    EXPECT_FALSE(bar->isVisible());
+
+    // Nothing to count down: a confirmation that waits for the second press, or none wanted.
+    settings.set("scroll", "confirmTime", "0");
+    window->load_scrollConfiguration();
+    clickPicture();
+    EXPECT_TRUE(window->logic().confirm());
+    EXPECT_FALSE(bar->isVisible());
+    clickPicture();
+    settings.set("scroll", "confirmTime", "2500");
+    settings.set("scroll", "showCountdown", "0");
+    window->load_scrollConfiguration();
+    clickPicture();
+    EXPECT_TRUE(window->logic().confirm());
+    EXPECT_FALSE(bar->isVisible());
+}
+
+// The pupil's view: the picture scaled to the screen, nothing but it and the caption; Escape or
+// another window of the console leaves it; the option opens the window in it.
+TEST_F(ScanningWindowsTest, FullScreenViewForThePupil) {
+    open({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}});
+    QPushButton* fullScreen = control<QPushButton>(window.get(), "Scrolling_FullScreen_Button");
+    EXPECT_FALSE(fullScreen->toolTip().isEmpty());
+    fullScreen->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->pupilView());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_FALSE(control<QPushButton>(window.get(), "Scrolling_Configuraton_Button")->isVisible());
+    EXPECT_FALSE(control<QCheckBox>(window.get(), "Scrolling_Pause")->isVisible());
+    QWidget* picture = control<QWidget>(window.get(), "cardPicture");
+    EXPECT_GT(picture->width(), 737 / 2);
+    EXPECT_GT(control<QLabel>(window.get(), "CardText")->font().pixelSize(), 24);
+    QTest::keyClick(picture, Qt::Key_Space); // the switch still acts
+    EXPECT_EQ(sender.sent, QStringList{"AV_10"});
+    QTest::keyClick(picture, Qt::Key_Escape);
+    EXPECT_FALSE(window->pupilView());
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_EQ(window->size(), QSize(766, 616));
+    EXPECT_EQ(picture->size(), QSize(737, 473));
+    EXPECT_EQ(control<QLabel>(window.get(), "CardText")->font().pointSize(), 24);
+
+    // The teacher going to the configuration window leaves the pupil's view.
+    fullScreen->click();
+    ASSERT_TRUE(window->pupilView());
+    Scrolling_Mod_Configuration& configuration = window->configuration();
+    configuration.show();
+    configuration.activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return !window->pupilView(); }));
+
+    // Opened with the option set, the window shows the pupil's view at once.
+    configuration.close();
+    window->close();
+    settings.set("scroll", "fullScreen", "1");
+    window->show();
+    EXPECT_TRUE(waitUntil([&] { return window->pupilView(); }));
+    window->close();
+    EXPECT_FALSE(window->pupilView());
+}
+
+// While the scanning window is open the console's notices go to it: an error at once, a notice
+// that waits until the teacher's "OK"; closed, to the boxes.
+TEST_F(ScanningWindowsTest, PromptsGoToTheOpenScanningWindow) {
+    open();
+    ScanningPrompts routed(prompts);
+    routed.setScanningWindow(window.get());
+    routed.error("The port is gone.");
+    EXPECT_EQ(window->notice(), "The port is gone.");
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(window->notice(), "Wait for the robot.");
+        control<QPushButton>(window.get(), "ScanningNoticeButton")->click();
+    });
+    routed.message("Wait for the robot.");
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(window->notice(), "");
+
+    // Closed while the notice waits: it goes to the boxes, to be acknowledged there.
+    QTimer::singleShot(0, [&] { window->close(); });
+    routed.message("Wait again.");
+    EXPECT_EQ(prompts.messages, QStringList{"Wait again."});
+    routed.error("Closed.");
+    EXPECT_EQ(prompts.errors, QStringList{"Closed."});
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "console_windows.h"
+
+#include "calibration_window.h"
+#include "console_state.h"
+#include "scrolling_mod.h"
+
+#include <QWindow>
+
+namespace {
+
+void bringUp(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
+ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
+    : state_(state), prompts_(services.prompts),
+      com_(state.cardList, prompts_, services.waiter, services.lines),
+      window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
+      link_(window_, state, com_) {
+    state.settings.setFailureReporter([this](const QString& m) { prompts_.error(m); });
+    calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);
+    scanning_ = std::make_unique<Scrolling_Mod>(state.cardList, state.settings, com_,
+                                                state.programFolder, services.sounds);
+    // Above the main window, as its own windows are, but not disabled with it; the console
+    // ends with the main window all the same.
+    scanning_->setAttribute(Qt::WA_QuitOnClose, false);
+    scanning_->winId();
+    window_.winId();
+    scanning_->windowHandle()->setTransientParent(window_.windowHandle());
+    prompts_.setScanningWindow(scanning_.get());
+    Ruvo_Manager::Actions actions;
+    actions.sendProgram = [this] {
+        link_.sendProgram();
+    };
+    actions.sendImage = [this] {
+        link_.sendImage();
+    };
+    actions.testPort = [this] {
+        link_.testPort();
+    };
+    actions.showCalibration = [this] {
+        bringUp(calibration_);
+    };
+    actions.showScanning = [this] {
+        bringUp(scanning_.get());
+    };
+    window_.setActions(std::move(actions));
+}
+
+ConsoleWindows::~ConsoleWindows() {
+    prompts_.setScanningWindow(nullptr);
+}

@@ -1,0 +1,35 @@
+#include "cli.h"
+
+#include "serial_ports.h"
+
+#include <QTextStream>
+
+namespace {
+
+// A field of the listing on one line: what an adapter reports may hold tabs or line breaks.
+QString field(const QString& text) {
+    QString out = text.trimmed();
+    for (QChar& c : out) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return out;
+}
+
+} // namespace
+
+// ruvo-manager ports: the serial ports present, one a line, then the virtual robot's port.
+int runPortsCommand(const QStringList& args) {
+    const CommandArguments cmd(args, {}, 0, QStringLiteral("ruvo-manager ports [--settings FILE]"));
+    if (!cmd.ok())
+        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+    QList<PortInfo> ports = sortedPorts(SystemPortList().availablePorts());
+    ports.append(virtualPortInfo());
+    QTextStream& out = standardOutput();
+    for (const PortInfo& p : ports) {
+        out << field(p.name) << '\t' << field(p.description) << '\t' << field(p.manufacturer)
+            << '\t' << field(p.serialNumber) << '\n';
+    }
+    out.flush();
+    return 0;
+}

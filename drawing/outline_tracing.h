@@ -1,0 +1,46 @@
+#pragma once
+
+#include "line.h"
+#include "svg_outlines.h"
+
+#include <QPolygonF>
+#include <QString>
+
+#include <variant>
+
+// How outlines become segments the robot can draw, in centimetres on the floor at the drawing's
+// size.
+struct TracingRule {
+    // Curves become straight pieces that stray at most this far from them.
+    double flatness = 0.1;
+    // Consecutive pieces merge into one while every point they pass lies within this distance
+    // of it...
+    double tolerance = 0.2;
+    // ...and, whatever that distance, while the merged piece is no longer than this: shorter
+    // pieces are not drawn (the card decomposition's smallest move is a whole centimetre).
+    double shortest = 0.5;
+    // Without merging, every flattened piece is kept (the short ones are then dropped one by
+    // one by the pipeline). For comparison only.
+    bool merge = true;
+};
+
+// Merges consecutive pieces of a polyline (the points of one subpath) as the rule says, with
+// distances in the polyline's units. Keeps the first and last points. A piece may only end
+// where the polyline does not go beyond its end (no spike is cut off), and a last piece too
+// short to draw joins the one before it.
+QPolygonF mergeShortPieces(const QPolygonF& points, double shortest, double tolerance);
+
+// The segments of a full reading: one per merged piece, in outline order, in file units with y
+// turned upwards, and their bounds.
+struct TracedDrawing {
+    LineList lineList;
+    double minX = 1000000;
+    double minY = 1000000;
+    double maxX = -1000000;
+    double maxY = -1000000;
+};
+
+// Traces the outlines for a drawing whose larger side measures size centimetres (its sign does
+// not matter). A message when the drawing needs more segments than can be converted.
+std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, double size,
+                                                   const TracingRule& rule = {});

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// SVG path data (the "d" attribute) as the SVG grammar defines it: the twenty command letters,
+// absolute and relative, implicit repeats of a command, and the compact number syntax
+// ("M74.006.02", "1e-3", "10-5", arc flags written without separators).
+
+// One command with its numbers. A repeat of a command without its letter comes as a command of
+// its own, with the letter it stands for (a repeat after M is an L, after m an l).
+struct PathCommand {
+    char16_t letter = 0;
+    int count = 0; // numbers used in args
+    std::array<double, 7> args{};
+};
+
+// Reads the commands one after another (the data must outlive the reader). The data must start
+// with a move (M or m); empty data, or
+// blanks alone, hold no command.
+class PathDataReader {
+public:
+    explicit PathDataReader(QStringView data) : data_(data) {}
+
+    // The next command; nothing at the end of the data or at the first error.
+    std::optional<PathCommand> next();
+    // Why the data could not be read, in words for the user; empty when it could.
+    const QString& error() const { return error_; }
+
+private:
+    bool fail(const QString& message, qsizetype at);
+    void skipBlanks();
+    bool skipSeparator(); // blanks with at most one comma; true when something was skipped
+    bool atNumberStart() const;
+    std::optional<double> readNumber();
+    std::optional<double> readFlag();
+
+    QStringView data_;
+    qsizetype at_ = 0;
+    char16_t repeat_ = 0; // the letter a following number repeats; 0 before the first command
+    QString error_;
+};
+
+// Shortest text that reads back as the same number.
+QString formatSvgNumber(double value);
+
+// Reads a number of the SVG grammar at the start of text, as a whole: optional sign, digits with
+// an optional fraction, optional exponent. Gives the number and how many characters it took.
+std::optional<std::pair<double, qsizetype>> readSvgNumber(QStringView text);

@@ -1,0 +1,781 @@
+#include "svg_document.h"
+
+#include "path_data.h"
+#include "svg_attributes.h"
+#include "svg_file.h"
+
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace {
+
+const QString svgNamespace = QStringLiteral("http://www.w3.org/2000/svg");
+const QString xlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
+
+// Shapes drawn from their copies (use) can multiply; past this many the drawing is refused.
+constexpr qint64 maximumShapes = 1000000;
+
+// The full reader's copy of the document is walked recursively; drawings nest a few dozen deep.
+constexpr size_t maximumNesting = 1000;
+
+// The full reader holds its copy of the document in memory: past this many elements (the largest
+// real drawings have a few thousand) the copy stops, so that a huge file cannot exhaust memory.
+constexpr qint64 maximumElements = 200000;
+
+bool isShape(const QString& name) {
+    static const QSet<QString> shapes = {"path", "rect",     "circle", "ellipse",
+                                         "line", "polyline", "polygon"};
+    return shapes.contains(name);
+}
+
+// Elements whose insides are never drawn where they stand.
+bool isDefinitionContainer(const QString& name) {
+    static const QSet<QString> containers = {"defs", "symbol", "clipPath",
+                                             "mask", "marker", "pattern"};
+    return containers.contains(name);
+}
+
+bool isText(const QString& name) {
+    static const QSet<QString> texts = {"text", "tspan", "textPath", "tref", "flowRoot"};
+    return texts.contains(name);
+}
+
+QString matrixText(const QTransform& t) {
+    return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+        .arg(formatSvgNumber(t.m11()), formatSvgNumber(t.m12()), formatSvgNumber(t.m21()),
+             formatSvgNumber(t.m22()), formatSvgNumber(t.dx()), formatSvgNumber(t.dy()));
+}
+
+// A length against the size of the viewport it is relative to; percentages of width and height
+// alike, ems and exes at the usual 16 and 8 units.
+double resolve(const std::optional<SvgLength>& length, double reference, double fallback) {
+    if (!length)
+        return fallback;
+    if (length->unit == QLatin1String("%"))
+        return length->value * reference / 100;
+    if (length->unit == QLatin1String("em"))
+        return length->value * 16;
+    if (length->unit == QLatin1String("ex"))
+        return length->value * 8;
+    return length->inUserUnits().value_or(fallback);
+}
+
+} // namespace
+
+struct SvgDocumentHandler::Node {
+    enum class Kind { Root, Group, NestedSvg, Symbol, Use, Shape, Definitions, Switch, Style };
+    Kind kind = Kind::Group;
+    QString tag; // the element written for Qt SVG
+    qint64 line = 0;
+    bool hidden = false; // display="none": neither it nor its insides are drawn
+    std::vector<std::pair<QString, QString>> attributes;
+    QString text; // a style sheet
+    QString id;
+    QString href; // a use's reference, as written
+    QTransform transform;
+    std::optional<QRectF> viewBox;
+    bool viewBoxEmpty = false; // a viewBox of zero width or height: nothing is drawn
+    AspectRatio aspect;
+    std::optional<SvgLength> x, y, width, height;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+struct SvgDocumentHandler::Frame {
+    QString name;         // local name
+    bool svg = false;     // an element of SVG (its namespace, or none)
+    bool rendered = true; // drawn where it stands
+    bool childrenRendered = true;
+    bool visible = true; // visibility, inherited
+    bool moved = false;  // a transform or a nested viewport applies to it
+    bool inSwitch = false;
+    bool inText = false;
+    Node* node = nullptr; // the full reader's copy; null when left out
+};
+
+SvgDocumentHandler::SvgDocumentHandler(SvgFileClass* strict) : strict_(strict) {}
+
+SvgDocumentHandler::~SvgDocumentHandler() = default;
+
+void SvgDocumentHandler::documentLocator(const SaxLocator& locator) {
+    locator_ = &locator;
+    if (strict_)
+        strict_->documentLocator(locator);
+}
+
+qint64 SvgDocumentHandler::line() const {
+    return locator_ ? locator_->lineNumber() : 0;
+}
+
+QString SvgDocumentHandler::elementLabel(const QString& name) const {
+    return QStringLiteral("the <%1> at line %2").arg(name).arg(line());
+}
+
+void SvgDocumentHandler::refuseStrict(const QString& why) {
+    if (strictWhy_.isEmpty())
+        strictWhy_ = why;
+}
+
+void SvgDocumentHandler::failFull(const QString& message) {
+    if (fullError_.isEmpty())
+        fullError_ = message;
+}
+
+bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QString& sLocalName,
+                                      const QString& sQName, const SaxAttributes& oAttributes) {
+    if (strict_ && !strictFailed_ &&
+        !strict_->startElement(sNamespaceURI, sLocalName, sQName, oAttributes))
+        strictFailed_ = true;
+
+    const auto attribute = [&](const QString& name) {
+        return oAttributes.value(QStringView(), name);
+    };
+    const bool isRoot = stack_.empty();
+    const Frame parent = isRoot ? Frame{} : stack_.back();
+    Frame f;
+    f.name = sLocalName;
+    f.svg = sNamespaceURI == svgNamespace || sNamespaceURI.isEmpty();
+    f.rendered = parent.childrenRendered && f.svg && !parent.inText;
+    f.visible = parent.visible;
+    f.moved = parent.moved;
+    f.inSwitch = parent.inSwitch;
+    f.inText = parent.inText;
+    const QString label = elementLabel(sLocalName);
+
+    // Whether and how it is shown: attributes, then the style attribute over them.
+    const std::optional<QString> style = attribute(QStringLiteral("style"));
+    const auto property = [&](const QString& name) {
+        std::optional<QString> value = attribute(name);
+        if (style) {
+            if (std::optional<QString> fromStyle = styleProperty(*style, name))
+                value = fromStyle;
+        }
+        return value ? std::optional(value->trimmed()) : std::nullopt;
+    };
+    const std::optional<QString> display = property(QStringLiteral("display"));
+    const bool hidden = display == QLatin1String("none");
+    if (hidden)
+        f.rendered = false;
+    if (const std::optional<QString> visibility = property(QStringLiteral("visibility"))) {
+        if (*visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse"))
+            f.visible = false;
+        else if (*visibility == QLatin1String("visible"))
+            f.visible = true;
+    }
+    if (style) {
+        const std::optional<QString> cssTransform = styleProperty(*style, u"transform");
+        if (cssTransform && *cssTransform != QLatin1String("none") && f.rendered)
+            refuseStrict(label + QStringLiteral(" is moved by its style"));
+    }
+    QTransform transform;
+    QString transformError;
+    if (const std::optional<QString> text = attribute(QStringLiteral("transform")); text && f.svg) {
+        if (const std::optional<QTransform> t = parseTransformList(*text, transformError))
+            transform = *t;
+        if (!transform.isIdentity() || !transformError.isEmpty())
+            f.moved = true;
+    }
+
+    const QString& name = sLocalName;
+    if (!f.svg)
+        f.childrenRendered = false;
+    else if (isDefinitionContainer(name) || isShape(name) || name == QLatin1String("use") ||
+             name == QLatin1String("title") || name == QLatin1String("desc") ||
+             name == QLatin1String("metadata"))
+        f.childrenRendered = false;
+    else
+        f.childrenRendered = f.rendered;
+    if (f.svg && isText(name)) {
+        if (f.rendered && f.visible && !parent.inText) {
+            if (skipped_.empty() || skipped_.front().kind != QLatin1String("texte"))
+                skipped_.insert(skipped_.begin(), SkippedContent{QStringLiteral("texte"), {}});
+            skipped_.front().lines.push_back(line());
+        }
+        f.inText = true;
+    }
+    if (f.svg && name == QLatin1String("image") && f.rendered && f.visible) {
+        if (skipped_.empty() || skipped_.back().kind != QLatin1String("image"))
+            skipped_.push_back(SkippedContent{QStringLiteral("image"), {}});
+        skipped_.back().lines.push_back(line());
+    }
+
+    // The strict reader's view: what it reads must be shown as written, and nothing it passes
+    // over may be shown.
+    if (name == QLatin1String("path")) {
+        if (!f.svg)
+            refuseStrict(label + QStringLiteral(" is not an SVG path"));
+        else if (!f.rendered || !f.visible)
+            refuseStrict(label + QStringLiteral(" is not shown"));
+        else if (f.moved)
+            refuseStrict(label + QStringLiteral(" is moved by a transform"));
+        else if (f.inSwitch)
+            refuseStrict(label + QStringLiteral(" is one choice of a switch"));
+        else if (strictWhy_.isEmpty() && !strictFailed_)
+            checkStrictPath(f, attribute(QStringLiteral("d")).value_or(QString()));
+    } else if (f.svg && f.rendered && f.visible &&
+               (isShape(name) || name == QLatin1String("use"))) {
+        refuseStrict(label + QStringLiteral(" is a shape the strict reader does not read"));
+    }
+    if (f.svg && name == QLatin1String("svg") && !isRoot)
+        f.moved = true;
+    if (f.svg && name == QLatin1String("switch"))
+        f.inSwitch = true;
+
+    // The full reader's copy.
+    Node* into = isRoot ? nullptr : parent.node;
+    const bool keep = f.svg && fullError_.isEmpty() && (isRoot || into) && !f.inText &&
+                      (isRoot || isShape(name) || isDefinitionContainer(name) ||
+                       name == QLatin1String("g") || name == QLatin1String("a") ||
+                       name == QLatin1String("svg") || name == QLatin1String("use") ||
+                       name == QLatin1String("switch") || name == QLatin1String("style"));
+    if (isRoot && (!f.svg || name != QLatin1String("svg")))
+        failFull(
+            QStringLiteral("it is not an SVG drawing (its first element is <%1>)").arg(sQName));
+    if (keep && stack_.size() >= maximumNesting)
+        failFull(QStringLiteral("its elements are nested more than %1 deep (line %2)")
+                     .arg(maximumNesting)
+                     .arg(line()));
+    if (keep && !transformError.isEmpty())
+        failFull(label + QStringLiteral(" cannot be read: ") + transformError);
+    if (keep && ++elements_ > maximumElements)
+        failFull(QStringLiteral("it has more than %1 elements to draw (line %2)")
+                     .arg(maximumElements)
+                     .arg(line()));
+    if (!keep && f.svg && !isRoot) {
+        if (std::optional<QString> id = attribute(QStringLiteral("id")))
+            leftOut_.insert(*id);
+    }
+    if (keep && fullError_.isEmpty()) {
+        auto node = std::make_unique<Node>();
+        Node& n = *node;
+        n.line = line();
+        n.hidden = hidden;
+        n.transform = transform;
+        n.id = attribute(QStringLiteral("id")).value_or(QString());
+        const auto copy = [&](const QString& attributeName) {
+            if (std::optional<QString> v = attribute(attributeName))
+                n.attributes.emplace_back(attributeName, *v);
+        };
+        // A length attribute: checked, and written in user units where it has a fixed size.
+        const auto length = [&](const QString& attributeName,
+                                bool positive) -> std::optional<SvgLength> {
+            const std::optional<QString> text = attribute(attributeName);
+            if (!text || text->trimmed() == QLatin1String("auto"))
+                return std::nullopt;
+            const std::optional<SvgLength> l = parseLength(*text);
+            if (!l) {
+                failFull(label + QStringLiteral(" cannot be read: its %1 \"%2\" is not a length")
+                                     .arg(attributeName, text->simplified()));
+                return std::nullopt;
+            }
+            if (positive && l->value < 0) {
+                failFull(label +
+                         QStringLiteral(" cannot be read: its %1 is negative").arg(attributeName));
+                return std::nullopt;
+            }
+            return l;
+        };
+        const auto copyLength = [&](const QString& attributeName, bool positive) {
+            if (const std::optional<SvgLength> l = length(attributeName, positive)) {
+                const std::optional<double> units = l->inUserUnits();
+                n.attributes.emplace_back(attributeName, units
+                                                             ? formatSvgNumber(*units)
+                                                             : formatSvgNumber(l->value) + l->unit);
+            }
+        };
+        const auto readViewBox = [&] {
+            const std::optional<QString> text = attribute(QStringLiteral("viewBox"));
+            if (!text)
+                return;
+            const std::optional<std::vector<double>> v = parseNumberList(*text);
+            if (!v || v->size() != 4 || (*v)[2] < 0 || (*v)[3] < 0) {
+                failFull(label + QStringLiteral(" cannot be read: its viewBox \"%1\" is not four "
+                                                "numbers giving a place, a width and a height")
+                                     .arg(text->simplified()));
+                return;
+            }
+            if ((*v)[2] == 0 || (*v)[3] == 0)
+                n.viewBoxEmpty = true;
+            else
+                n.viewBox = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+            if (const std::optional<QString> a = attribute(QStringLiteral("preserveAspectRatio"))) {
+                if (const std::optional<AspectRatio> aspect = parseAspectRatio(*a))
+                    n.aspect = *aspect;
+                else
+                    failFull(label + QStringLiteral(" cannot be read: its preserveAspectRatio "
+                                                    "\"%1\" is not a known alignment")
+                                         .arg(a->simplified()));
+            }
+        };
+
+        copy(QStringLiteral("id"));
+        copy(QStringLiteral("class"));
+        for (const QString& test :
+             {QStringLiteral("requiredFeatures"), QStringLiteral("requiredExtensions"),
+              QStringLiteral("systemLanguage")})
+            copy(test);
+        if (hidden)
+            n.attributes.emplace_back(QStringLiteral("display"), QStringLiteral("none"));
+        if (const std::optional<QString> visibility = property(QStringLiteral("visibility")))
+            n.attributes.emplace_back(QStringLiteral("visibility"), *visibility);
+
+        if (isRoot) {
+            n.kind = Node::Kind::Root;
+            n.tag = QStringLiteral("svg");
+            readViewBox();
+            n.width = length(QStringLiteral("width"), true);
+            n.height = length(QStringLiteral("height"), true);
+            n.transform = QTransform(); // a transform on the root is SVG 2; left aside
+        } else if (name == QLatin1String("svg")) {
+            n.kind = Node::Kind::NestedSvg;
+            n.tag = QStringLiteral("g");
+            readViewBox();
+            n.x = length(QStringLiteral("x"), false);
+            n.y = length(QStringLiteral("y"), false);
+            n.width = length(QStringLiteral("width"), true);
+            n.height = length(QStringLiteral("height"), true);
+        } else if (name == QLatin1String("symbol")) {
+            n.kind = Node::Kind::Symbol;
+            n.tag = QStringLiteral("g");
+            readViewBox();
+        } else if (isDefinitionContainer(name)) {
+            n.kind = Node::Kind::Definitions;
+            n.tag = QStringLiteral("defs");
+            n.attributes.clear(); // their own id names no drawable element
+        } else if (name == QLatin1String("use")) {
+            n.kind = Node::Kind::Use;
+            n.tag = QStringLiteral("g");
+            n.href = attribute(QStringLiteral("href"))
+                         .value_or(oAttributes.value(xlinkNamespace, u"href").value_or(QString()))
+                         .trimmed();
+            n.x = length(QStringLiteral("x"), false);
+            n.y = length(QStringLiteral("y"), false);
+            n.width = length(QStringLiteral("width"), true);
+            n.height = length(QStringLiteral("height"), true);
+        } else if (name == QLatin1String("switch")) {
+            n.kind = Node::Kind::Switch;
+            n.tag = name;
+        } else if (name == QLatin1String("style")) {
+            n.kind = Node::Kind::Style;
+            n.tag = name;
+            n.attributes.clear();
+        } else if (isShape(name)) {
+            n.kind = Node::Kind::Shape;
+            n.tag = name;
+            if (name == QLatin1String("path")) {
+                const QString d = attribute(QStringLiteral("d")).value_or(QString());
+                QString plain;
+                plain.reserve(d.size() + d.size() / 4);
+                PathDataReader reader(d);
+                while (const std::optional<PathCommand> c = reader.next()) {
+                    if (!plain.isEmpty())
+                        plain += u' ';
+                    plain += QChar(c->letter);
+                    for (int i = 0; i < c->count; ++i) {
+                        plain += u' ';
+                        plain += formatSvgNumber(c->args[static_cast<size_t>(i)]);
+                    }
+                }
+                if (!reader.error().isEmpty())
+                    failFull(label + QStringLiteral(" cannot be read: its data ") + reader.error());
+                n.attributes.emplace_back(QStringLiteral("d"), plain);
+            } else if (name == QLatin1String("rect")) {
+                for (const char* a : {"x", "y"})
+                    copyLength(QString::fromLatin1(a), false);
+                for (const char* a : {"width", "height", "rx", "ry"})
+                    copyLength(QString::fromLatin1(a), true);
+            } else if (name == QLatin1String("circle")) {
+                copyLength(QStringLiteral("cx"), false);
+                copyLength(QStringLiteral("cy"), false);
+                copyLength(QStringLiteral("r"), true);
+            } else if (name == QLatin1String("ellipse")) {
+                copyLength(QStringLiteral("cx"), false);
+                copyLength(QStringLiteral("cy"), false);
+                copyLength(QStringLiteral("rx"), true);
+                copyLength(QStringLiteral("ry"), true);
+            } else if (name == QLatin1String("line")) {
+                for (const char* a : {"x1", "y1", "x2", "y2"})
+                    copyLength(QString::fromLatin1(a), false);
+            } else {
+                const QString text = attribute(QStringLiteral("points")).value_or(QString());
+                const std::optional<std::vector<double>> points = parseNumberList(text);
+                if (!points)
+                    failFull(label + QStringLiteral(" cannot be read: its points \"%1\" are not "
+                                                    "numbers")
+                                         .arg(text.simplified().left(40)));
+                else if (points->size() % 2 != 0)
+                    failFull(label + QStringLiteral(" cannot be read: its points have an odd "
+                                                    "number of coordinates"));
+                else {
+                    QString plain;
+                    for (size_t i = 0; i < points->size(); i += 2) {
+                        if (i > 0)
+                            plain += u' ';
+                        plain += formatSvgNumber((*points)[i]) + u',' +
+                                 formatSvgNumber((*points)[i + 1]);
+                    }
+                    n.attributes.emplace_back(QStringLiteral("points"), plain);
+                }
+            }
+        } else {
+            n.kind = Node::Kind::Group;
+            n.tag = QStringLiteral("g");
+        }
+        // Uses and nested svg elements write their transform with their placement.
+        if (!n.transform.isIdentity() && n.kind != Node::Kind::Use &&
+            n.kind != Node::Kind::NestedSvg)
+            n.attributes.emplace_back(QStringLiteral("transform"), matrixText(n.transform));
+        f.node = node.get();
+        if (isRoot)
+            root_ = std::move(node);
+        else
+            into->children.push_back(std::move(node));
+    }
+
+    // The root's viewBox drawn into a viewport of other proportions with
+    // preserveAspectRatio="none" stretches the drawing, which the strict reader ignores.
+    if (isRoot && f.svg && name == QLatin1String("svg") && root_ && root_->viewBox &&
+        root_->aspect.none && root_->width && root_->height) {
+        const std::optional<double> w = root_->width->inUserUnits();
+        const std::optional<double> h = root_->height->inUserUnits();
+        if (w && h && *w > 0 && *h > 0) {
+            const double sx = *w / root_->viewBox->width();
+            const double sy = *h / root_->viewBox->height();
+            if (std::abs(sx - sy) > 1e-9 * std::max(sx, sy))
+                refuseStrict(QStringLiteral("the drawing is stretched by its viewBox"));
+        }
+    }
+
+    stack_.push_back(std::move(f));
+    return true;
+}
+
+void SvgDocumentHandler::checkStrictPath(const Frame&, const QString& data) {
+    PathDataReader reader(data);
+    double startX = currentX_;
+    double startY = currentY_;
+    while (const std::optional<PathCommand> c = reader.next()) {
+        const auto& a = c->args;
+        switch (c->letter) {
+        case u'M':
+            currentX_ = startX = a[0];
+            currentY_ = startY = -a[1];
+            break;
+        case u'L':
+            expected_.push_back({currentX_, currentY_, a[0], -a[1], 0, 0, 0, 0});
+            currentX_ = a[0];
+            currentY_ = -a[1];
+            break;
+        case u'C':
+            expected_.push_back({currentX_, currentY_, a[4], -a[5], a[0], a[1], a[2], a[3]});
+            currentX_ = a[4];
+            currentY_ = -a[5];
+            break;
+        case u'Z':
+        case u'z':
+            if (currentX_ != startX || currentY_ != startY)
+                refuseStrict(elementLabel(QStringLiteral("path")) +
+                             QStringLiteral(" closes a shape with a line"));
+            break;
+        default:
+            refuseStrict(elementLabel(QStringLiteral("path")) +
+                         QStringLiteral(" has the command \"%1\"").arg(QChar(c->letter)));
+            return;
+        }
+    }
+    if (!reader.error().isEmpty())
+        refuseStrict(elementLabel(QStringLiteral("path")) + QStringLiteral(" has data that is "
+                                                                           "not SVG"));
+}
+
+bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString& sLocalName,
+                                    const QString& sQName) {
+    if (strict_ && !strictFailed_ && !strict_->endElement(sNamespaceURI, sLocalName, sQName))
+        strictFailed_ = true;
+    if (!stack_.empty()) {
+        const Frame& f = stack_.back();
+        if (f.node && f.node->kind == Node::Kind::Style) {
+            const QString& css = f.node->text;
+            if (css.contains(QLatin1String("display")) ||
+                css.contains(QLatin1String("visibility")) ||
+                css.contains(QLatin1String("transform")))
+                refuseStrict(QStringLiteral("a style sheet may hide or move shapes"));
+        }
+        stack_.pop_back();
+    }
+    return true;
+}
+
+void SvgDocumentHandler::characters(QStringView sChars) {
+    if (!stack_.empty() && stack_.back().node && stack_.back().node->kind == Node::Kind::Style)
+        stack_.back().node->text += sChars;
+}
+
+bool SvgDocumentHandler::strictReadsAll() const {
+    return strictVerdict().isEmpty();
+}
+
+QString SvgDocumentHandler::strictVerdict() const {
+    if (!strict_)
+        return QStringLiteral("the strict reader did not read it");
+    if (strictFailed_)
+        return QStringLiteral("the strict reader cannot read it: ") + strict_->failure();
+    if (!strictWhy_.isEmpty())
+        return strictWhy_;
+    const LineList& read = strict_->lineList;
+    if (read.empty())
+        return QStringLiteral("the strict reader finds nothing to draw");
+    if (read.size() != expected_.size())
+        return QStringLiteral("the strict reader reads other segments than the file holds");
+    for (size_t i = 0; i < read.size(); ++i) {
+        const LineClass& l = *read[i];
+        const std::array<double, 8> got = {l.x1,      l.y1,      l.x2,      l.y2,
+                                           l.x1Curve, l.y1Curve, l.x2Curve, l.y2Curve};
+        if (got != expected_[i])
+            return QStringLiteral("the strict reader misreads segment %1").arg(i + 1);
+    }
+    return {};
+}
+
+namespace {
+
+// Writes the full reader's tree for Qt SVG.
+class SceneWriter {
+public:
+    using Node = SvgDocumentHandler::Node;
+
+    SceneWriter(const Node& root, const QSet<QString>& leftOut) : leftOut_(leftOut) { index(root); }
+
+    // Checks the references and the number of shapes they draw; a message when they fail.
+    QString check(const Node& root) {
+        QString error;
+        count(root, error);
+        return error;
+    }
+
+    QByteArray write(const Node& root, const QRectF& viewport) {
+        QByteArray out;
+        QXmlStreamWriter w(&out);
+        w.writeStartElement(QStringLiteral("svg"));
+        w.writeDefaultNamespace(svgNamespace);
+        w.writeNamespace(xlinkNamespace, QStringLiteral("xlink"));
+        w.writeAttribute(QStringLiteral("viewBox"),
+                         QStringLiteral("%1 %2 %3 %4")
+                             .arg(formatSvgNumber(viewport.x()), formatSvgNumber(viewport.y()),
+                                  formatSvgNumber(viewport.width()),
+                                  formatSvgNumber(viewport.height())));
+        w.writeAttribute(QStringLiteral("width"), formatSvgNumber(viewport.width()));
+        w.writeAttribute(QStringLiteral("height"), formatSvgNumber(viewport.height()));
+        viewports_.push_back(viewport.size());
+        for (const auto& child : root.children)
+            writeNode(w, *child);
+        w.writeEndElement();
+        return out;
+    }
+
+private:
+    void index(const Node& node) {
+        if (!node.id.isEmpty() && !ids_.contains(node.id) && node.kind != Node::Kind::Definitions)
+            ids_.insert(node.id, &node);
+        for (const auto& child : node.children)
+            index(*child);
+    }
+
+    // The element a use draws, or a message.
+    const Node* target(const Node& use, QString& error) const {
+        if (use.href.isEmpty())
+            return nullptr;
+        if (!use.href.startsWith(u'#')) {
+            error = QStringLiteral("the <use> at line %1 refers to \"%2\" in another file, which "
+                                   "is not read")
+                        .arg(use.line)
+                        .arg(use.href);
+            return nullptr;
+        }
+        const Node* t = ids_.value(use.href.mid(1));
+        if (!t && !leftOut_.contains(use.href.mid(1)))
+            error = QStringLiteral("the <use> at line %1 refers to \"%2\", which the drawing does "
+                                   "not hold")
+                        .arg(use.line)
+                        .arg(use.href);
+        return t;
+    }
+
+    // The shapes a node draws, its uses followed; refuses loops and too many copies.
+    qint64 count(const Node& node, QString& error) {
+        if (!error.isEmpty() || node.hidden)
+            return 0;
+        if (const auto it = counted_.find(&node); it != counted_.end())
+            return it->second;
+        if (counting_.contains(&node)) {
+            error =
+                QStringLiteral("the <use> at line %1 draws itself again and again").arg(node.line);
+            return 0;
+        }
+        counting_.insert(&node);
+        qint64 shapes = node.kind == Node::Kind::Shape ? 1 : 0;
+        if (node.kind == Node::Kind::Use) {
+            if (const Node* t = target(node, error))
+                shapes += count(*t, error);
+        }
+        for (const auto& child : node.children) {
+            if (child->kind == Node::Kind::Definitions || child->kind == Node::Kind::Symbol)
+                continue; // drawn only through a use, and counted there
+            shapes += count(*child, error);
+        }
+        counting_.remove(&node);
+        if (shapes > maximumShapes && error.isEmpty())
+            error = QStringLiteral("its copies (use elements) would draw more than %1 shapes")
+                        .arg(maximumShapes);
+        counted_[&node] = shapes;
+        return shapes;
+    }
+
+    double viewportReference(bool horizontal) const {
+        const QSizeF v = viewports_.back();
+        return horizontal ? v.width() : v.height();
+    }
+
+    void writeAttributes(QXmlStreamWriter& w, const Node& node, bool withId = true) {
+        for (const auto& [name, value] : node.attributes) {
+            if (!withId && name == QLatin1String("id"))
+                continue;
+            w.writeAttribute(name, value);
+        }
+    }
+
+    void writeChildren(QXmlStreamWriter& w, const Node& node) {
+        for (const auto& child : node.children)
+            writeNode(w, *child);
+    }
+
+    // The transform of a new viewport: a nested svg element (place and box the same), or a
+    // symbol (box) drawn by a use (place) at x, y with width and height, in Qt's order: the
+    // viewBox mapping first. Nothing when the viewport is empty.
+    std::optional<QTransform> placement(const Node& place, const Node& box) const {
+        const double width = resolve(place.width, viewportReference(true), viewportReference(true));
+        const double height =
+            resolve(place.height, viewportReference(false), viewportReference(false));
+        if (box.viewBoxEmpty || width <= 0 || height <= 0)
+            return std::nullopt;
+        QTransform t = QTransform::fromTranslate(resolve(place.x, viewportReference(true), 0),
+                                                 resolve(place.y, viewportReference(false), 0));
+        if (box.viewBox)
+            t = viewBoxTransform(*box.viewBox, box.aspect, QRectF(0, 0, width, height)) * t;
+        return t;
+    }
+
+    void writeNode(QXmlStreamWriter& w, const Node& node) {
+        switch (node.kind) {
+        case Node::Kind::NestedSvg: {
+            const std::optional<QTransform> t = placement(node, node);
+            if (!t)
+                return;
+            w.writeStartElement(QStringLiteral("g"));
+            writeAttributes(w, node);
+            w.writeAttribute(QStringLiteral("transform"), matrixText(*t * node.transform));
+            viewports_.push_back(
+                node.viewBox
+                    ? node.viewBox->size()
+                    : QSizeF(resolve(node.width, viewportReference(true), viewportReference(true)),
+                             resolve(node.height, viewportReference(false),
+                                     viewportReference(false))));
+            writeChildren(w, node);
+            viewports_.pop_back();
+            w.writeEndElement();
+            return;
+        }
+        case Node::Kind::Symbol:
+            w.writeStartElement(QStringLiteral("defs"));
+            w.writeStartElement(QStringLiteral("g"));
+            writeAttributes(w, node);
+            // Its children are laid out in the viewBox's units, whatever the use's viewport.
+            if (node.viewBox)
+                viewports_.push_back(node.viewBox->size());
+            else
+                viewports_.push_back(viewports_.back());
+            writeChildren(w, node);
+            viewports_.pop_back();
+            w.writeEndElement();
+            w.writeEndElement();
+            return;
+        case Node::Kind::Use: {
+            QString ignored;
+            const Node* t = target(node, ignored);
+            if (!t)
+                return;
+            QTransform place =
+                QTransform::fromTranslate(resolve(node.x, viewportReference(true), 0),
+                                          resolve(node.y, viewportReference(false), 0));
+            if (t->kind == Node::Kind::Symbol) {
+                const std::optional<QTransform> symbol = placement(node, *t);
+                if (!symbol)
+                    return;
+                place = *symbol;
+            }
+            w.writeStartElement(QStringLiteral("g"));
+            writeAttributes(w, node);
+            w.writeAttribute(QStringLiteral("transform"), matrixText(place * node.transform));
+            w.writeEmptyElement(QStringLiteral("use"));
+            w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.href);
+            w.writeEndElement();
+            return;
+        }
+        case Node::Kind::Style:
+            w.writeStartElement(QStringLiteral("style"));
+            w.writeAttribute(QStringLiteral("type"), QStringLiteral("text/css"));
+            w.writeCharacters(node.text);
+            w.writeEndElement();
+            return;
+        default:
+            w.writeStartElement(node.tag);
+            writeAttributes(w, node);
+            writeChildren(w, node);
+            w.writeEndElement();
+            return;
+        }
+    }
+
+    const QSet<QString>& leftOut_;
+    QHash<QString, const Node*> ids_;
+    std::map<const Node*, qint64> counted_;
+    QSet<const Node*> counting_;
+    std::vector<QSizeF> viewports_;
+};
+
+} // namespace
+
+std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
+    if (!fullError_.isEmpty())
+        return fullError_;
+    if (!root_)
+        return QStringLiteral("it is not an SVG drawing");
+    SvgScene scene;
+    scene.skipped = skipped_;
+    const Node& root = *root_;
+    if (root.viewBox) {
+        scene.viewport = *root.viewBox;
+        if (root.aspect.none && root.width && root.height) {
+            const std::optional<double> w = root.width->inUserUnits();
+            const std::optional<double> h = root.height->inUserUnits();
+            if (w && h && *w > 0 && *h > 0)
+                scene.rootTransform = QTransform::fromScale(1, (*h / root.viewBox->height()) /
+                                                                   (*w / root.viewBox->width()));
+        }
+    } else {
+        const double width = resolve(root.width, 100, 100);
+        const double height = resolve(root.height, 100, 100);
+        scene.viewport = QRectF(0, 0, width > 0 ? width : 100, height > 0 ? height : 100);
+    }
+    if (root.viewBoxEmpty)
+        return scene; // draws nothing
+    SceneWriter writer(root, leftOut_);
+    if (const QString error = writer.check(root); !error.isEmpty())
+        return error;
+    scene.document = writer.write(root, scene.viewport);
+    return scene;
+}

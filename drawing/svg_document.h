@@ -1,0 +1,96 @@
+#pragma once
+
+#include "sax_reader.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+
+#include <array>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class SvgFileClass;
+
+// What a drawing shows but the robot does not draw: text and pictures.
+struct SkippedContent {
+    QString kind;              // "texte" or "image", as the card list names them
+    std::vector<qint64> lines; // the lines of their elements, in document order
+};
+
+// A drawing file as the full reader hands it to Qt SVG: a plain SVG document holding only what
+// is drawn, every shape in the coordinates of the file's root element (its user units).
+struct SvgScene {
+    QByteArray document;
+    // The part of the root's user space that the document's root maps onto itself.
+    QRectF viewport;
+    // Applied to every outline after drawing: the stretch of a root viewBox drawn with
+    // preserveAspectRatio="none" into a viewport of other proportions; the identity otherwise.
+    QTransform rootTransform;
+    std::vector<SkippedContent> skipped;
+};
+
+// Reads an SVG file in one parse for both readers.
+//
+// For the full reader it keeps the elements that draw (svg, g, a, switch, defs, use, symbol,
+// path, rect, circle, ellipse, line, polyline, polygon, style sheets) with the attributes that
+// decide where and whether they are drawn, checks those attributes and writes them in a plain
+// form; it turns nested svg elements and symbols into groups with their viewBox transforms,
+// keeps the insides of clipPath, mask, marker and pattern as definitions only, and leaves out
+// text and pictures (counting those that would be shown) and everything outside SVG.
+//
+// Given the strict reader, it passes every element on to it and tells at the end whether that
+// reader read the file completely and correctly: the strict reader succeeded, every path it read
+// is shown as written (absolute M, L and C only, no transform, not hidden) and read as the SVG
+// grammar reads it, and nothing else is shown that it passes over (shapes, use, nested svg).
+class SvgDocumentHandler : public SaxContentHandler {
+public:
+    explicit SvgDocumentHandler(SvgFileClass* strict = nullptr);
+    ~SvgDocumentHandler() override;
+
+    void documentLocator(const SaxLocator& locator) override;
+    bool startElement(const QString& sNamespaceURI, const QString& sLocalName,
+                      const QString& sQName, const SaxAttributes& oAttributes) override;
+    bool endElement(const QString& sNamespaceURI, const QString& sLocalName,
+                    const QString& sQName) override;
+    void characters(QStringView sChars) override;
+
+    // After the parse: the document for Qt SVG, or what could not be read (an element and its
+    // line, in words for the user).
+    std::variant<SvgScene, QString> scene() const;
+
+    // After a parse with the strict reader: whether that reader's drawing is the file's.
+    bool strictReadsAll() const;
+    // Why not, for tests and diagnostics; empty when it does.
+    QString strictVerdict() const;
+
+    struct Node;
+
+private:
+    struct Frame;
+    void refuseStrict(const QString& why);
+    void failFull(const QString& message);
+    QString elementLabel(const QString& name) const;
+    qint64 line() const;
+    void checkStrictPath(const Frame& frame, const QString& data);
+
+    SvgFileClass* strict_;
+    const SaxLocator* locator_ = nullptr;
+    std::vector<Frame> stack_;
+    std::unique_ptr<Node> root_;
+    QString fullError_;
+    qint64 elements_ = 0; // in the full reader's copy
+    QString strictWhy_;
+    bool strictFailed_ = false;
+    // The segments a correct reading of the strict dialect gives, to compare with the strict
+    // reader's: start, end and the two control points of each.
+    std::vector<std::array<double, 8>> expected_;
+    double currentX_ = 0;
+    double currentY_ = 0;
+    std::vector<SkippedContent> skipped_;
+    QSet<QString> leftOut_; // ids of SVG elements the full reader leaves out (text, pictures…)
+};
