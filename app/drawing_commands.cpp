@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "atomic_file.h"
 #include "card_list.h"
 #include "drawing_transmission.h"
 #include "preview.h"
@@ -82,9 +83,10 @@ std::optional<QString> writePreview(const LineList& lines, const QString& size,
     paintPreview(painter, QRectF(0, 0, previewSide, previewSide),
                  std::get<PreviewPicture>(planned));
     painter.end();
-    if (!image.save(path, "PNG"))
-        return QStringLiteral("The preview cannot be written to \"%1\".")
-            .arg(QDir::toNativeSeparators(path));
+    if (const auto reason =
+            writeFileAtomically(path, [&](QIODevice& out) { return image.save(&out, "PNG"); }))
+        return QStringLiteral("The preview cannot be written to \"%1\": %2.")
+            .arg(QDir::toNativeSeparators(path), *reason);
     return std::nullopt;
 }
 

@@ -1,33 +1,79 @@
 #include "program_file.h"
 
 #include "atomic_file.h"
-#include "ini_file.h"
+#include "text_codec.h"
 
-#include <QFile>
-#include <QStringDecoder>
+namespace {
+
+bool isLineEnd(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// What comes before a field and around an unquoted one: the blanks that trimming drops.
+bool isBlank(QChar c) {
+    return c.isSpace() && !isLineEnd(c);
+}
+
+QString tooManyEntries() {
+    static_assert(maxProgramEntries == 32767);
+    return QStringLiteral("it holds more than 32,767 cards, the most a program can hold");
+}
+
+} // namespace
+
+ProgramFileBytes programFileBytes(const QStringList& entries) {
+    if (entries.size() > maxProgramEntries)
+        return {{}, tooManyEntries()};
+    QString text;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries[i];
+        const auto refuse = [&](const QString& why) {
+            return ProgramFileBytes{{}, QStringLiteral("entry %1 %2").arg(i + 1).arg(why)};
+        };
+        if (entry.isEmpty())
+            return refuse(QStringLiteral("is empty, and an empty line ends a program file"));
+        if (!QStringView(entry).isValidUtf16())
+            return refuse(QStringLiteral("holds a character that cannot be written"));
+        const bool plain = !isBlank(entry.front()) && !isBlank(entry.back()) &&
+                           !entry.startsWith(u'"') && !entry.contains(u',') &&
+                           !entry.contains(u'\r') && !entry.contains(u'\n');
+        if (plain) {
+            text += entry;
+        } else if (!entry.contains(u'"')) {
+            text += u'"' + entry + u'"';
+        } else {
+            return refuse(QStringLiteral("holds a double quotation mark as well as a comma, a line "
+                                         "break or blanks at its ends, which a program file "
+                                         "cannot give back"));
+        }
+        text += QStringLiteral("\r\n");
+    }
+    QByteArray bytes = text.toUtf8();
+    // Reading drops one byte-order mark: a first entry that begins with one keeps it.
+    if (bytes.startsWith(utf8Bom))
+        bytes.prepend(utf8Bom.data(), utf8Bom.size());
+    return {bytes, {}};
+}
 
 std::optional<QString> writeProgramFile(const QString& path, const QStringList& entries) {
-    QByteArray bytes;
-    for (const QString& entry : entries)
-        bytes += entry.toUtf8() + "\r\n";
-    return writeFileAtomically(path, bytes);
+    const ProgramFileBytes file = programFileBytes(entries);
+    if (!file.error.isEmpty())
+        return file.error;
+    return writeFileAtomically(path, file.bytes);
 }
 
 QStringList parseProgramText(const QString& text) {
     QStringList entries;
     qsizetype pos = 0;
     const qsizetype n = text.size();
-    const auto atLineEnd = [&](qsizetype i) {
-        return text[i] == u'\r' || text[i] == u'\n';
-    };
     // Moves past one line end (CR LF, LF or CR).
     const auto skipLineEnd = [&](qsizetype i) {
         if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
             return i + 2;
         return i + 1;
     };
-    while (pos < n) {
-        while (pos < n && (text[pos] == u' ' || text[pos] == u'\t'))
+    while (pos < n && entries.size() <= maxProgramEntries) {
+        while (pos < n && isBlank(text[pos]))
             ++pos;
         QString field;
         if (pos < n && text[pos] == u'"') {
@@ -36,11 +82,11 @@ QStringList parseProgramText(const QString& text) {
             field = text.mid(pos + 1, end - pos - 1);
             pos = close < 0 ? n : close + 1;
             // Whatever follows the closing quote up to the separator is not part of the field.
-            while (pos < n && text[pos] != u',' && !atLineEnd(pos))
+            while (pos < n && text[pos] != u',' && !isLineEnd(text[pos]))
                 ++pos;
         } else {
             const qsizetype start = pos;
-            while (pos < n && text[pos] != u',' && !atLineEnd(pos))
+            while (pos < n && text[pos] != u',' && !isLineEnd(text[pos]))
                 ++pos;
             field = text.mid(start, pos - start).trimmed();
         }
@@ -53,14 +99,21 @@ QStringList parseProgramText(const QString& text) {
     return entries;
 }
 
+ProgramFileRead parseProgramBytes(const QByteArray& bytes) {
+    const DecodedText decoded = decodeTextFile(bytes);
+    if (!decoded.problem.isEmpty())
+        return {{}, decoded.problem};
+    QStringList entries = parseProgramText(decoded.text);
+    if (entries.size() > maxProgramEntries)
+        return {{}, tooManyEntries()};
+    return {entries, {}};
+}
+
 ProgramFileRead readProgramFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = decodeWindows1252(bytes);
-    return {parseProgramText(text), {}};
+    const WholeFile file = readWholeFile(path, maxTextFileBytes, QStringLiteral("a program file"));
+    if (!file.exists)
+        return {{}, QStringLiteral("the file does not exist")};
+    if (!file.error.isEmpty())
+        return {{}, file.error};
+    return parseProgramBytes(file.bytes);
 }

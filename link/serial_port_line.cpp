@@ -53,7 +53,13 @@ SerialPortLine::~SerialPortLine() {
 }
 
 QString SerialPortLine::failure(const QString& what) const {
-    return QStringLiteral("The serial port %1 %2: %3.").arg(device_, what, port_.errorString());
+    QString reason = port_.errorString();
+#ifdef Q_OS_UNIX
+    // What the system says of a file or device that takes no line settings.
+    if (reason == QString::fromLocal8Bit(std::strerror(ENOTTY)))
+        reason = QStringLiteral("it is not a serial device");
+#endif
+    return QStringLiteral("The serial port %1 %2: %3.").arg(device_, what, reason);
 }
 
 std::optional<QString> SerialPortLine::open(const LineSettings& settings) {

@@ -1,10 +1,10 @@
 #include "trail_picture.h"
 
+#include "atomic_file.h"
 #include "numbers.h"
 
 #include <QDir>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +24,11 @@ QString point(const QPointF& p) {
     return coordinate(p.x()) + u',' + coordinate(-p.y());
 }
 
-std::optional<QString> save(const QString& path, const std::function<bool(QSaveFile&)>& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit())
+template <typename Content>
+std::optional<QString> save(const QString& path, const Content& content) {
+    if (const auto reason = writeFileAtomically(path, content))
         return QStringLiteral("The file \"%1\" cannot be written: %2.")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+            .arg(QDir::toNativeSeparators(path), *reason);
     return std::nullopt;
 }
 
@@ -120,10 +120,9 @@ QImage trailImage(const std::vector<TrailSegment>& trail) {
 
 std::optional<QString> writeTrailPng(const std::vector<TrailSegment>& trail, const QString& path) {
     const QImage image = trailImage(trail);
-    return save(path, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+    return save(path, std::function([&](QIODevice& out) { return image.save(&out, "PNG"); }));
 }
 
 std::optional<QString> writeTrailSvg(const std::vector<TrailSegment>& trail, const QString& path) {
-    const QByteArray text = trailSvg(trail).toUtf8();
-    return save(path, [&](QSaveFile& file) { return file.write(text) == text.size(); });
+    return save(path, trailSvg(trail).toUtf8());
 }

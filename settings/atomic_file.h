@@ -1,11 +1,50 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
-// Replaces a file with the given bytes through a temporary file and a rename, so that a failure
-// or an interruption leaves the previous file whole. A link is followed: the file it points at
-// is replaced. Returns the reason of a failure, or nothing.
+// Files the console reads whole and files it writes: the settings file, program files, the
+// virtual robot's pictures.
+
+// The most the console reads of a settings or program file. No real file comes near it; it
+// keeps a wrong file (a device, a film) from taking the memory.
+inline constexpr qint64 maxTextFileBytes = 64 * 1024 * 1024;
+
+struct WholeFile {
+    QByteArray bytes;
+    bool exists = false;
+    QString error; // why an existing file could not be read, or empty
+};
+
+// Reads a file whole. A file of more than maxBytes is not read: the error names the limit and
+// what the file is ("a settings file").
+WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kind);
+
+// Replaces a file with the given bytes: they go to a new file in the same folder, which is
+// written out to the disk and then renamed over the old one, so that a failure at any step (a
+// full disk included) leaves the previous file whole, and an interruption never leaves half a
+// file. The new file keeps the old one's permissions, and its owner and group where the process
+// may set them. A link is followed: the file it points at is replaced. Returns the reason of a
+// failure, or nothing.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The same with the bytes that produce() writes into a device, such as a picture's encoder; false
+// from it fails the write (the file is left as it was).
+std::optional<QString> writeFileAtomically(const QString& path,
+                                           const std::function<bool(QIODevice&)>& produce);
+
+// The system calls of a replacement, which tests swap for failing ones (a device that fails on a
+// write, on the flush to the disk, on the close). Each returns 0 or the error number.
+struct AtomicWriteCalls {
+    std::function<int(int fd, const char* data, qint64 size, qint64* written)> write;
+    std::function<int(int fd)> sync;
+    std::function<int(int fd)> close;
+    std::function<int(const QByteArray& from, const QByteArray& to)> rename;
+};
+AtomicWriteCalls systemAtomicWriteCalls();
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                           const AtomicWriteCalls& calls);

@@ -48,7 +48,7 @@ bool cardListClass::init() {
         return fail(QStringLiteral("the file does not exist."));
     const IniFile ini = IniFile::load(iniPath_);
     if (!ini.existed())
-        return fail(QStringLiteral("the file cannot be read."));
+        return fail(ini.loadError() + u'.');
     for (const QString& name : allCardNames()) {
         if (!loadCard(ini, name))
             return false;

@@ -3,23 +3,10 @@
 #include "atomic_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
-
-// Characters of 0x80-0x9F in Windows-1252; the undefined ones keep their own number.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-bool isValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
 
 QString describe(const QString& section, const QString& key, const QString& path) {
     return QStringLiteral("Cannot save the setting \"%1\" of section [%2] in \"%3\"")
@@ -38,133 +25,168 @@ QString withoutLineEnd(const QString& line) {
     return line.left(n);
 }
 
-QString lineEnd(const QString& line) {
-    return line.mid(withoutLineEnd(line).size());
+QString unreadableReason(const QString& loadError) {
+    return QStringLiteral("the file cannot be read (%1), so nothing is written to it")
+        .arg(loadError);
 }
 
-// Section name of a header line, or nothing when the line is not a header.
-std::optional<QString> headerName(const QString& trimmed) {
-    if (!trimmed.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype close = trimmed.indexOf(u']');
-    if (close < 0)
-        return std::nullopt;
-    return trimmed.mid(1, close - 1).trimmed();
+QString tooBigReason() {
+    return QStringLiteral("the file would grow beyond %1 MiB, the most a settings file may hold")
+        .arg(IniFile::maxFileBytes / (1024 * 1024));
 }
 
 } // namespace
 
-QString decodeWindows1252(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(cp1252High[b - 0x80]) : QChar(b));
-    }
-    return out;
-}
-
-std::optional<QByteArray> encodeWindows1252(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        int found = -1;
-        for (int i = 0; i < 32; ++i) {
-            if (cp1252High[i] == u) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0)
-            return std::nullopt;
-        out.append(static_cast<char>(0x80 + found));
-    }
-    return out;
-}
-
 IniFile IniFile::load(const QString& path) {
+    const WholeFile file = readWholeFile(path, maxFileBytes, QStringLiteral("a settings file"));
+    if (file.exists && file.error.isEmpty())
+        return fromBytes(path, file.bytes);
     IniFile ini;
     ini.path_ = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ini.reindex();
-        return ini;
-    }
-    ini.existed_ = true;
-    QByteArray bytes = file.readAll();
-    QString text;
-    if (isValidUtf8(bytes)) {
-        ini.encoding_ = IniEncoding::Utf8;
-        if (bytes.startsWith("\xEF\xBB\xBF")) {
-            ini.bom_ = true;
-            bytes.remove(0, 3);
-        }
-        text = QString::fromUtf8(bytes);
-    } else {
-        ini.encoding_ = IniEncoding::Windows1252;
-        text = decodeWindows1252(bytes);
-    }
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        end = end < 0 ? text.size() : end + 1;
-        ini.lines_.append(text.mid(start, end - start));
-        start = end;
-    }
-    // New lines follow the file's own line ending.
-    for (const QString& line : std::as_const(ini.lines_)) {
-        if (line.endsWith(u'\n')) {
-            ini.eol_ = line.endsWith(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")
-                                                             : QStringLiteral("\n");
-            break;
-        }
-    }
-    ini.reindex();
+    ini.loadError_ = file.error;
     return ini;
 }
 
-void IniFile::reindex() {
-    sections_.clear();
-    SectionIndex* current = nullptr;
-    for (int i = 0; i < lines_.size(); ++i) {
-        const QString trimmed = withoutLineEnd(lines_[i]).trimmed();
-        if (const auto name = headerName(trimmed)) {
-            const QString folded = fold(*name);
-            if (sections_.contains(folded)) {
-                current = nullptr; // a repeated section is never reached by a lookup
-            } else {
-                current = &sections_[folded];
-                current->header = i;
-                current->lastContent = i;
-            }
-            continue;
+IniFile IniFile::fromBytes(const QString& path, const QByteArray& bytes) {
+    IniFile ini;
+    ini.path_ = path;
+    const TextFileStart start = textFileStart(bytes);
+    if (!start.problem.isEmpty()) {
+        ini.loadError_ = start.problem;
+        return ini;
+    }
+    ini.existed_ = true;
+    ini.text_ = start.encoding;
+    ini.bom_ = bytes.first(start.bomSize);
+    ini.body_ = bytes.sliced(start.bomSize);
+    ini.starts_ = lineStarts(ini.body_, ini.text_);
+    // New lines follow the file's own line end.
+    for (qsizetype i = 0; i < ini.lineCount(); ++i) {
+        const QString line = ini.lineText(i);
+        const QString end = line.mid(withoutLineEnd(line).size());
+        if (!end.isEmpty()) {
+            ini.eol_ = end;
+            break;
         }
-        if (!current || trimmed.isEmpty())
-            continue;
-        current->lastContent = i;
-        const qsizetype eq = trimmed.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString key = fold(trimmed.left(eq).trimmed());
-        if (!current->keys.contains(key))
-            current->keys.insert(key, i);
+    }
+    ini.index();
+    return ini;
+}
+
+QString IniFile::loadErrorMessage() const {
+    return QStringLiteral("The settings file \"%1\" cannot be read: %2.")
+        .arg(QDir::toNativeSeparators(path_), loadError_);
+}
+
+QString IniFile::lineText(qsizetype i) const {
+    return decodeLine(QByteArrayView(body_).sliced(lineBegin(i), lineEnd(i) - lineBegin(i)), text_);
+}
+
+IniFile::ParsedLine IniFile::parse(qsizetype i) const {
+    ParsedLine p;
+    p.text = lineText(i);
+    QStringView text(p.text);
+    while (!text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r'))
+        text.chop(1);
+    // Byte-order marks beyond the first stay in the file but do not hide the first line.
+    if (i == 0) {
+        while (!text.isEmpty() && text.front() == QChar(0xFEFF))
+            text = text.sliced(1);
+    }
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        p.kind = ParsedLine::Blank;
+        return p;
+    }
+    if (trimmed.startsWith(u'[')) {
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close >= 0) {
+            p.kind = ParsedLine::Header;
+            p.name = trimmed.sliced(1, close - 1).trimmed();
+            return p;
+        }
+    }
+    const qsizetype eq = trimmed.indexOf(u'=');
+    if (eq >= 0) {
+        p.kind = ParsedLine::Key;
+        p.name = trimmed.first(eq).trimmed();
+        p.rest = trimmed.sliced(eq + 1);
+    }
+    return p;
+}
+
+void IniFile::index() {
+    sections_.clear();
+    keys_.clear();
+    qsizetype utf8Lines = 0;
+    qsizetype windowsLines = 0;
+    qint64 owner = -1;
+    QString ownerName;
+    for (qsizetype i = 0; i < lineCount(); ++i) {
+        if (!isUtf16(text_)) {
+            const auto used = nonAsciiEncoding8(
+                QByteArrayView(body_).sliced(lineBegin(i), lineEnd(i) - lineBegin(i)));
+            if (used)
+                ++(*used == TextEncoding::Utf8 ? utf8Lines : windowsLines);
+        }
+        const ParsedLine p = parse(i);
+        if (p.kind == ParsedLine::Header) {
+            owner = i;
+            ownerName = fold(p.name);
+            sections_.push_back(
+                {hashOf(ownerName), static_cast<quint32>(i), static_cast<quint32>(i)});
+        } else if (p.kind == ParsedLine::Key && owner >= 0) {
+            keys_.push_back({hashOf(ownerName, fold(p.name)), static_cast<quint32>(i),
+                             static_cast<quint32>(owner)});
+        }
+    }
+    std::sort(sections_.begin(), sections_.end());
+    std::sort(keys_.begin(), keys_.end());
+    switch (text_) {
+    case TextEncoding::Utf16LE:
+        encoding_ = IniEncoding::Utf16LE;
+        break;
+    case TextEncoding::Utf16BE:
+        encoding_ = IniEncoding::Utf16BE;
+        break;
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        encoding_ = windowsLines > utf8Lines ? IniEncoding::Windows1252 : IniEncoding::Utf8;
+        break;
     }
 }
 
+std::optional<quint32> IniFile::findSection(const QString& folded, size_t hash) const {
+    // The first section of a name is the one every lookup reaches.
+    for (auto it = std::lower_bound(sections_.begin(), sections_.end(), Entry{hash, 0, 0});
+         it != sections_.end() && it->hash == hash; ++it) {
+        if (fold(parse(it->line).name) == folded)
+            return it->line;
+    }
+    return std::nullopt;
+}
+
+std::optional<quint32> IniFile::findKey(const QString& section, const QString& key) const {
+    const QString foldedSection = fold(section.trimmed());
+    const auto owner = findSection(foldedSection, hashOf(foldedSection));
+    if (!owner)
+        return std::nullopt;
+    const QString foldedKey = fold(key.trimmed());
+    const size_t hash = hashOf(foldedSection, foldedKey);
+    for (auto it = std::lower_bound(keys_.begin(), keys_.end(), Entry{hash, 0, 0});
+         it != keys_.end() && it->hash == hash; ++it) {
+        if (it->owner == *owner && fold(parse(it->line).name) == foldedKey)
+            return it->line;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
-    const auto s = sections_.constFind(fold(section.trimmed()));
-    if (s == sections_.cend())
+    const auto line = findKey(section, key);
+    if (!line)
         return std::nullopt;
-    const auto k = s->keys.constFind(fold(key.trimmed()));
-    if (k == s->keys.cend())
-        return std::nullopt;
-    const QString line = withoutLineEnd(lines_[*k]).trimmed();
-    QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
+    const ParsedLine p = parse(*line);
+    QString v = p.rest.trimmed().toString();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     if (v.size() > maxValueLength) {
@@ -180,6 +202,65 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     return value(section, key).value_or(fallback);
 }
 
+std::optional<QByteArray> IniFile::encode(const QString& text, qsizetype overLine) const {
+    if (isUtf16(text_))
+        return encodeUtf16(text, text_);
+    TextEncoding preferred =
+        encoding_ == IniEncoding::Windows1252 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    if (overLine >= 0) {
+        const auto own = nonAsciiEncoding8(QByteArrayView(body_).sliced(
+            lineBegin(overLine), lineEnd(overLine) - lineBegin(overLine)));
+        preferred = own.value_or(preferred);
+    }
+    return encodeLine8(text, preferred);
+}
+
+WriteResult IniFile::insertLines(qsizetype after, const QStringList& lines,
+                                 const std::vector<Entry>& entries) {
+    // The line the new ones follow gets an end first if it has none; only the last line of the
+    // file can lack one.
+    QByteArray bytes;
+    if (after >= 0) {
+        const QString text = lineText(after);
+        if (withoutLineEnd(text).size() == text.size())
+            bytes = *encode(eol_, after);
+    }
+    std::vector<quint32> starts;
+    for (const QString& line : lines) {
+        const auto encoded = encode(line, -1);
+        if (!encoded)
+            return {false, QStringLiteral("the text holds a character that cannot be written")};
+        starts.push_back(static_cast<quint32>(bytes.size()));
+        bytes += *encoded;
+    }
+    if (body_.size() + bytes.size() > maxFileBytes)
+        return {false, tooBigReason()};
+    const qsizetype at = after + 1;
+    const qsizetype pos = at < lineCount() ? lineBegin(at) : body_.size();
+    body_.insert(pos, bytes);
+    for (quint32& s : starts)
+        s += static_cast<quint32>(pos);
+    for (qsizetype i = at; i < lineCount(); ++i)
+        starts_[i] += static_cast<quint32>(bytes.size());
+    starts_.insert(starts_.begin() + at, starts.begin(), starts.end());
+
+    const auto n = static_cast<quint32>(lines.size());
+    const auto first = static_cast<quint32>(at);
+    for (std::vector<Entry>* list : {&sections_, &keys_}) {
+        for (Entry& e : *list) {
+            if (e.line >= first)
+                e.line += n;
+            if (e.owner >= first)
+                e.owner += n;
+        }
+    }
+    for (const Entry& e : entries) {
+        std::vector<Entry>& list = e.line == e.owner ? sections_ : keys_;
+        list.insert(std::upper_bound(list.begin(), list.end(), e), e);
+    }
+    return {};
+}
+
 WriteResult IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const auto hasBreak = [](const QString& s) {
         return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(0));
@@ -191,30 +272,57 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
         return failure(section, key, path_, QStringLiteral("the key name is not valid"));
     if (hasBreak(value))
         return failure(section, key, path_, QStringLiteral("a value cannot hold a line break"));
-
-    const QString entry = key.trimmed() + u'=' + value;
-    const auto s = sections_.find(fold(section.trimmed()));
-    if (s != sections_.end()) {
-        const auto k = s->keys.constFind(fold(key.trimmed()));
-        if (k != s->keys.cend()) {
-            // Keep the key as the file spells it and the line's own ending.
-            const QString& old = lines_[*k];
-            const QString trimmed = withoutLineEnd(old).trimmed();
-            lines_[*k] =
-                trimmed.left(trimmed.indexOf(u'=')).trimmed() + u'=' + value + lineEnd(old);
-            return {};
-        }
-        const int after = s->lastContent;
-        if (!lines_[after].endsWith(u'\n'))
-            lines_[after] += eol_;
-        lines_.insert(after + 1, entry + eol_);
-    } else {
-        if (!lines_.isEmpty() && !lines_.last().endsWith(u'\n'))
-            lines_.last() += eol_;
-        lines_.append(u'[' + section.trimmed() + u']' + eol_);
-        lines_.append(entry + eol_);
+    if (!loadError_.isEmpty())
+        return {false,
+                describe(section, key, path_) + QStringLiteral(": ") + unreadableReason(loadError_),
+                true};
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (const auto line = findKey(sectionName, keyName)) {
+        // Keep the key as the file spells it, the line's own end and its encoding.
+        const QString old = lineText(*line);
+        const QString end = old.mid(withoutLineEnd(old).size());
+        const ParsedLine p = parse(*line);
+        const auto encoded = encode(p.name.toString() + u'=' + value, *line);
+        if (!encoded)
+            return failure(section, key, path_,
+                           QStringLiteral("the value holds a character that cannot be written"));
+        const QByteArray endBytes = *encode(end, *line);
+        const qsizetype begin = lineBegin(*line);
+        const qsizetype length = lineEnd(*line) - begin - endBytes.size();
+        const qsizetype delta = encoded->size() - length;
+        if (body_.size() + delta > maxFileBytes)
+            return failure(section, key, path_, tooBigReason());
+        body_.replace(begin, length, *encoded);
+        for (qsizetype i = *line + 1; i < lineCount(); ++i)
+            starts_[i] = static_cast<quint32>(starts_[i] + delta);
+        return {};
     }
-    reindex();
+
+    // A new key goes after the last line of its section, a new section at the end of the file.
+    const QString entry = keyName + u'=' + value + eol_;
+    const QString foldedSection = fold(sectionName);
+    const size_t sectionHash = hashOf(foldedSection);
+    const size_t keyHash = hashOf(foldedSection, fold(keyName));
+    WriteResult inserted;
+    if (const auto header = findSection(foldedSection, sectionHash)) {
+        qsizetype last = *header;
+        for (qsizetype i = *header + 1; i < lineCount(); ++i) {
+            const ParsedLine p = parse(i);
+            if (p.kind == ParsedLine::Header)
+                break;
+            if (p.kind != ParsedLine::Blank)
+                last = i;
+        }
+        const auto at = static_cast<quint32>(last + 1);
+        inserted = insertLines(last, {entry}, {{keyHash, at, *header}});
+    } else {
+        const auto at = static_cast<quint32>(lineCount());
+        inserted = insertLines(lineCount() - 1, {u'[' + sectionName + u']' + eol_, entry},
+                               {{sectionHash, at, at}, {keyHash, at + 1, at}});
+    }
+    if (!inserted)
+        return failure(section, key, path_, inserted.error);
     return {};
 }
 
@@ -222,23 +330,15 @@ WriteResult IniFile::save() const {
     if (const auto reason = saveReason())
         return {
             false,
-            QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *reason)};
+            QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *reason),
+            !loadError_.isEmpty()};
     return {};
 }
 
 std::optional<QString> IniFile::saveReason() const {
-    const QString text = lines_.join(QString());
-    QByteArray bytes;
-    if (encoding_ == IniEncoding::Windows1252) {
-        const auto encoded = encodeWindows1252(text);
-        if (!encoded)
-            return QStringLiteral("a value holds characters that the file's Windows-1252 "
-                                  "encoding cannot store");
-        bytes = *encoded;
-    } else {
-        bytes = (bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
-    }
-    return writeFileAtomically(path_, bytes);
+    if (!loadError_.isEmpty())
+        return unreadableReason(loadError_);
+    return writeFileAtomically(path_, bytes());
 }
 
 namespace OpenFile {

@@ -1,38 +1,60 @@
 #pragma once
 
-#include <QHash>
+#include "atomic_file.h"
+#include "text_codec.h"
+
+#include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Outcome of a write to the settings file. A failed write carries a message for the user that
 // names the file and the reason.
 struct WriteResult {
     bool ok = true;
     QString error;
+    // The write was refused because the file exists but cannot be read: a file that cannot be
+    // read is never written, so that nothing the console cannot see is lost.
+    bool unreadable = false;
     explicit operator bool() const { return ok; }
 };
 
-enum class IniEncoding { Utf8, Windows1252 };
+// The encoding a new line of the file gets.
+enum class IniEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
-// An INI file held as its lines, so that a write replaces one value and keeps every other byte.
+// An INI file held as its bytes, so that a write replaces one value and keeps every other byte.
 //
 // Reading follows the classic profile-string rules: section and key names match without regard
 // to case, the first matching section and key win, blanks around a value are dropped, a value in
 // a pair of matching quotation marks loses them, and a value is cut to its first 254 characters.
-// The file is decoded as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, and is
-// written back in the encoding it was read in.
+// Lines end with CR, LF or CR LF. The text follows text_codec.h: UTF-16 when the file begins with
+// a UTF-16 byte-order mark, otherwise each line UTF-8 when it is valid UTF-8 and Windows-1252
+// when not. A rewritten line keeps its line end and its encoding (UTF-8 when the new text cannot
+// be written in Windows-1252); a new line gets the file's first line end and the encoding most
+// of its lines have.
 class IniFile {
 public:
     static constexpr int maxValueLength = 254;
+    static constexpr qint64 maxFileBytes = maxTextFileBytes;
 
-    // Loads the file; a missing or unreadable file gives an empty document.
+    // Loads the file. A missing file gives an empty document that a save creates; a file that
+    // cannot be read gives an empty document with loadError() set, which is never saved.
     static IniFile load(const QString& path);
+    // A document of the given bytes, as load() would make of a file holding them.
+    static IniFile fromBytes(const QString& path, const QByteArray& bytes);
 
     const QString& path() const { return path_; }
+    // Whether the file was there and has been read.
     bool existed() const { return existed_; }
+    // Why the file, which exists, could not be read; empty when it was read or is missing.
+    const QString& loadError() const { return loadError_; }
+    // The message for the user about loadError(): the file's path and the reason.
+    QString loadErrorMessage() const;
     IniEncoding encoding() const { return encoding_; }
+    // The file's bytes as a save writes them.
+    QByteArray bytes() const { return bom_ + body_; }
 
     // The value as the profile-string reader returns it, or nothing when the section or the key
     // is missing. A key written with nothing after its equals sign gives the empty text.
@@ -41,32 +63,68 @@ public:
 
     // Stores a value in place: an existing key keeps its line's position, a new key goes after
     // the last line of its section, a new section goes at the end of the file. Section names
-    // with brackets or line breaks, key names with "=" or line breaks and values with line
-    // breaks cannot be stored and are refused.
+    // with brackets or line breaks, key names with "=" or line breaks, values with line breaks
+    // and text the file's encoding cannot hold are refused.
     WriteResult setValue(const QString& section, const QString& key, const QString& value);
 
-    // Replaces the file atomically (temporary file, then rename).
+    // Replaces the file atomically (see writeFileAtomically). A document whose file could not
+    // be read is not saved.
     WriteResult save() const;
     // The same, giving only the reason of a failure.
     std::optional<QString> saveReason() const;
 
 private:
-    struct SectionIndex {
-        int header = -1;          // line of the section header
-        int lastContent = -1;     // last non-blank line belonging to the section
-        QHash<QString, int> keys; // case-folded key -> line of its first occurrence
+    // A section header or a key line of the first section of its name. The hash is that of the
+    // case-folded section name, or of the section and the key; owner is the line of the section's
+    // header. Lines are counted from 0.
+    struct Entry {
+        size_t hash;
+        quint32 line;
+        quint32 owner;
+        bool operator<(const Entry& o) const {
+            return hash != o.hash ? hash < o.hash : line < o.line;
+        }
+    };
+    struct ParsedLine {
+        enum Kind { Other, Blank, Header, Key } kind = Other;
+        QString text;     // the line with its end
+        QStringView name; // section name or key, as written
+        QStringView rest; // the value of a key line, untrimmed
     };
 
-    void reindex();
-    static QString fold(const QString& s) { return s.toCaseFolded(); }
+    void index();
+    qsizetype lineCount() const { return static_cast<qsizetype>(starts_.size()); }
+    qsizetype lineBegin(qsizetype i) const { return starts_[i]; }
+    qsizetype lineEnd(qsizetype i) const {
+        return i + 1 < lineCount() ? starts_[i + 1] : body_.size();
+    }
+    QString lineText(qsizetype i) const; // with its line end
+    ParsedLine parse(qsizetype i) const;
+    std::optional<quint32> findSection(const QString& folded, size_t hash) const;
+    std::optional<quint32> findKey(const QString& section, const QString& key) const;
+    std::optional<QByteArray> encode(const QString& text, qsizetype overLine) const;
+    // Inserts whole lines (each with its end) after the given line (-1: at the start), with the
+    // index entries of the new lines, numbered as they will be.
+    WriteResult insertLines(qsizetype after, const QStringList& lines,
+                            const std::vector<Entry>& entries);
+
+    static QString fold(QStringView s) { return s.toString().toCaseFolded(); }
+    static size_t hashOf(const QString& foldedSection) { return qHash(foldedSection); }
+    static size_t hashOf(const QString& foldedSection, const QString& foldedKey) {
+        return qHashMulti(0, foldedSection, foldedKey);
+    }
 
     QString path_;
     bool existed_ = false;
+    QString loadError_;
+    TextEncoding text_ = TextEncoding::Utf8; // Utf16LE, Utf16BE, or Utf8 for 8-bit lines
     IniEncoding encoding_ = IniEncoding::Utf8;
-    bool bom_ = false;
     QString eol_ = QStringLiteral("\r\n");
-    QStringList lines_;                     // each line with its own line ending, if it had one
-    QHash<QString, SectionIndex> sections_; // case-folded name -> first section of that name
+    QByteArray bom_;
+    QByteArray body_;
+    std::vector<quint32> starts_; // where each line of body_ starts
+    std::vector<Entry> sections_; // sorted
+    std::vector<Entry> keys_;     // sorted
 };
 
 // The two access operations of the console: one value read with a fallback, one value written.
@@ -76,8 +134,3 @@ QString readIniValue(const QString& section, const QString& key, const QString& 
 WriteResult writeIniValue(const QString& section, const QString& key, const QString& value,
                           const QString& file);
 } // namespace OpenFile
-
-// Windows-1252 conversion, kept lossless: the five bytes the code page leaves undefined map
-// onto the C1 control characters of the same number and back.
-QString decodeWindows1252(const QByteArray& bytes);
-std::optional<QByteArray> encodeWindows1252(const QString& text);

@@ -23,18 +23,16 @@ QString settingsIn(const QString& folder) {
 // of the user's own with the usual permissions, written whole or not at all. Returns the reason
 // of a failure, or nothing.
 std::optional<QString> makeUserCopy(const QString& templatePath, const QString& userPath) {
-    QFile source(templatePath);
-    if (!source.open(QIODevice::ReadOnly))
+    const WholeFile source =
+        readWholeFile(templatePath, maxTextFileBytes, QStringLiteral("a settings file"));
+    if (!source.exists || !source.error.isEmpty())
         return QStringLiteral("\"%1\" cannot be read: %2")
-            .arg(native(templatePath), source.errorString());
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return QStringLiteral("\"%1\" cannot be read: %2")
-            .arg(native(templatePath), source.errorString());
+            .arg(native(templatePath),
+                 source.exists ? source.error : QStringLiteral("it does not exist"));
     const QString folder = QFileInfo(userPath).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("the folder \"%1\" cannot be made").arg(native(folder));
-    return writeFileAtomically(userPath, bytes);
+    return writeFileAtomically(userPath, source.bytes);
 }
 
 } // namespace

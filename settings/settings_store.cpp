@@ -10,9 +10,23 @@ bool SettingsStore::save(const IniFile& file) {
     return report(file.save());
 }
 
+std::optional<QString> SettingsStore::readProblem() const {
+    const IniFile ini = load();
+    if (ini.loadError().isEmpty())
+        return std::nullopt;
+    return ini.loadErrorMessage();
+}
+
 bool SettingsStore::report(const WriteResult& result) {
-    if (result.ok)
+    if (result.ok) {
+        unreadableReported_ = false;
         return true;
+    }
+    if (result.unreadable) {
+        if (unreadableReported_)
+            return false;
+        unreadableReported_ = true;
+    }
     if (reporter_) {
         reporter_(result.error);
     } else {

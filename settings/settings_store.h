@@ -3,9 +3,15 @@
 #include "ini_file.h"
 
 #include <functional>
+#include <optional>
 
 // The console's settings file, with one place where failed writes are reported to the user.
 // Every read goes to the file as it is at that moment; every write replaces it at once.
+//
+// A file that exists but cannot be read (no permission, an input/output error, too big, not
+// text) is never written: reads give the defaults, and every write is refused. The first refused
+// write is reported; the later ones are not, until a write succeeds again, so that a console
+// running on the defaults says it once. readProblem() tells the state at any time.
 class SettingsStore {
 public:
     using FailureReporter = std::function<void(const QString& message)>;
@@ -25,9 +31,13 @@ public:
     bool save(const IniFile& file);
     bool report(const WriteResult& result);
 
+    // The message (path and reason) when the file exists but cannot be read, or nothing.
+    std::optional<QString> readProblem() const;
+
     void setFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
 
 private:
     QString path_;
     FailureReporter reporter_;
+    bool unreadableReported_ = false;
 };

@@ -37,3 +37,5 @@ private:
 // Bytes of a file, or an empty array when it cannot be read.
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
+// The text as a UTF-16 file with its byte-order mark, as Windows editors save "Unicode" text.
+QByteArray utf16File(const QString& text, bool littleEndian = true);

@@ -80,6 +80,9 @@ TEST_F(LinkCommands, PortAndLineSettingsComeFromTheSettingsFile) {
 
 TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
     settings.set("com", "comNumber", pty.slavePath());
+    const QTemporaryDir dir;
+    const QString drawing = dir.filePath("l.svg");
+    writeFileBytes(drawing, "<svg><path d=\"M 0,0 L 100,0 L 100,50\"/></svg>");
     const struct {
         QStringList args;
         QString message;
@@ -92,6 +95,14 @@ TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
          "The port number \"2.5\" is not a whole number from 1 to 32767."},
         {{"send-program", "/nonexistent/p.ruvop"},
          "The program file \"/nonexistent/p.ruvop\" cannot be read: "},
+        {{"send-program", "/dev/zero"},
+         "The program file \"/dev/zero\" cannot be read: the file is larger than 64 MiB, the "
+         "most a program file may hold\n"},
+        {{"send-card", "AV_10", "--port", "/dev/null"},
+         "The serial port /dev/null cannot be opened: it is not a serial device.\n"},
+        {{"convert", drawing, "--preview", "/nonexistent/p.png"},
+         "The preview cannot be written to \"/nonexistent/p.png\": the folder \"/nonexistent\" "
+         "does not exist.\n"},
         {{"calibrate", "AV_10", "ten"}, "The target \"ten\" is not a number from -32768 to 32767."},
         {{"calibrate", "B_C", "10"}, "The card \"B_C\" cannot be tested: its nominal step"},
         {{"calibrate", "AV_10"}, "missing argument\nusage: ruvo-manager calibrate CARD TARGET"},

@@ -395,21 +395,23 @@ TEST(MergeShortPieces, KeepsCornersAndTheShapeAndDrawsEveryPiece) {
     QPolygonF straight;
     for (int i = 0; i <= 100; ++i)
         straight << QPointF(i * 0.1, 0);
-    EXPECT_EQ(merged(straight), QPolygonF({{0, 0}, {10, 0}}));
+    EXPECT_EQ(merged(straight), QPolygonF(QList<QPointF>{{0, 0}, {10, 0}}));
     // A corner stays a corner.
-    EXPECT_EQ(merged(QPolygonF({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}})),
-              QPolygonF({{0, 0}, {3, 0}, {3, 2}}));
+    EXPECT_EQ(merged(QPolygonF(QList<QPointF>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}})),
+              QPolygonF(QList<QPointF>{{0, 0}, {3, 0}, {3, 2}}));
     // A spike that comes back is not cut off.
-    EXPECT_EQ(merged(QPolygonF({{0, 0}, {2, 0}, {4, 0}, {1, 0}, {1, 3}})),
-              QPolygonF({{0, 0}, {4, 0}, {1, 0}, {1, 3}}));
+    EXPECT_EQ(merged(QPolygonF(QList<QPointF>{{0, 0}, {2, 0}, {4, 0}, {1, 0}, {1, 3}})),
+              QPolygonF(QList<QPointF>{{0, 0}, {4, 0}, {1, 0}, {1, 3}}));
     // Wiggles within the tolerance vanish.
-    EXPECT_EQ(merged(QPolygonF({{0, 0}, {1, 0.1}, {2, -0.1}, {3, 0}, {3.3, 0}})),
-              QPolygonF({{0, 0}, {3.3, 0}}));
+    EXPECT_EQ(merged(QPolygonF(QList<QPointF>{{0, 0}, {1, 0.1}, {2, -0.1}, {3, 0}, {3.3, 0}})),
+              QPolygonF(QList<QPointF>{{0, 0}, {3.3, 0}}));
     // A last piece too short to draw joins the one before.
-    EXPECT_EQ(merged(QPolygonF({{0, 0}, {3, 0}, {3, 0.3}})), QPolygonF({{0, 0}, {3, 0.3}}));
+    EXPECT_EQ(merged(QPolygonF(QList<QPointF>{{0, 0}, {3, 0}, {3, 0.3}})),
+              QPolygonF(QList<QPointF>{{0, 0}, {3, 0.3}}));
     // A detail smaller than the shortest piece becomes one piece long enough to draw.
-    EXPECT_EQ(merged(QPolygonF({{0, 0}, {0.2, 0.4}, {0.4, 0}, {0.2, -0.4}, {0.6, 0}, {5, 0}})),
-              QPolygonF({{0, 0}, {0.6, 0}, {5, 0}}));
+    EXPECT_EQ(merged(QPolygonF(
+                  QList<QPointF>{{0, 0}, {0.2, 0.4}, {0.4, 0}, {0.2, -0.4}, {0.6, 0}, {5, 0}})),
+              QPolygonF(QList<QPointF>{{0, 0}, {0.6, 0}, {5, 0}}));
 
     // A circle of radius 3 in 1,000 steps: pieces longer than the shortest, and no point of the
     // circle farther from them than the tolerance.

@@ -179,6 +179,9 @@ TEST_F(ComOnPty, FailuresAreReportedWithThePortAndNothingIsSent) {
         {{"AV_10"},
          {"32767", "1200,N,8,2"},
          "The serial port /dev/ttyS32766 cannot be opened: No such file or directory."},
+        {{"AV_10"},
+         {"/dev/null", "1200,N,8,2"},
+         "The serial port /dev/null cannot be opened: it is not a serial device."},
         // A pseudo-terminal takes neither parity nor 7 data bits.
         {{"AV_10"},
          {pty.slavePath(), "1200,E,7,2"},

@@ -1,3 +1,4 @@
+#include "file_system.h"
 #include "robot_test_support.h"
 #include "trail_picture.h"
 
@@ -64,4 +65,24 @@ TEST(TrailPicture, WritingReplacesTheFileOrNamesIt) {
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->startsWith(QStringLiteral("The file \"%1\" cannot be written").arg(missing)))
         << error->toStdString();
+}
+
+TEST(TrailPicture, AFullDiskKeepsThePreviousPicturesAndSaysSo) {
+    SmallFileSystem disk(64);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.skipReason();
+    const auto trail = trailOf({{0, 0, 30, 40}});
+    const QString png = disk.filePath("out.png");
+    const QString svg = disk.filePath("out.svg");
+    writeFileBytes(png, "old picture");
+    writeFileBytes(svg, "old drawing");
+    disk.fill();
+    EXPECT_EQ(
+        writeTrailPng(trail, png),
+        QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(png));
+    EXPECT_EQ(
+        writeTrailSvg(trail, svg),
+        QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(svg));
+    EXPECT_EQ(readFileBytes(png), "old picture");
+    EXPECT_EQ(readFileBytes(svg), "old drawing");
 }

@@ -148,4 +148,16 @@ TEST(CardList, ABrokenFileIsNamedInOneMessage) {
     cardListClass missing("/nonexistent/Ruvo Manager.ini", "/p");
     EXPECT_FALSE(missing.isValid());
     EXPECT_TRUE(missing.error().contains("does not exist"));
+    // A file that cannot be read says why, not that a card has no code.
+    cardListClass unreadable("/dev/zero", "/p");
+    EXPECT_EQ(unreadable.error(),
+              "The cards cannot be loaded from the settings file \"/dev/zero\": "
+              "the file is larger than 64 MiB, the most a settings file may "
+              "hold.");
+    TestSettings wide;
+    writeFileBytes(wide.path(), "\xFF\xFE"
+                                "[");
+    EXPECT_TRUE(cardListClass(wide.path(), "/p")
+                    .error()
+                    .endsWith("odd number of bytes, so it is not UTF-16 text."));
 }

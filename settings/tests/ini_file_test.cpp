@@ -2,6 +2,8 @@
 #include "test_settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,14 +102,111 @@ TEST_F(IniFixture, FirstWriteCreatesTheFile) {
     EXPECT_EQ(readFileBytes(path), "[transformation]\r\nsize=30\r\n");
 }
 
-TEST_F(IniFixture, WritesBackInWindows1252) {
+TEST_F(IniFixture, EachLineKeepsItsOwnEncoding) {
+    // The shipped UTF-8 file with one line added by a Windows editor: every line reads right.
+    const QByteArray original = "[text]\r\n"
+                                "TG_90=Tourner \xC3\xA0 gauche de 90\xC2\xB0\r\n"
+                                "AV_1=Avance d'un pas \xE0 pr\xE9sent \x80\r\n"
+                                "B_C=Baisser\r\n";
+    write(original);
+    EXPECT_EQ(read("text", "TG_90"), QString::fromUtf8("Tourner à gauche de 90°"));
+    EXPECT_EQ(read("text", "AV_1"), QString::fromUtf8("Avance d'un pas à présent €"));
+
+    // A rewritten line keeps its encoding; replacing the last Windows-1252 byte of the file
+    // changes how no other line reads.
+    ASSERT_TRUE(OpenFile::writeIniValue("text", "AV_1", QString::fromUtf8("Lumières"), path));
+    QByteArray expected = original;
+    expected.replace("Avance d'un pas \xE0 pr\xE9sent \x80", "Lumi\xE8res");
+    EXPECT_EQ(readFileBytes(path), expected);
+    ASSERT_TRUE(OpenFile::writeIniValue("text", "AV_1", "Avance", path));
+    expected.replace("Lumi\xE8res", "Avance");
+    EXPECT_EQ(readFileBytes(path), expected);
+    EXPECT_EQ(read("text", "TG_90"), QString::fromUtf8("Tourner à gauche de 90°"));
+
+    // Text that Windows-1252 cannot hold goes into its line as UTF-8, and reads back.
+    write(original);
+    ASSERT_TRUE(OpenFile::writeIniValue("text", "AV_1", QString::fromUtf8("龍 à"), path));
+    expected = original;
+    expected.replace("Avance d'un pas \xE0 pr\xE9sent \x80", "\xE9\xBE\x8D \xC3\xA0");
+    EXPECT_EQ(readFileBytes(path), expected);
+    EXPECT_EQ(read("text", "AV_1"), QString::fromUtf8("龍 à"));
+
+    // New lines take the encoding most lines of the file have.
     write("[text]\r\nAV_1=pr\xE9sent\r\n");
     ASSERT_TRUE(OpenFile::writeIniValue("category", "AV_1", QString::fromUtf8("Lumières"), path));
     EXPECT_EQ(readFileBytes(path),
               "[text]\r\nAV_1=pr\xE9sent\r\n[category]\r\nAV_1=Lumi\xE8res\r\n");
-    const auto refused = OpenFile::writeIniValue("category", "AV_1", QString::fromUtf8("龍"), path);
+}
+
+TEST_F(IniFixture, LineEndsAreReadAndKeptAsTheyAre) {
+    struct Case {
+        const char* name;
+        QByteArray original;
+        QByteArray expected; // after comNumber=3 and a new key size=45
+    };
+    const Case cases[] = {
+        {"CR LF", "[com]\r\ncomNumber=1\r\n[transformation]\r\n",
+         "[com]\r\ncomNumber=3\r\n[transformation]\r\nsize=45\r\n"},
+        {"LF", "[com]\ncomNumber=1\n[transformation]\n",
+         "[com]\ncomNumber=3\n[transformation]\nsize=45\n"},
+        {"CR (old Mac editors)", "[com]\rcomNumber=1\r[transformation]\r",
+         "[com]\rcomNumber=3\r[transformation]\rsize=45\r"},
+        {"mixed, no end on the last line", "[com]\rcomNumber=1\r\n[transformation]",
+         "[com]\rcomNumber=3\r\n[transformation]\rsize=45\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.original);
+        EXPECT_EQ(read("com", "comNumber"), "1");
+        ASSERT_TRUE(OpenFile::writeIniValue("com", "comNumber", "3", path));
+        ASSERT_TRUE(OpenFile::writeIniValue("transformation", "size", "45", path));
+        EXPECT_EQ(readFileBytes(path), c.expected);
+    }
+}
+
+TEST_F(IniFixture, ByteOrderMarksAreKept) {
+    // A doubled mark: the first line still opens its section, and both marks stay.
+    write("\xEF\xBB\xBF\xEF\xBB\xBF[com]\r\ncomNumber=1\r\n");
+    EXPECT_EQ(read("com", "comNumber"), "1");
+    ASSERT_TRUE(OpenFile::writeIniValue("com", "comNumber", "2", path));
+    EXPECT_EQ(readFileBytes(path), "\xEF\xBB\xBF\xEF\xBB\xBF[com]\r\ncomNumber=2\r\n");
+}
+
+TEST_F(IniFixture, Utf16FilesAreReadAndWrittenInUtf16) {
+    for (const bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
+        write(utf16File(QString::fromUtf8("[text]\r\nAV_1=Avance à présent\r\n[com]\r\n"),
+                        littleEndian));
+        EXPECT_EQ(read("text", "AV_1"), QString::fromUtf8("Avance à présent"));
+        ASSERT_TRUE(OpenFile::writeIniValue("text", "AV_1", QString::fromUtf8("龍"), path));
+        ASSERT_TRUE(OpenFile::writeIniValue("com", "comNumber", "1", path));
+        EXPECT_EQ(readFileBytes(path),
+                  utf16File(QString::fromUtf8("[text]\r\nAV_1=龍\r\n[com]\r\ncomNumber=1\r\n"),
+                            littleEndian));
+    }
+}
+
+TEST_F(IniFixture, FilesOverTheSizeLimitAreNeitherReadNorWritten) {
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.write("[com]\r\ncomNumber=1\r\n") > 0);
+        ASSERT_TRUE(big.resize(IniFile::maxFileBytes + 1)); // sparse: no disk space taken
+    }
+    for (const QString& file : {path, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(file.toStdString());
+        const IniFile ini = IniFile::load(file);
+        EXPECT_FALSE(ini.existed());
+        EXPECT_EQ(ini.loadErrorMessage(),
+                  QStringLiteral("The settings file \"%1\" cannot be read: the file is larger "
+                                 "than 64 MiB, the most a settings file may hold.")
+                      .arg(file));
+        EXPECT_EQ(ini.value("com", "comNumber", "DEF"), "DEF");
+    }
+    const WriteResult refused = OpenFile::writeIniValue("com", "comNumber", "2", path);
     EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.error.contains("Windows-1252")) << refused.error.toStdString();
+    EXPECT_TRUE(refused.unreadable);
+    EXPECT_EQ(QFileInfo(path).size(), IniFile::maxFileBytes + 1);
 }
 
 TEST_F(IniFixture, FailedWritesAreReportedWithPathAndReason) {

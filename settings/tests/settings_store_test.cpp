@@ -1,0 +1,146 @@
+#include "file_system.h"
+#include "settings_store.h"
+#include "test_printers.h"
+#include "test_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+// One situation of the settings file at a school: how the file is, what a read gives, whether a
+// write goes through, and what the user is told.
+struct Situation {
+    const char* name;
+    std::function<void(const QString& folder, const QString& path)> make;
+    bool asOrdinaryUser; // permissions mean nothing to root
+    QString read;        // com/comNumber, "DEF" when missing
+    bool written;
+    QString message; // what the first failed write reports (a part of it), or empty
+    bool unreadable; // writes are refused and reported once
+};
+
+void put(const QString& path, const QByteArray& bytes, QFile::Permissions permissions) {
+    writeFileBytes(path, bytes);
+    QFile::setPermissions(path, permissions);
+}
+
+constexpr QFile::Permissions readWrite =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+
+// Runs the situation and returns what went other than expected.
+std::string check(const Situation& s, const QString& path) {
+    std::string problems;
+    const auto expect = [&](bool ok, const std::string& what) {
+        if (!ok)
+            problems += what + "; ";
+    };
+    const QByteArray before = readFileBytes(path);
+    SettingsStore store(path);
+    QStringList reported;
+    store.setFailureReporter([&](const QString& m) { reported << m; });
+
+    const QString value = store.read("com", "comNumber", "DEF");
+    expect(value == s.read, "read " + str(value));
+    expect(store.readProblem().has_value() == s.unreadable, "readProblem");
+    if (s.unreadable && store.readProblem())
+        expect(store.readProblem()->contains(QDir::toNativeSeparators(path)),
+               "readProblem names the file: " + str(*store.readProblem()));
+
+    const bool first = store.write("com", "comNumber", "2");
+    const bool second = store.write("transformation", "size", "45");
+    expect(first == s.written && second == s.written, "write result");
+    if (s.written) {
+        expect(reported.isEmpty(), "reported " + str(reported.join(" | ")));
+        expect(store.read("com", "comNumber", "DEF") == "2", "written value");
+        return problems;
+    }
+    // Failed writes name the file and the reason; an unreadable file is reported once.
+    expect(reported.size() == (s.unreadable ? 1 : 2), "reported " + str(reported.join(" | ")));
+    if (!reported.isEmpty()) {
+        expect(reported[0].contains(QDir::toNativeSeparators(path)), "message names the file");
+        expect(reported[0].contains(s.message), "message " + str(reported[0]));
+    }
+    if (!before.isEmpty() || QFile::exists(path))
+        expect(readFileBytes(path) == before, "file changed");
+    return problems;
+}
+
+} // namespace
+
+TEST(SettingsFileSituations, ReadWriteAndWhatTheUserIsTold) {
+    const QByteArray normal = "[com]\r\ncomNumber=1\r\n";
+    const auto file = [&](const QByteArray& bytes, QFile::Permissions permissions = readWrite) {
+        return [=](const QString&, const QString& path) {
+            put(path, bytes, permissions);
+        };
+    };
+    const Situation situations[] = {
+        {"an ordinary file", file(normal), false, "1", true, {}, false},
+        {"no file yet", [](const QString&, const QString&) {}, false, "DEF", true, {}, false},
+        {"a Windows-1252 file",
+         file("[text]\r\nAV_1=pr\xE9sent\r\n[com]\r\ncomNumber=1\r\n"),
+         false,
+         "1",
+         true,
+         {},
+         false},
+        {"a UTF-16 file", file(utf16File("[com]\ncomNumber=1\n")), false, "1", true, {}, false},
+        {"UTF-16 with an odd number of bytes", file(utf16File("[com]\ncomNumber=1\n") + 'x'), false,
+         "DEF", false, "odd number of bytes", true},
+        {"a folder in place of the file",
+         [](const QString&, const QString& path) { QDir().mkdir(path); }, false, "DEF", false,
+         "a folder has that name", true},
+        {"no read permission", file(normal, QFile::WriteOwner | QFile::WriteOther), true, "DEF",
+         false, "Permission denied", true},
+        {"a read-only file", file(normal, QFile::ReadOwner | QFile::ReadOther), true, "1", false,
+         "the file is read-only", false},
+        {"a writable file in a folder that cannot be written",
+         [&](const QString& folder, const QString& path) {
+             put(path, normal, QFile::Permissions(0x6666));
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther);
+         },
+         true, "1", false, "cannot be written (Permission denied)", false},
+    };
+    for (const Situation& s : situations) {
+        SCOPED_TRACE(s.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // Open to the ordinary user the checks run as when the tests run as root.
+        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+        const QString path = dir.filePath("Ruvo Manager.ini");
+        s.make(dir.path(), path);
+        const std::string problems =
+            s.asOrdinaryUser ? runAsOrdinaryUser([&] { return check(s, path); }) : check(s, path);
+        EXPECT_EQ(problems, "");
+        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+    }
+}
+
+TEST(SettingsFileSituations, AnInputOutputErrorIsReportedAndNothingIsWritten) {
+    // Reading the start of a process's memory file fails with an input/output error.
+    const QString path = QStringLiteral("/proc/self/mem");
+    SettingsStore store(path);
+    ASSERT_TRUE(store.readProblem().has_value());
+    EXPECT_EQ(*store.readProblem(),
+              "The settings file \"/proc/self/mem\" cannot be read: Input/output error.");
+    EXPECT_EQ(store.read("com", "comNumber", "DEF"), "DEF");
+    QStringList reported;
+    store.setFailureReporter([&](const QString& m) { reported << m; });
+    EXPECT_FALSE(store.write("com", "comNumber", "2"));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0], "Cannot save the setting \"comNumber\" of section [com] in "
+                           "\"/proc/self/mem\": the file cannot be read (Input/output error), so "
+                           "nothing is written to it");
+}
