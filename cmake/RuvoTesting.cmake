@@ -17,7 +17,7 @@ function(ruvo_add_tests name)
         set_property(GLOBAL APPEND PROPERTY RUVO_LOGIC_TESTS ${name})
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${main} ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${main} ${ARG_LIBRARIES} Qt6::Test GTest::gtest GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     # Real drawings made by others lie beside the repository when they are available; tests that
     # use them skip themselves otherwise (see tests/shared_drawings.h).
