@@ -56,7 +56,9 @@ int runConsole(const QStringList& args) {
     prompts.setOwner(&window);
     window.showNotice(settingsFile.notice());
     window.show();
-    if (!state.cardList.isValid())
+    // A settings file that cannot be read is said in the window's notice line; a catalogue that
+    // cannot be built from a file that was read gets a box.
+    if (!state.cardList.isValid() && !state.settings.readProblem())
         QTimer::singleShot(0, &window, [&] { windows.prompts().error(state.cardList.error()); });
     return QApplication::exec();
 }

@@ -49,4 +49,5 @@ private:
     QHash<QString, QLineEdit*> results_;
     QLabel* progressLabel_;
     QProgressBar* progressBar_;
+    QLabel* notice_;
 };

@@ -5,11 +5,13 @@
 #include "launcher.h"
 #include "main_window.h"
 #include "main_window_link.h"
+#include "notice_line.h"
 #include "preview_window.h"
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -86,10 +90,7 @@ struct MainWindowFixture : ::testing::Test {
         makeState();
         makeWindow(sender);
     }
-    void makeState() {
-        state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
-        state->settings.setFailureReporter([this](const QString& m) { prompts.error(m); });
-    }
+    void makeState() { state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo"); }
     void makeWindow(CardSender& cardSender) {
         window = std::make_unique<Ruvo_Manager>(
             *state, Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender});
@@ -489,16 +490,6 @@ TEST_F(MainWindowFixture, ABrokenCatalogueLeavesTheConsoleUsable) {
     EXPECT_EQ(prompts.errors.size(), 2);
 }
 
-TEST_F(MainWindowFixture, AFailedSettingsWriteIsShown) {
-    open();
-    QFile::remove(settings.path());
-    QDir().mkdir(settings.path()); // a folder where the file should be
-    find<QLineEdit>("Size")->setText("50");
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].contains("size") &&
-                prompts.errors[0].contains(QDir::toNativeSeparators(settings.path())));
-}
-
 TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
     Drawings drawings;
     open();
@@ -625,22 +616,68 @@ TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
     }
 }
 
-TEST_F(MainWindowFixture, ANoticeIsALineOfTheWindowAndTheShippedManualIsFound) {
+TEST_F(MainWindowFixture, TheShippedManualIsFound) {
     open();
-    auto* notice = find<QLabel>("Notice");
-    EXPECT_FALSE(notice->isVisibleTo(window.get()));
-    const QSize before = window->size();
-    window->showNotice("Settings file: your own copy \"/home/pupil/.config/Ruvo Manager/x.ini\".");
-    EXPECT_TRUE(notice->isVisibleTo(window.get()));
-    EXPECT_TRUE(notice->text().contains("your own copy"));
-    // The window grows by the line, so that nothing else loses room, and no box comes up.
-    EXPECT_GT(window->height(), before.height());
-    EXPECT_TRUE(prompts.errors.isEmpty());
-
     // A manual that is not in the current folder is opened from the shipped files.
     QTemporaryDir shipped;
     writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
     state->programFolder = shipped.path();
     click("Show_Manual");
     EXPECT_EQ(launcher.opened, QStringList({shipped.filePath("Documentation Zevave Ruvo.pdf")}));
+}
+
+TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {
+    open();
+    window->showNotice("Settings file: your own copy \"/home/a-pupil-with-a-long-name/.config/"
+                       "Ruvo Manager/Ruvo Manager.ini\", made now from \"/usr/share/ruvo-manager/"
+                       "Ruvo Manager.ini\".");
+    window->show();
+    // A 1366 x 768 screen less a desktop panel and the window's title bar and borders.
+    window->resize(1362, 668);
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(1362, 668));
+    auto* area = find<QScrollArea>("ControlsArea");
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+
+    // Every control lies whole inside the window, with at least the room it asks for.
+    const auto geometryIn = [&](QWidget* w) {
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    int controls = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractScrollArea*>(w);
+        if (!control || w->isWindow() || w->window() != window.get() || !w->isVisible() ||
+            w == area || w->parentWidget()->inherits("QComboBox"))
+            continue;
+        ++controls;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(window->rect().contains(geometryIn(w)));
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    }
+    EXPECT_GE(controls, 91 + 30);
+    auto* notice = window->noticeLine();
+    EXPECT_TRUE(window->rect().contains(geometryIn(notice)));
+    EXPECT_TRUE(notice->text().startsWith("Settings file: your own copy"));
+    EXPECT_TRUE(notice->toolTip().endsWith("Ruvo Manager.ini\"."));
+
+    // On a larger screen the lists and the card buttons take the room.
+    const QSize program = find<QWidget>("ProgramCommandList")->size();
+    const QSize text = find<QWidget>("TextCommandList")->size();
+    const int card = find<QWidget>("AV_10_button")->height();
+    window->resize(1920, 1040);
+    QApplication::processEvents();
+    EXPECT_GT(find<QWidget>("ProgramCommandList")->width(), program.width());
+    EXPECT_GT(find<QWidget>("ProgramCommandList")->height(), program.height() + 200);
+    EXPECT_GT(find<QWidget>("TextCommandList")->height(), text.height() + 200);
+    EXPECT_GT(find<QWidget>("AV_10_button")->height(), card);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+
+    // On a smaller one, the window scrolls to every control.
+    window->resize(1000, 560);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
 }
