@@ -135,7 +135,12 @@ void Calibration::load() {
         targets_[card]->setText(record ? formatNumber(record->target, locale) : QString());
         results_[card]->setText(record ? formatNumber(record->result, locale) : QString());
     }
-    if (!state_.cardList.init())
+    rebuildCatalogue();
+}
+
+void Calibration::rebuildCatalogue() {
+    // A settings file that cannot be read is said in the notice already.
+    if (!state_.cardList.init() && !state_.settings.readProblem())
         prompts_.error(state_.cardList.error());
 }
 
@@ -200,8 +205,7 @@ void Calibration::save() {
     }
     if (!state_.settings.save(ini))
         return;
-    if (!state_.cardList.init())
-        prompts_.error(state_.cardList.error());
+    rebuildCatalogue();
 }
 
 void Calibration::setWindowsEnabled(bool enabled) {

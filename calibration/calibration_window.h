@@ -34,6 +34,7 @@ protected:
 private:
     // Fills the boxes from the catalogue, then rebuilds the catalogue.
     void load();
+    void rebuildCatalogue();
 
     // What a test run shows.
     void setWindowsEnabled(bool enabled) override;

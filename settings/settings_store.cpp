@@ -25,27 +25,27 @@ QString SettingsStore::unreadableProblem(const QString& readProblem) {
 
 void SettingsStore::checkReadable() {
     if (const auto problem = readProblem())
-        setProblem(unreadableProblem(*problem));
+        setProblem(unreadableProblem(*problem), false);
 }
 
 bool SettingsStore::report(const WriteResult& result) {
     if (result.ok) {
-        setProblem(QString());
+        setProblem(QString(), true);
         return true;
     }
     // A refused write on a file that cannot be read says no more than the file's state, which
     // the user is told once.
     const auto unreadable = result.unreadable ? readProblem() : std::nullopt;
-    setProblem(unreadable ? unreadableProblem(*unreadable) : result.error);
+    setProblem(unreadable ? unreadableProblem(*unreadable) : result.error, true);
     return false;
 }
 
-void SettingsStore::setProblem(const QString& problem) {
+void SettingsStore::setProblem(const QString& problem, bool failedWrite) {
     if (problem == problem_)
         return;
     problem_ = problem;
     if (isSignalConnected(QMetaMethod::fromSignal(&SettingsStore::problemChanged)))
         emit problemChanged(problem_);
-    else if (!problem_.isEmpty())
+    else if (failedWrite && !problem_.isEmpty())
         QTextStream(stderr) << problem_ << Qt::endl;
 }

@@ -14,8 +14,8 @@
 //
 // problem() is what the user should know about the file: that it cannot be read, or why the
 // last write failed (the file's path and the reason). A write that goes through clears it. The
-// windows show it in a line of their own, so that a failure never takes a keystroke away; when
-// nobody listens to problemChanged, a new problem goes to standard error.
+// windows show it in a line of their own, so that a failure never takes a keystroke away; a
+// write that fails while nobody listens to problemChanged goes to standard error.
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +50,8 @@ signals:
     void problemChanged(const QString& problem);
 
 private:
-    void setProblem(const QString& problem);
+    // A failed write that nobody listens to goes to standard error.
+    void setProblem(const QString& problem, bool failedWrite);
     // What the user is told about a file that cannot be read.
     static QString unreadableProblem(const QString& readProblem);
 
