@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -113,7 +114,12 @@ struct MainWindowFixture : ::testing::Test {
         return items;
     }
     void selectEntry(int row) { find<QListWidget>("ProgramCommandList")->setCurrentRow(row); }
-    int selectedEntry() { return find<QListWidget>("ProgramCommandList")->currentRow(); }
+    // The entry shown as selected, -1 when none is.
+    int selectedEntry() {
+        auto* list = find<QListWidget>("ProgramCommandList");
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.first());
+    }
 };
 
 // The main window on the real link, sending to a pseudo-terminal.
@@ -210,7 +216,7 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(pty.waitForBytes(2).size(), 2u);
     EXPECT_EQ(pty.slaveOpenCount(), 0);
 
-    // A card button in direct mode: the card goes out on the port of the last program, with the
+    // A card button in direct mode: the card goes out on the port of the fields, with the
     // window disabled meanwhile.
     click("programming");
     const Seen single = seenDuring("AV_10_button");
@@ -223,6 +229,30 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(pty.bytes(), expected);
     EXPECT_EQ(pty.slaveOpenCount(), 0);
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(MainWindowLinkFixture, ACardGoesWhereTheFieldsSayWhenItIsPressed) {
+    PseudoTerminal other;
+    openWithLink();
+    // No transmission before: the card still goes to the port the fields show.
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    pressCards({"AV_10"});
+    EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
+    find<QLineEdit>("Com_Number")->setText(other.slavePath());
+    find<QComboBox>("Combo_Com_Setting")->setCurrentText("1200,N,8,1");
+    pressCards({"TD_90"});
+    EXPECT_EQ(other.waitForBytes(1).size(), 1u);
+    EXPECT_EQ(com->lineSettings().text, "1200,N,8,1");
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+    EXPECT_EQ(other.bytes(), codes({"TD_90"}));
+
+    // Fields the link cannot use are reported, and the card goes nowhere.
+    find<QLineEdit>("Com_Number")->clear();
+    pressCards({"B_C"});
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "No serial port is given.");
+    EXPECT_EQ(pty.bytes().size() + other.bytes().size(), 2);
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(MainWindowLinkFixture, APortFailureLeavesTheWindowUsable) {
@@ -293,6 +323,51 @@ TEST_F(MainWindowFixture, ProgrammingModeFillsTheProgram) {
     EXPECT_EQ(listed(), QStringList({"AV_1", "AV_10", "TG_1", "TD_1", "AV_20", "TG_90"}));
     EXPECT_EQ(selectedEntry(), 4);
     EXPECT_TRUE(sender.sent.isEmpty());
+}
+
+TEST_F(MainWindowFixture, ButtonsActOnlyOnAnEntryShownAsSelected) {
+    open();
+    window->show();
+    window->resize(1362, 668);
+    QApplication::processEvents();
+    click("programming");
+    auto* list = find<QListWidget>("ProgramCommandList");
+    const auto clickEntry = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    };
+    const struct {
+        const char* how;
+        std::function<void()> unselect;
+    } ways[] = {
+        {"a click below the entries",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               QPoint(10, list->viewport()->height() - 5));
+         }},
+        {"a Ctrl+click on the selected entry", [&] { clickEntry(1, Qt::ControlModifier); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        click("ClearProgramCommandList");
+        pressCards({"AV_1", "AV_10", "AV_20"});
+        clickEntry(1, {});
+        ASSERT_EQ(selectedEntry(), 1);
+        way.unselect();
+        ASSERT_EQ(selectedEntry(), -1);
+
+        // Nothing selected: the edit and step buttons do nothing, an inserted card goes last.
+        for (const char* button :
+             {"RemoveCommand", "MoveCommandUp", "MoveCommandDown",
+              "Send_Program_Step_Forward_To_Ruvo", "Send_Program_Step_Backward_To_Ruvo"})
+            click(button);
+        find<QCheckBox>("Insert")->setChecked(true);
+        pressCards({"TG_90"});
+        find<QCheckBox>("Insert")->setChecked(false);
+        EXPECT_EQ(listed(), QStringList({"AV_1", "AV_10", "AV_20", "TG_90"}));
+        EXPECT_EQ(selectedEntry(), -1);
+        EXPECT_TRUE(sender.sent.isEmpty());
+    }
 }
 
 TEST_F(MainWindowFixture, StepsForwardAndBackward) {
