@@ -166,6 +166,8 @@ void Ruvo_Manager::buildUi() {
     scrollArea_->setObjectName(QStringLiteral("ControlsArea"));
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
+    // Not a stop of its own for the Tab key; it scrolls to the control that takes the focus.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidget(controls);
     notice_ = new NoticeLine;
     auto* window = new QVBoxLayout(this);

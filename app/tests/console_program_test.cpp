@@ -87,10 +87,9 @@ struct Situation {
 // line settings, saves a calibration, ticks a card for scanning), and returns what went other
 // than the situation says.
 std::string drive(const Situation& s, const QString& path) {
-    std::string problems;
+    Problems problems;
     const auto expect = [&](bool ok, const std::string& what) {
-        if (!ok)
-            problems += what + "; ";
+        problems.expect(ok, what);
     };
     const QByteArray before = readFileBytes(path);
     Console console(path);
@@ -103,6 +102,8 @@ std::string drive(const Situation& s, const QString& path) {
     expect(size->text() == s.size, "Size shows " + str(size->text()));
     const QString toolTip = console.find<QWidget>("AV_1_button")->toolTip();
     expect(toolTip == s.toolTip, "AV_1's tool tip is " + str(toolTip));
+    const bool unreadable = s.told.contains("cannot be read");
+    expect(console.program.state().cardList.isValid() != unreadable, "the catalogue");
 
     // What the user sets, keystroke by keystroke: nothing takes a key away.
     console.type(size, "45");
@@ -137,7 +138,7 @@ std::string drive(const Situation& s, const QString& path) {
             expect(stored == value, std::string(section) + "/" + key + " is " + str(stored));
         }
         if (s.checkBytes)
-            problems += s.checkBytes(after);
+            problems.add(s.checkBytes(after));
     } else {
         expect(after == before, "the file changed");
     }
@@ -162,13 +163,10 @@ std::string drive(const Situation& s, const QString& path) {
         expect(scanningNotice.contains(shown), "scanning says " + str(scanningNotice));
     }
     // A file that cannot be read is said at the start, and the refused writes add nothing.
-    if (s.told.contains("cannot be read"))
+    if (unreadable)
         expect(changes == 0, std::to_string(changes) + " more notices");
-    return problems;
+    return problems.text();
 }
-
-constexpr QFile::Permissions readWrite =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 
 } // namespace
 
@@ -201,8 +199,9 @@ TEST(ConsoleSettingsFile, WhatIsReadWrittenAndShownInEachSituation) {
                                                QFile::ExeOther);
          },
          true, "25", present, false, "cannot be written (Permission denied)"},
-        {"a UTF-16 file", file(readWrite, [](const QString& t) { return utf16File(t); }), false,
-         "25", present, true, QString(),
+        {"a UTF-16 file",
+         file(ordinaryFilePermissions, [](const QString& t) { return utf16File(t); }), false, "25",
+         present, true, QString(),
          [](const QByteArray& bytes) -> std::string {
              // Still UTF-16 from end to end: no line of 8-bit text appended.
              if (!bytes.startsWith("\xFF\xFE") || bytes.size() % 2 != 0 ||
@@ -210,8 +209,9 @@ TEST(ConsoleSettingsFile, WhatIsReadWrittenAndShownInEachSituation) {
                  return "not UTF-16 throughout; ";
              return {};
          }},
-        {"a Windows-1252 file", file(readWrite, [](const QString& t) { return t.toLatin1(); }),
-         false, "25", present, true, QString(),
+        {"a Windows-1252 file",
+         file(ordinaryFilePermissions, [](const QString& t) { return t.toLatin1(); }), false, "25",
+         present, true, QString(),
          [](const QByteArray& bytes) -> std::string {
              return bytes.contains("AV_1=Pr\xE9sent") ? std::string()
                                                       : "the description lost its encoding; ";
@@ -219,26 +219,22 @@ TEST(ConsoleSettingsFile, WhatIsReadWrittenAndShownInEachSituation) {
     };
     for (const Situation& s : situations) {
         SCOPED_TRACE(s.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        // Open to the ordinary user the console runs as when the tests run as root.
-        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
-        const QString path = dir.filePath("Ruvo Manager.ini");
-        s.make(dir.path(), path, text.toUtf8());
-        const auto check = [&] {
-            return drive(s, path);
+        const auto make = [&](const QString& folder, const QString& path) {
+            s.make(folder, path, text.toUtf8());
         };
-        EXPECT_EQ(s.asOrdinaryUser ? runAsOrdinaryUser(check) : check(), "");
-        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+        EXPECT_EQ(checkFileSituation("Ruvo Manager.ini", s.asOrdinaryUser, make,
+                                     [&](const QString& path) { return drive(s, path); }),
+                  "");
     }
 }
 
-TEST(ConsoleProgramOnALine, SendsALoadedProgramAndStaysOpenWhileItRuns) {
+TEST(ConsoleProgramOnALine, SendsAUtf16ProgramAndStaysOpenWhileItRuns) {
     TestSettings settings;
     PseudoTerminal pty;
     settings.set("runningTime", "AV_10", "400");
     const QString program = settings.folder() + "/carre.ruvop";
-    writeFileBytes(program, "AV_10\r\nTG_90\r\nAV_10\r\n");
+    // Saved as Windows editors save "Unicode" text.
+    writeFileBytes(program, utf16File("AV_10\r\nTG_90\r\nAV_10\r\n"));
     settings.set("path", "programPath", program);
     settings.set("com", "comNumber", pty.slavePath());
     Console console(settings.path());

@@ -171,9 +171,10 @@ TEST_F(CalibrationFixture, NumbersOfTheOtherSignThanTheStepAreRefusedNamingTheRo
     ASSERT_EQ(prompts.errors.size(), 3);
     EXPECT_EQ(prompts.errors[1], "The result of RE_10 (\"98\") must be negative, like the step of "
                                  "RE_10 (-10 cm); nothing was saved.");
-    EXPECT_EQ(prompts.errors[2], QString::fromUtf8("The result of TD_90 (\"355\") must be negative, "
-                                                   "like the step of TD_90 (-90 °); nothing was "
-                                                   "saved."));
+    EXPECT_EQ(prompts.errors[2],
+              QString::fromUtf8("The result of TD_90 (\"355\") must be negative, "
+                                "like the step of TD_90 (-90 °); nothing was "
+                                "saved."));
     EXPECT_EQ(readFileBytes(settings.path()), before);
 
     box("TD_90_Result")->setText("0");

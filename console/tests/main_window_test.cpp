@@ -345,7 +345,10 @@ TEST_F(MainWindowFixture, ButtonsActOnlyOnAnEntryShownAsSelected) {
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                                QPoint(10, list->viewport()->height() - 5));
          }},
-        {"a Ctrl+click on the selected entry", [&] { clickEntry(1, Qt::ControlModifier); }},
+        {"a Ctrl+click on the selected entry",
+         [&] {
+             clickEntry(1, Qt::ControlModifier);
+         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
@@ -565,6 +568,31 @@ TEST_F(MainWindowFixture, ABrokenCatalogueLeavesTheConsoleUsable) {
     EXPECT_EQ(prompts.errors.size(), 2);
 }
 
+TEST_F(MainWindowFixture, AFileProblemIsALineThatTheNextSavedChangeClears) {
+    open();
+    window->showNotice("Settings file: your own copy \"x.ini\".");
+    NoticeLine* notice = window->noticeLine();
+    EXPECT_EQ(notice->shown(), "Settings file: your own copy \"x.ini\".");
+    EXPECT_FALSE(notice->showsWarning());
+
+    QFile::remove(settings.path());
+    QDir().mkdir(settings.path()); // a folder where the file should be
+    auto* size = find<QLineEdit>("Size");
+    size->clear();
+    QTest::keyClicks(size, "45");
+    EXPECT_EQ(size->text(), "45");
+    EXPECT_TRUE(notice->showsWarning());
+    EXPECT_TRUE(notice->shown().contains(QDir::toNativeSeparators(settings.path())))
+        << notice->shown().toStdString();
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    QDir().rmdir(settings.path());
+    QTest::keyClicks(size, "0");
+    EXPECT_EQ(settings.get("transformation", "size"), "450");
+    EXPECT_EQ(notice->shown(), "Settings file: your own copy \"x.ini\".");
+    EXPECT_FALSE(notice->showsWarning());
+}
+
 TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
     Drawings drawings;
     open();
@@ -645,6 +673,14 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     click("Send_Image_To_Ruvo");
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("nothing to draw")) << prompts.errors[0].toStdString();
+
+    // So is a drawing too small at this size to give a card.
+    find<QLineEdit>("Size")->setText("0.4");
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    click("Send_Image_To_Ruvo");
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(prompts.errors[1], "The drawing gives no card at this size, its lines being too "
+                                 "short for the Ruvo's steps: nothing was sent.");
     EXPECT_TRUE(pty.bytes().isEmpty());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());

@@ -35,15 +35,11 @@ void put(const QString& path, const QByteArray& bytes, QFile::Permissions permis
     QFile::setPermissions(path, permissions);
 }
 
-constexpr QFile::Permissions readWrite =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-
 // Runs the situation and returns what went other than expected.
 std::string check(const Situation& s, const QString& path) {
-    std::string problems;
+    Problems problems;
     const auto expect = [&](bool ok, const std::string& what) {
-        if (!ok)
-            problems += what + "; ";
+        problems.expect(ok, what);
     };
     const QByteArray before = readFileBytes(path);
     SettingsStore store(path);
@@ -67,7 +63,7 @@ std::string check(const Situation& s, const QString& path) {
         expect(reported.isEmpty() && store.problem().isEmpty(),
                "reported " + str(reported.join(" | ")));
         expect(store.read("com", "comNumber", "DEF") == "2", "written value");
-        return problems;
+        return problems.text();
     }
     // Failed writes name the file and the reason, each setting its own; an unreadable file is
     // told once, whatever is written.
@@ -79,14 +75,15 @@ std::string check(const Situation& s, const QString& path) {
     }
     if (!before.isEmpty() || QFile::exists(path))
         expect(readFileBytes(path) == before, "file changed");
-    return problems;
+    return problems.text();
 }
 
 } // namespace
 
 TEST(SettingsFileSituations, ReadWriteAndWhatTheUserIsTold) {
     const QByteArray normal = "[com]\r\ncomNumber=1\r\n";
-    const auto file = [&](const QByteArray& bytes, QFile::Permissions permissions = readWrite) {
+    const auto file = [&](const QByteArray& bytes,
+                          QFile::Permissions permissions = ordinaryFilePermissions) {
         return [=](const QString&, const QString& path) {
             put(path, bytes, permissions);
         };
@@ -121,16 +118,9 @@ TEST(SettingsFileSituations, ReadWriteAndWhatTheUserIsTold) {
     };
     for (const Situation& s : situations) {
         SCOPED_TRACE(s.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        // Open to the ordinary user the checks run as when the tests run as root.
-        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
-        const QString path = dir.filePath("Ruvo Manager.ini");
-        s.make(dir.path(), path);
-        const std::string problems =
-            s.asOrdinaryUser ? runAsOrdinaryUser([&] { return check(s, path); }) : check(s, path);
-        EXPECT_EQ(problems, "");
-        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+        EXPECT_EQ(checkFileSituation("Ruvo Manager.ini", s.asOrdinaryUser, s.make,
+                                     [&](const QString& path) { return check(s, path); }),
+                  "");
     }
 }
 
