@@ -569,6 +569,8 @@ void Ruvo_Manager::startUp() {
     programEditorPath_->setText(value("path", "programEditorPath", {}));
     comSetting_->setCurrentText(value("com", "comSetting", QStringLiteral("1200,N,8,2")));
     comNumber_->setText(value("com", "comNumber", QStringLiteral("1")));
+    // What the fields show is the port, also when filling them changed no text.
+    state_.port = {comNumber_->text(), comSetting_->currentText()};
     for (const QString& name : allCardNames())
         cardButtons_.value(name)->setToolTip(ini.value(QStringLiteral("text"), name, QString()));
 }

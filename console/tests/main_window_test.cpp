@@ -233,7 +233,14 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
 
 TEST_F(MainWindowLinkFixture, ACardGoesWhereTheFieldsSayWhenItIsPressed) {
     PseudoTerminal other;
+    // A field left empty in the file starts empty, and is no port.
+    settings.set("com", "comNumber", "");
     openWithLink();
+    EXPECT_EQ(find<QLineEdit>("Com_Number")->text(), "");
+    pressCards({"AV_1"});
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "No serial port is given.");
+
     // No transmission before: the card still goes to the port the fields show.
     find<QLineEdit>("Com_Number")->setText(pty.slavePath());
     pressCards({"AV_10"});
@@ -249,8 +256,8 @@ TEST_F(MainWindowLinkFixture, ACardGoesWhereTheFieldsSayWhenItIsPressed) {
     // Fields the link cannot use are reported, and the card goes nowhere.
     find<QLineEdit>("Com_Number")->clear();
     pressCards({"B_C"});
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(prompts.errors[0], "No serial port is given.");
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(prompts.errors[1], "No serial port is given.");
     EXPECT_EQ(pty.bytes().size() + other.bytes().size(), 2);
     EXPECT_TRUE(window->isEnabled());
 }
