@@ -7,6 +7,7 @@
 #include "console_state.h"
 #include "file_dialogs.h"
 #include "launcher.h"
+#include "notice_line.h"
 #include "preview_window.h"
 #include "program_file.h"
 #include "prompts.h"
@@ -27,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,6 +59,15 @@ QFrame* cardGroup(const QString& name, const QColor& colour) {
     p.setColor(QPalette::Window, colour);
     frame->setPalette(p);
     return frame;
+}
+
+// The layout of a group of card buttons: close rows, so that the tallest group fits a small
+// screen.
+template <typename Layout> Layout* cardLayout(QFrame* group) {
+    auto* layout = new Layout(group);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(3);
+    return layout;
 }
 
 // The small robot drawn between the turn columns: a shell seen from above, heading up.
@@ -89,11 +101,17 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     : QWidget(parent), state_(state), services_(services) {
     setObjectName(QStringLiteral("Ruvo_Manager"));
     setWindowTitle(QStringLiteral("Ruvo Manager V3.7"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildUi();
+    // The settings file's problem stays in the notice line until a write goes through.
+    notice_->setNotice(NoticeLine::Problem, state_.settings.problem());
+    connect(&state_.settings, &SettingsStore::problemChanged, notice_,
+            [this](const QString& problem) { notice_->setNotice(NoticeLine::Problem, problem); });
+    connect(&services_.sender, &CardSender::busyChanged, notice_, [this](bool busy) {
+        if (!busy)
+            notice_->setNotice(NoticeLine::Refusal, QString());
+    });
     startUp();
-    setFixedSize(sizeHint());
+    resize(openingSize());
     preview_ = new Preview(
         state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
 }
@@ -110,6 +128,9 @@ QPushButton* Ruvo_Manager::button(const QString& name, const QString& caption,
 QPushButton* Ruvo_Manager::cardButton(const QString& name) {
     QPushButton* b = button(name + QStringLiteral("_button"), cardButtonCaption(name), QString());
     b->setMinimumWidth(100);
+    // Taller buttons when the window has the room, easier to hit on a large or touch screen.
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    b->setMaximumHeight(2 * b->sizeHint().height());
     cardButtons_.insert(name, b);
     connect(b, &QPushButton::clicked, this, [this, name] {
         if (!state_.cardList.isValid()) {
@@ -123,7 +144,10 @@ QPushButton* Ruvo_Manager::cardButton(const QString& name) {
 }
 
 void Ruvo_Manager::buildUi() {
-    auto* grid = new QGridLayout(this);
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("Controls"));
+    auto* grid = new QGridLayout(controls);
+    grid->setContentsMargins(6, 6, 6, 0);
     grid->addWidget(buildImagesFrame(), 0, 0, 2, 1);
     grid->addWidget(buildCardsFrame(), 0, 1);
     grid->addWidget(buildProgramsFrame(), 0, 2, 2, 1);
@@ -131,11 +155,36 @@ void Ruvo_Manager::buildUi() {
     bottom->addWidget(buildPortFrame(), 1);
     bottom->addWidget(buildExtraFrame());
     grid->addLayout(bottom, 1, 1);
-    notice_ = new QLabel;
-    notice_->setObjectName(QStringLiteral("Notice"));
-    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    notice_->hide();
-    grid->addWidget(notice_, 2, 0, 1, 3);
+    // More room goes to the two lists and the card buttons.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(0, 1);
+
+    // On a screen too small for the controls, the window scrolls instead of leaving some out.
+    scrollArea_ = new QScrollArea;
+    scrollArea_->setObjectName(QStringLiteral("ControlsArea"));
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setWidgetResizable(true);
+    // Not a stop of its own for the Tab key; it scrolls to the control that takes the focus.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidget(controls);
+    notice_ = new NoticeLine;
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addWidget(scrollArea_, 1);
+    window->addWidget(notice_);
+}
+
+QSize Ruvo_Manager::openingSize() const {
+    const QSize wanted = scrollArea_->widget()->sizeHint() + QSize(0, notice_->sizeHint().height());
+    const QScreen* where = screen();
+    if (!where)
+        return wanted;
+    // Room for the window's frame and title bar, which the window system adds around it.
+    const QSize room = where->availableGeometry().size() - QSize(16, 40);
+    return wanted.boundedTo(room);
 }
 
 QWidget* Ruvo_Manager::buildImagesFrame() {
@@ -245,7 +294,7 @@ QWidget* Ruvo_Manager::buildCardsFrame() {
     // Movement: forward moves on top, left turns and right turns in two columns with the
     // robot between them, backward moves at the bottom.
     QFrame* movement = cardGroup(QStringLiteral("MovementCards"), Qt::white);
-    auto* m = new QGridLayout(movement);
+    auto* m = cardLayout<QGridLayout>(movement);
     const QStringList forward = {"AV_1", "AV_10", "AV_20"};
     const QStringList backward = {"RE_1", "RE_10", "RE_20"};
     for (int i = 0; i < 3; ++i)
@@ -258,54 +307,54 @@ QWidget* Ruvo_Manager::buildCardsFrame() {
     m->addWidget(robotPicture(), 1, 1, 7, 1);
     for (int i = 0; i < 3; ++i)
         m->addWidget(cardButton(backward[i]), 8, i);
-    m->setRowStretch(9, 1);
 
-    // Arcs, pen, lights and sounds.
+    // Arcs in two columns with the pen beside them; the lights below the arcs, with the sounds
+    // beside them.
     QFrame* green = cardGroup(QStringLiteral("ArcPenLightSoundCards"), QColor(150, 220, 150));
-    auto* g = new QGridLayout(green);
+    auto* g = cardLayout<QGridLayout>(green);
     const QStringList arcsLeft = {"ARC_AVG_5", "ARC_AVG_10", "ARC_AVG_20"};
     const QStringList arcsRight = {"ARC_AVD_5", "ARC_AVD_10", "ARC_AVD_20"};
     for (int i = 0; i < 3; ++i) {
         g->addWidget(cardButton(arcsLeft[i]), i, 0);
         g->addWidget(cardButton(arcsRight[i]), i, 1);
     }
-    g->addWidget(cardButton(QStringLiteral("L_C")), 3, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("B_C")), 4, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("ALLUME")), 5, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("CLIGNE_G")), 6, 0);
-    g->addWidget(cardButton(QStringLiteral("CLIGNE_D")), 6, 1);
-    g->addWidget(cardButton(QStringLiteral("ETEINS")), 7, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("ETEINS_G")), 8, 0);
-    g->addWidget(cardButton(QStringLiteral("ETEINS_D")), 8, 1);
-    g->addWidget(cardButton(QStringLiteral("SONNE")), 9, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("RALE")), 10, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("JOUE_AIR")), 11, 0, 1, 2);
-    g->setRowStretch(12, 1);
+    g->addWidget(cardButton(QStringLiteral("L_C")), 0, 2);
+    g->addWidget(cardButton(QStringLiteral("B_C")), 1, 2);
+    g->addWidget(cardButton(QStringLiteral("ALLUME")), 3, 0, 1, 2);
+    g->addWidget(cardButton(QStringLiteral("CLIGNE_G")), 4, 0);
+    g->addWidget(cardButton(QStringLiteral("CLIGNE_D")), 4, 1);
+    g->addWidget(cardButton(QStringLiteral("ETEINS")), 5, 0, 1, 2);
+    g->addWidget(cardButton(QStringLiteral("ETEINS_G")), 6, 0);
+    g->addWidget(cardButton(QStringLiteral("ETEINS_D")), 6, 1);
+    g->addWidget(cardButton(QStringLiteral("SONNE")), 3, 2);
+    g->addWidget(cardButton(QStringLiteral("RALE")), 4, 2);
+    g->addWidget(cardButton(QStringLiteral("JOUE_AIR")), 5, 2);
 
     auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(movement);
-    leftColumn->addWidget(green);
-    row->addLayout(leftColumn);
+    leftColumn->setSpacing(3);
+    leftColumn->addWidget(movement, 9);
+    leftColumn->addWidget(green, 7);
+    row->addLayout(leftColumn, 3);
 
-    // Procedures, two columns of eighteen.
+    // Procedures, two columns of eighteen. The groups widen by their number of columns.
     QFrame* blue = cardGroup(QStringLiteral("ProcedureCards"), QColor(140, 170, 235));
-    auto* b = new QGridLayout(blue);
+    auto* b = cardLayout<QGridLayout>(blue);
     for (int i = 1; i <= 18; ++i) {
         b->addWidget(cardButton(QStringLiteral("PROCEDURE_N%1").arg(i)), i - 1, 0);
         b->addWidget(cardButton(QStringLiteral("PROCEDURE_N%1").arg(i + 18)), i - 1, 1);
     }
-    row->addWidget(blue);
+    row->addWidget(blue, 2);
 
     // Programming and touch keys, one column.
     QFrame* red = cardGroup(QStringLiteral("ProgrammingCards"), QColor(235, 140, 140));
-    auto* r = new QVBoxLayout(red);
+    auto* r = cardLayout<QVBoxLayout>(red);
     const QStringList redCards = {"OUBLIE",    "APPRENDS", "C_EST",      "EXECUTE",    "EXECUTE_P",
                                   "EXECUTE_M", "GOMME",    "TEST",       "ARRET",      "SUPPRIME",
                                   "TOUT",      "REGLAGE",  "DES_QUE",    "TOUCHE_AVG", "TOUCHE_AVD",
                                   "TOUCHE_AR", "FIN",      "TOUCHE_STOP"};
     for (const QString& name : redCards)
         r->addWidget(cardButton(name));
-    row->addWidget(red);
+    row->addWidget(red, 1);
     return frame;
 }
 
@@ -327,8 +376,12 @@ QWidget* Ruvo_Manager::buildProgramsFrame() {
     programList_->setObjectName(QStringLiteral("ProgramCommandList"));
     programList_->setSelectionMode(QAbstractItemView::SingleSelection);
     programList_->setMinimumWidth(200);
-    connect(programList_, &QListWidget::currentRowChanged, this,
-            [this](int row) { program_.select(row); });
+    // The entry shown as selected is the one the buttons act on: a click below the entries or a
+    // Ctrl+click on the selected one leaves none.
+    connect(programList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = programList_->selectedItems();
+        program_.select(selected.isEmpty() ? -1 : programList_->row(selected.first()));
+    });
     v->addWidget(label(QStringLiteral("Liste de commandes :"), programList_));
     v->addWidget(programList_, 1);
 
@@ -465,16 +518,21 @@ QWidget* Ruvo_Manager::buildPortFrame() {
 
     progressLabel_ = new QLabel;
     progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
-    progressLabel_->setVisible(false);
     progressBar_ = new QProgressBar;
     progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
     progressBar_->setTextVisible(false);
-    progressBar_->setVisible(false);
+    progressBar_->setMaximumHeight(progressLabel_->sizeHint().height());
+    // The frame keeps its height whether or not the progress display is shown.
+    for (QWidget* w :
+         {static_cast<QWidget*>(progressLabel_), static_cast<QWidget*>(progressBar_)}) {
+        QSizePolicy keepRoom = w->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keepRoom);
+        w->setVisible(false);
+    }
     grid->addWidget(progressLabel_, 1, 0, 1, 6);
     grid->addWidget(progressBar_, 2, 0, 1, 6);
-    // Keep the frame's height whether or not the progress display is shown.
-    frame->setMinimumHeight(frame->sizeHint().height() + progressBar_->sizeHint().height() +
-                            progressLabel_->sizeHint().height() + 12);
+    grid->setVerticalSpacing(3);
     return frame;
 }
 
@@ -511,6 +569,8 @@ void Ruvo_Manager::startUp() {
     programEditorPath_->setText(value("path", "programEditorPath", {}));
     comSetting_->setCurrentText(value("com", "comSetting", QStringLiteral("1200,N,8,2")));
     comNumber_->setText(value("com", "comNumber", QStringLiteral("1")));
+    // What the fields show is the port, also when filling them changed no text.
+    state_.port = {comNumber_->text(), comSetting_->currentText()};
     for (const QString& name : allCardNames())
         cardButtons_.value(name)->setToolTip(ini.value(QStringLiteral("text"), name, QString()));
 }
@@ -697,11 +757,7 @@ void Ruvo_Manager::showManual() {
 }
 
 void Ruvo_Manager::showNotice(const QString& text) {
-    notice_->setText(text);
-    notice_->setToolTip(text);
-    notice_->setVisible(!text.isEmpty());
-    // The window keeps the size its contents need, the notice's line included.
-    setFixedSize(sizeHint());
+    notice_->setNotice(NoticeLine::Information, text);
 }
 
 std::optional<ImageConversion> Ruvo_Manager::convertImage() {
@@ -739,6 +795,9 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
     // Closing in the middle of a transmission would cut the robot off half-way.
     if (services_.sender.isBusy()) {
         event->ignore();
+        notice_->setNotice(NoticeLine::Refusal,
+                           QStringLiteral("Cards are being sent to the Ruvo: close the "
+                                          "console once the transmission has ended."));
         return;
     }
     QWidget::closeEvent(event);
