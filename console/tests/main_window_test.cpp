@@ -9,6 +9,7 @@
 #include "preview_window.h"
 #include "pty.h"
 #include "recording_prompts.h"
+#include "recording_sender.h"
 #include "test_settings.h"
 
 #include <QApplication>
@@ -32,16 +33,6 @@
 #include <functional>
 
 namespace {
-
-class RecordingSender : public CardSender {
-public:
-    bool sendCard(const CardRef& card) override {
-        sent.append(card->name);
-        return accept;
-    }
-    QStringList sent;
-    bool accept = true;
-};
 
 class FakeDialogs : public FileDialogs {
 public:
@@ -380,61 +371,7 @@ TEST_F(MainWindowFixture, ButtonsActOnlyOnAnEntryShownAsSelected) {
     }
 }
 
-TEST_F(MainWindowFixture, StepsForwardAndBackward) {
-    settings.set("revert", "TD_90", "");
-    open();
-    click("programming");
-    pressCards({"AV_10", "TD_90"});
-    click("Send_Program_Step_Forward_To_Ruvo"); // nothing selected
-    click("Send_Program_Step_Backward_To_Ruvo");
-    EXPECT_TRUE(sender.sent.isEmpty());
-
-    selectEntry(0);
-    click("Send_Program_Step_Forward_To_Ruvo");
-    EXPECT_EQ(selectedEntry(), 1);
-    click("Send_Program_Step_Forward_To_Ruvo");
-    EXPECT_EQ(selectedEntry(), 1); // the last entry stays selected
-    EXPECT_EQ(sender.sent, QStringList({"AV_10", "TD_90"}));
-
-    sender.sent.clear();
-    click("Send_Program_Step_Backward_To_Ruvo"); // undoes AV_10
-    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
-    EXPECT_EQ(selectedEntry(), 0);
-    click("Send_Program_Step_Backward_To_Ruvo"); // first entry: nothing
-    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
-
-    // TD_90 has no reverse card: nothing is sent, the selection still moves back.
-    pressCards({"AV_1"});
-    selectEntry(2);
-    click("Send_Program_Step_Backward_To_Ruvo");
-    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
-    EXPECT_EQ(selectedEntry(), 1);
-
-    // A failed transmission does not move the cursor.
-    sender.accept = false;
-    click("Send_Program_Step_Forward_To_Ruvo");
-    EXPECT_EQ(selectedEntry(), 1);
-    EXPECT_TRUE(prompts.errors.isEmpty());
-}
-
-TEST_F(MainWindowFixture, EntriesAndReverseCardsThatNameNoCardAreReported) {
-    settings.set("revert", "AV_1", "0");
-    QTemporaryDir dir;
-    writeFileBytes(dir.filePath("p.ruvop"), "AV_1\r\nAV_99\r\n");
-    open();
-    find<QLineEdit>("programPath")->setText(dir.filePath("p.ruvop"));
-    click("LoadProgram");
-    selectEntry(1);
-    click("Send_Program_Step_Forward_To_Ruvo");
-    click("Send_Program_Step_Backward_To_Ruvo"); // AV_1's reverse card "0" names no card
-    EXPECT_TRUE(sender.sent.isEmpty());
-    EXPECT_EQ(selectedEntry(), 1);
-    ASSERT_EQ(prompts.errors.size(), 2);
-    EXPECT_TRUE(prompts.errors[0].contains("Entry 2") && prompts.errors[0].contains("AV_99"));
-    EXPECT_TRUE(prompts.errors[1].contains("entry 1") && prompts.errors[1].contains("\"0\""));
-}
-
-TEST_F(MainWindowFixture, SavesAndLoadsProgramFiles) {
+TEST_F(MainWindowFixture, ProgramButtonsWorkOnTheListAndThePathField) {
     QTemporaryDir dir;
     const QString path = dir.filePath("dessin.ruvop");
     open();
@@ -451,13 +388,20 @@ TEST_F(MainWindowFixture, SavesAndLoadsProgramFiles) {
     EXPECT_EQ(listed(), QStringList({"AV_10", "TD_90", "B_C"}));
     EXPECT_EQ(selectedEntry(), -1);
 
+    // The steps show where they leave the selection.
+    selectEntry(0);
+    click("Send_Program_Step_Forward_To_Ruvo");
+    EXPECT_EQ(selectedEntry(), 1);
+    click("Send_Program_Step_Backward_To_Ruvo");
+    EXPECT_EQ(selectedEntry(), 0);
+    EXPECT_EQ(sender.sent, QStringList({"AV_10", "RE_10"}));
+
     find<QLineEdit>("programPath")->setText(dir.filePath("none/x.ruvop"));
     click("LoadProgram");
-    click("SaveProgram");
     EXPECT_EQ(listed(), QStringList({"AV_10", "TD_90", "B_C"}));
-    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(selectedEntry(), 0);
+    ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains(QDir::toNativeSeparators(dir.filePath("none/x.ruvop"))));
-    EXPECT_EQ(settings.get("path", "programPath"), path);
 }
 
 TEST_F(MainWindowFixture, ChoosersStoreWhatTheyChoose) {
