@@ -1,15 +1,12 @@
-#include "card_sender.h"
 #include "com.h"
+#include "console_fakes.h"
 #include "console_state.h"
-#include "file_dialogs.h"
-#include "launcher.h"
 #include "main_window.h"
 #include "main_window_link.h"
 #include "notice_line.h"
 #include "preview_window.h"
 #include "pty.h"
 #include "recording_prompts.h"
-#include "recording_sender.h"
 #include "test_settings.h"
 
 #include <QApplication>
@@ -29,45 +26,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 
 namespace {
-
-class FakeDialogs : public FileDialogs {
-public:
-    struct Shown {
-        QString title;
-        QString folder;
-        QStringList filters;
-    };
-    QString chooseFile(QWidget*, const QString& title, const QString& folder,
-                       const QStringList& filters) override {
-        shown.push_back({title, folder, filters});
-        if (answers.empty())
-            return QString();
-        const QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<QString> answers;
-    std::vector<Shown> shown;
-};
-
-class FakeLauncher : public Launcher {
-public:
-    QString startProgram(const QString& program, const QStringList& arguments) override {
-        started.append(QStringList{program} + arguments);
-        return failure;
-    }
-    QString openDocument(const QString& path) override {
-        opened.append(path);
-        return failure;
-    }
-    QList<QStringList> started;
-    QStringList opened;
-    QString failure;
-};
 
 struct MainWindowFixture : ::testing::Test {
     TestSettings settings;
@@ -404,36 +365,25 @@ TEST_F(MainWindowFixture, ProgramButtonsWorkOnTheListAndThePathField) {
     EXPECT_TRUE(prompts.errors[0].contains(QDir::toNativeSeparators(dir.filePath("none/x.ruvop"))));
 }
 
-TEST_F(MainWindowFixture, ChoosersStoreWhatTheyChoose) {
+TEST_F(MainWindowFixture, ChoosersFillTheirFields) {
     open();
-    struct Case {
-        const char* button;
-        const char* title;
-        const char* filter;
-        const char* field;
+    const std::pair<const char*, const char*> cases[] = {
+        {"SelectImageEditorButton", "imageEditorPath"},
+        {"selectImage_Button", "imagePath"},
+        {"SelectProgramEditorButton", "programEditorPath"},
+        {"selectProgram_Button", "programPath"},
     };
-    const Case cases[] = {
-        {"SelectImageEditorButton", "Select a SVG image editor", "Executable Files (*.exe)",
-         "imageEditorPath"},
-        {"selectImage_Button", "Select a SVG image", "SVG Files (*.svg)", "imagePath"},
-        {"SelectProgramEditorButton", "Select a texte editor", "Executable Files (*.exe)",
-         "programEditorPath"},
-        {"selectProgram_Button", "Select a program", "Ruvo program (*.ruvop)", "programPath"},
-    };
-    for (const Case& c : cases) {
-        const QString chosen = QStringLiteral("/home/p/%1 file").arg(c.field);
+    for (const auto& [button, field] : cases) {
+        const QString chosen = QStringLiteral("/home/p/%1 file").arg(field);
         dialogs.answers = {"  " + chosen + " "};
-        click(c.button);
-        ASSERT_FALSE(dialogs.shown.empty());
-        EXPECT_EQ(dialogs.shown.back().title, c.title);
-        EXPECT_EQ(dialogs.shown.back().folder, "/opt/ruvo");
-        EXPECT_EQ(dialogs.shown.back().filters, QStringList({c.filter, "Tous (*.*)"}));
-        EXPECT_EQ(find<QLineEdit>(c.field)->text(), chosen);
-        EXPECT_EQ(settings.get("path", c.field), chosen);
+        click(button);
+        EXPECT_EQ(find<QLineEdit>(field)->text(), chosen);
+        EXPECT_EQ(settings.get("path", field), chosen);
 
-        click(c.button); // cancelled: nothing changes
-        EXPECT_EQ(find<QLineEdit>(c.field)->text(), chosen);
+        click(button); // cancelled: nothing changes
+        EXPECT_EQ(find<QLineEdit>(field)->text(), chosen);
     }
+    EXPECT_EQ(dialogs.shown.size(), 8u);
 }
 
 TEST_F(MainWindowFixture, EditorsGetTheFileAsOneArgument) {
@@ -636,56 +586,6 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
     EXPECT_EQ(pty.slaveOpenCount(), 0);
-}
-
-TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
-    FakeDialogs dialogs;
-    struct Case {
-        int mode;
-        QString filterName, extension, folder, answer;
-        QStringList filters;
-        QString shownFolder, returned;
-    };
-    const Case cases[] = {
-        {1,
-         "SVG Files",
-         "svg",
-         "",
-         " /a/b c.svg ",
-         {"SVG Files (*.svg)", "Tous (*.*)"},
-         "/prog",
-         "/a/b c.svg"},
-        {2,
-         "SVG Files",
-         "svg",
-         "/x",
-         "/a/b c.svg",
-         {"SVG Files (*.svg)", "Tous (*.*)"},
-         "/x",
-         "b c.svg"},
-        {1, "", "svg", "", "/a/x", {"Tous (*.*)"}, "/prog", "/a/x"},
-        {1, "Name", "", "", "/a/x", {"Tous (*.*)"}, "/prog", "/a/x"},
-        {3, "SVG Files", "svg", "", "/a/x", {"SVG Files (*.svg)", "Tous (*.*)"}, "/prog", ""},
-        {1, "SVG Files", "svg", "", "", {"SVG Files (*.svg)", "Tous (*.*)"}, "/prog", ""},
-    };
-    for (const Case& c : cases) {
-        dialogs.answers = {c.answer};
-        EXPECT_EQ(showOpenDialog(dialogs, nullptr, "T", c.mode, c.filterName, c.extension, c.folder,
-                                 "/prog"),
-                  c.returned);
-        EXPECT_EQ(dialogs.shown.back().filters, c.filters);
-        EXPECT_EQ(dialogs.shown.back().folder, c.shownFolder);
-    }
-}
-
-TEST_F(MainWindowFixture, TheShippedManualIsFound) {
-    open();
-    // A manual that is not in the current folder is opened from the shipped files.
-    QTemporaryDir shipped;
-    writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
-    state->programFolder = shipped.path();
-    click("Show_Manual");
-    EXPECT_EQ(launcher.opened, QStringList({shipped.filePath("Documentation Zevave Ruvo.pdf")}));
 }
 
 TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {

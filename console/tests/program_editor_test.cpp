@@ -1,7 +1,7 @@
+#include "console_fakes.h"
 #include "console_state.h"
 #include "program_editor.h"
 #include "recording_prompts.h"
-#include "recording_sender.h"
 #include "test_settings.h"
 
 #include <QDir>
