@@ -1,17 +1,9 @@
 #include "cli.h"
 
-#include "console_state.h"
-#include "console_windows.h"
-#include "file_dialogs.h"
-#include "launcher.h"
-#include "message_box_prompts.h"
-#include "multimedia_sound_player.h"
-#include "virtual_port.h"
-#include "virtual_robot_window.h"
+#include "console_program.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 namespace {
 
@@ -35,28 +27,7 @@ int runConsole(const QStringList& args) {
     // Desktops match the windows with the menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.zevave.RuvoManager"));
 
-    const SettingsLocation settingsFile = cmd.settingsLocation();
-    MessageBoxPrompts prompts;
-    ConsoleState state(settingsFile.path, shippedFilesFolder());
-    QtFileDialogs dialogs;
-    QtLauncher launcher;
-    EventLoopWaiter waiter;
-    // The port "virtuel" reaches a robot on the screen instead of a serial device.
-    VirtualRobotPort virtualRobot(state.cardList);
-    MultimediaSoundPlayer sounds;
-
-    // A window of its own, hidden until a transmission opens the port "virtuel". It is not the
-    // main window's child, so that it stays usable while a transmission disables the main
-    // window and what it owns.
-    VirtualRobotWindow robotWindow(virtualRobot);
-
-    ConsoleWindows windows(
-        state, {prompts, dialogs, launcher, waiter, withVirtualPort(virtualRobot), sounds});
-    Ruvo_Manager& window = windows.mainWindow();
-    prompts.setOwner(&window);
-    window.showNotice(settingsFile.notice());
-    window.show();
-    if (!state.cardList.isValid())
-        QTimer::singleShot(0, &window, [&] { windows.prompts().error(state.cardList.error()); });
+    ConsoleProgram console(cmd.settingsLocation(), shippedFilesFolder());
+    console.start();
     return QApplication::exec();
 }

@@ -21,7 +21,6 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
       com_(state.cardList, prompts_, services.waiter, services.lines),
       window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
       link_(window_, state, com_) {
-    state.settings.setFailureReporter([this](const QString& m) { prompts_.error(m); });
     calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);
     scanning_ = std::make_unique<Scrolling_Mod>(state.cardList, state.settings, com_,
                                                 state.programFolder, services.sounds);

@@ -26,6 +26,19 @@ QString unitOf(const QString& card) {
     return isTranslationCard(card) ? QStringLiteral("cm") : QStringLiteral("°");
 }
 
+// Targets and results carry the sign of the card's step: negative for the backward moves and the
+// right turns. A number of the other sign would give the card a corrected step of the wrong
+// sign, or a test without the card; this says why it is refused, naming the row.
+std::optional<QString> signProblem(const CardRef& card, const QString& what, const QString& text,
+                                   double number) {
+    if (!card || card->value == 0 || number == 0 || (number < 0) == (card->value < 0))
+        return std::nullopt;
+    return QStringLiteral("The %1 of %2 (\"%3\") must be %4, like the step of %2 (%5 %6)")
+        .arg(what, card->name, text,
+             card->value < 0 ? QStringLiteral("negative") : QStringLiteral("positive"),
+             formatNumber(card->value, QLocale()), unitOf(card->name));
+}
+
 } // namespace
 
 Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QWidget* mainWindow,
@@ -83,11 +96,27 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     progressBar_->setVisible(false);
     progressLabel_->setVisible(false);
 
+    // A "Sauver" that the settings file refuses is said here, until a write goes through.
+    notice_ = new QLabel;
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setWordWrap(true);
+    notice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette warning = notice_->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xa0, 0x00, 0x00));
+    notice_->setPalette(warning);
+    const auto showProblem = [this](const QString& problem) {
+        notice_->setText(problem);
+        notice_->setVisible(!problem.isEmpty());
+    };
+    showProblem(state_.settings.problem());
+    connect(&state_.settings, &SettingsStore::problemChanged, notice_, showProblem);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(frames);
     layout->addWidget(saveButton);
     layout->addWidget(progressLabel_);
     layout->addWidget(progressBar_);
+    layout->addWidget(notice_);
     // The window keeps its size when the progress display appears.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     progressLabel_->setMinimumHeight(progressLabel_->sizeHint().height());
@@ -106,7 +135,12 @@ void Calibration::load() {
         targets_[card]->setText(record ? formatNumber(record->target, locale) : QString());
         results_[card]->setText(record ? formatNumber(record->result, locale) : QString());
     }
-    if (!state_.cardList.init())
+    rebuildCatalogue();
+}
+
+void Calibration::rebuildCatalogue() {
+    // A settings file that cannot be read is said in the notice already.
+    if (!state_.cardList.init() && !state_.settings.readProblem())
         prompts_.error(state_.cardList.error());
 }
 
@@ -116,8 +150,8 @@ void Calibration::runTest(const QString& card) {
     const double target = number ? nearest(*number) : 0;
     if (!number || target < std::numeric_limits<std::int16_t>::min() ||
         target > std::numeric_limits<std::int16_t>::max()) {
-        prompts_.error(QStringLiteral("The target of %1 (\"%2\") is not a whole number from "
-                                      "-32768 to 32767; nothing was sent.")
+        prompts_.error(QStringLiteral("The target of %1 (\"%2\") is not a number from -32768 to "
+                                      "32767; nothing was sent.")
                            .arg(card, text));
         return;
     }
@@ -127,19 +161,33 @@ void Calibration::runTest(const QString& card) {
                                                  : state_.cardList.error());
         return;
     }
+    if (const auto problem = signProblem(record, QStringLiteral("target"), text, target)) {
+        prompts_.error(*problem + QStringLiteral("; nothing was sent."));
+        return;
+    }
     com_.sendCalibrationTest(record, static_cast<std::int16_t>(target), state_.port, *this);
 }
 
 void Calibration::save() {
     // The catalogue reads these values back with either decimal separator; anything else would
-    // leave it unable to load, so nothing is saved until every box holds a number or nothing.
+    // leave it unable to load, so nothing is saved until every box holds a number of the card's
+    // sign, or nothing.
     const auto check = [&](const QHash<QString, QLineEdit*>& boxes, const QString& what) {
         for (const QString& card : movementCardNames()) {
             const QString text = boxes[card]->text();
-            if (!text.trimmed().isEmpty() && !parseDecimal(text)) {
+            if (text.trimmed().isEmpty())
+                continue;
+            const auto number = parseDecimal(text);
+            if (!number) {
                 prompts_.error(QStringLiteral("The %1 of %2 (\"%3\") is not a number; nothing "
                                               "was saved.")
                                    .arg(what, card, text));
+                return false;
+            }
+            const auto problem =
+                signProblem(state_.cardList.listByName().find(card), what, text, *number);
+            if (problem) {
+                prompts_.error(*problem + QStringLiteral("; nothing was saved."));
                 return false;
             }
         }
@@ -157,8 +205,7 @@ void Calibration::save() {
     }
     if (!state_.settings.save(ini))
         return;
-    if (!state_.cardList.init())
-        prompts_.error(state_.cardList.error());
+    rebuildCatalogue();
 }
 
 void Calibration::setWindowsEnabled(bool enabled) {

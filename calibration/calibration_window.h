@@ -34,6 +34,7 @@ protected:
 private:
     // Fills the boxes from the catalogue, then rebuilds the catalogue.
     void load();
+    void rebuildCatalogue();
 
     // What a test run shows.
     void setWindowsEnabled(bool enabled) override;
@@ -49,4 +50,5 @@ private:
     QHash<QString, QLineEdit*> results_;
     QLabel* progressLabel_;
     QProgressBar* progressBar_;
+    QLabel* notice_;
 };

@@ -8,6 +8,7 @@
 #include "console_state.h"
 #include "file_dialogs.h"
 #include "launcher.h"
+#include "notice_line.h"
 #include "preview_window.h"
 #include "program_file.h"
 #include "prompts.h"
@@ -28,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -71,6 +74,15 @@ QList<const CardInfo*> cardsWith(CardGroup group, CardRole role, CardSide side) 
     return cards;
 }
 
+// The layout of a group of card buttons: close rows, so that the tallest group fits a small
+// screen.
+template <typename Layout> Layout* cardLayout(QFrame* group) {
+    auto* layout = new Layout(group);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(3);
+    return layout;
+}
+
 // The small robot drawn between the turn columns: a shell seen from above, heading up.
 QLabel* robotPicture() {
     QPixmap pixmap(64, 64);
@@ -107,7 +119,7 @@ void place(QGridLayout* grid, const CardButtonMaker& button, const CardInfo* car
 // between them, backward moves at the bottom.
 QFrame* movementCards(const CardButtonMaker& button) {
     QFrame* frame = cardGroup(QStringLiteral("MovementCards"), CardGroup::Movement);
-    auto* grid = new QGridLayout(frame);
+    auto* grid = cardLayout<QGridLayout>(frame);
     const auto cards = [](CardRole role, CardSide side) {
         return cardsWith(CardGroup::Movement, role, side);
     };
@@ -125,41 +137,45 @@ QFrame* movementCards(const CardButtonMaker& button) {
     const QList<const CardInfo*> backward = cards(CardRole::Move, CardSide::Backward);
     for (int i = 0; i < backward.size(); ++i)
         place(grid, button, backward[i], 1 + turnRows, i);
-    grid->setRowStretch(2 + turnRows, 1);
     return frame;
 }
 
-// Arcs to the left and to the right side by side, then the pen, lights and sounds, a light of
-// one side sharing its row with the other side's.
+// Arcs in two columns with the pen beside them; the lights below the arcs, a light of one side
+// sharing its row with the other side's, with the sounds beside them.
 QFrame* arcPenLightSoundCards(const CardButtonMaker& button) {
     const CardGroup group = CardGroup::ArcsPenLightsSounds;
     QFrame* frame = cardGroup(QStringLiteral("ArcPenLightSoundCards"), group);
-    auto* grid = new QGridLayout(frame);
+    auto* grid = cardLayout<QGridLayout>(frame);
     const QList<const CardInfo*> left = cardsWith(group, CardRole::Arc, CardSide::Left);
     const QList<const CardInfo*> right = cardsWith(group, CardRole::Arc, CardSide::Right);
     for (int i = 0; i < left.size(); ++i) {
         place(grid, button, left[i], i, 0);
         place(grid, button, right[i], i, 1);
     }
-    auto row = static_cast<int>(left.size());
+    int penRow = 0;
+    auto lightRow = static_cast<int>(left.size());
+    int soundRow = lightRow;
     for (const CardInfo* card : cardsOfGroup(group)) {
-        if (card->role == CardRole::Arc)
-            continue;
-        if (card->side == CardSide::Left)
-            place(grid, button, card, row, 0);
-        else if (card->side == CardSide::Right)
-            place(grid, button, card, row++, 1);
-        else
-            grid->addWidget(button(card->name), row++, 0, 1, 2);
+        if (card->role == CardRole::Pen) {
+            place(grid, button, card, penRow++, 2);
+        } else if (card->role == CardRole::Sound) {
+            place(grid, button, card, soundRow++, 2);
+        } else if (card->role == CardRole::Light && card->side == CardSide::Both) {
+            grid->addWidget(button(card->name), lightRow++, 0, 1, 2);
+        } else if (card->role == CardRole::Light) {
+            // The left light opens a row, the right one ends it.
+            const bool left = card->side == CardSide::Left;
+            place(grid, button, card, lightRow, left ? 0 : 1);
+            lightRow += left ? 0 : 1;
+        }
     }
-    grid->setRowStretch(row, 1);
     return frame;
 }
 
 // Procedures in two columns.
 QFrame* procedureCards(const CardButtonMaker& button) {
     QFrame* frame = cardGroup(QStringLiteral("ProcedureCards"), CardGroup::Procedures);
-    auto* grid = new QGridLayout(frame);
+    auto* grid = cardLayout<QGridLayout>(frame);
     const QList<const CardInfo*> cards = cardsOfGroup(CardGroup::Procedures);
     const auto half = static_cast<int>((cards.size() + 1) / 2);
     for (int i = 0; i < half; ++i) {
@@ -173,7 +189,7 @@ QFrame* procedureCards(const CardButtonMaker& button) {
 // Programming and touch keys, one column.
 QFrame* programmingCards(const CardButtonMaker& button) {
     QFrame* frame = cardGroup(QStringLiteral("ProgrammingCards"), CardGroup::Programming);
-    auto* column = new QVBoxLayout(frame);
+    auto* column = cardLayout<QVBoxLayout>(frame);
     for (const CardInfo* card : cardsOfGroup(CardGroup::Programming))
         column->addWidget(button(card->name));
     return frame;
@@ -185,11 +201,17 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     : QWidget(parent), state_(state), services_(services) {
     setObjectName(QStringLiteral("Ruvo_Manager"));
     setWindowTitle(QStringLiteral("Ruvo Manager V3.7"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildUi();
+    // The settings file's problem stays in the notice line until a write goes through.
+    notice_->setNotice(NoticeLine::Problem, state_.settings.problem());
+    connect(&state_.settings, &SettingsStore::problemChanged, notice_,
+            [this](const QString& problem) { notice_->setNotice(NoticeLine::Problem, problem); });
+    connect(&services_.sender, &CardSender::busyChanged, notice_, [this](bool busy) {
+        if (!busy)
+            notice_->setNotice(NoticeLine::Refusal, QString());
+    });
     startUp();
-    setFixedSize(sizeHint());
+    resize(openingSize());
     preview_ = new Preview(
         state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
 }
@@ -206,6 +228,9 @@ QPushButton* Ruvo_Manager::button(const QString& name, const QString& caption,
 QPushButton* Ruvo_Manager::cardButton(const QString& name) {
     QPushButton* b = button(name + QStringLiteral("_button"), cardButtonCaption(name), QString());
     b->setMinimumWidth(100);
+    // Taller buttons when the window has the room, easier to hit on a large or touch screen.
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    b->setMaximumHeight(2 * b->sizeHint().height());
     cardButtons_.insert(name, b);
     connect(b, &QPushButton::clicked, this, [this, name] {
         if (!state_.cardList.isValid()) {
@@ -219,7 +244,10 @@ QPushButton* Ruvo_Manager::cardButton(const QString& name) {
 }
 
 void Ruvo_Manager::buildUi() {
-    auto* grid = new QGridLayout(this);
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("Controls"));
+    auto* grid = new QGridLayout(controls);
+    grid->setContentsMargins(6, 6, 6, 0);
     grid->addWidget(buildImagesFrame(), 0, 0, 2, 1);
     grid->addWidget(buildCardsFrame(), 0, 1);
     grid->addWidget(buildProgramsFrame(), 0, 2, 2, 1);
@@ -227,11 +255,36 @@ void Ruvo_Manager::buildUi() {
     bottom->addWidget(buildPortFrame(), 1);
     bottom->addWidget(buildExtraFrame());
     grid->addLayout(bottom, 1, 1);
-    notice_ = new QLabel;
-    notice_->setObjectName(QStringLiteral("Notice"));
-    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    notice_->hide();
-    grid->addWidget(notice_, 2, 0, 1, 3);
+    // More room goes to the two lists and the card buttons.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(0, 1);
+
+    // On a screen too small for the controls, the window scrolls instead of leaving some out.
+    scrollArea_ = new QScrollArea;
+    scrollArea_->setObjectName(QStringLiteral("ControlsArea"));
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setWidgetResizable(true);
+    // Not a stop of its own for the Tab key; it scrolls to the control that takes the focus.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidget(controls);
+    notice_ = new NoticeLine;
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addWidget(scrollArea_, 1);
+    window->addWidget(notice_);
+}
+
+QSize Ruvo_Manager::openingSize() const {
+    const QSize wanted = scrollArea_->widget()->sizeHint() + QSize(0, notice_->sizeHint().height());
+    const QScreen* where = screen();
+    if (!where)
+        return wanted;
+    // Room for the window's frame and title bar, which the window system adds around it.
+    const QSize room = where->availableGeometry().size() - QSize(16, 40);
+    return wanted.boundedTo(room);
 }
 
 QWidget* Ruvo_Manager::buildImagesFrame() {
@@ -340,12 +393,14 @@ QWidget* Ruvo_Manager::buildCardsFrame() {
     const CardButtonMaker button = [this](const QString& name) {
         return cardButton(name);
     };
+    // Each group widens by its number of columns and grows by its number of rows.
     auto* leftColumn = new QVBoxLayout;
-    leftColumn->addWidget(movementCards(button));
-    leftColumn->addWidget(arcPenLightSoundCards(button));
-    row->addLayout(leftColumn);
-    row->addWidget(procedureCards(button));
-    row->addWidget(programmingCards(button));
+    leftColumn->setSpacing(3);
+    leftColumn->addWidget(movementCards(button), 9);
+    leftColumn->addWidget(arcPenLightSoundCards(button), 7);
+    row->addLayout(leftColumn, 3);
+    row->addWidget(procedureCards(button), 2);
+    row->addWidget(programmingCards(button), 1);
     return frame;
 }
 
@@ -367,8 +422,12 @@ QWidget* Ruvo_Manager::buildProgramsFrame() {
     programList_->setObjectName(QStringLiteral("ProgramCommandList"));
     programList_->setSelectionMode(QAbstractItemView::SingleSelection);
     programList_->setMinimumWidth(200);
-    connect(programList_, &QListWidget::currentRowChanged, this,
-            [this](int row) { program_.select(row); });
+    // The entry shown as selected is the one the buttons act on: a click below the entries or a
+    // Ctrl+click on the selected one leaves none.
+    connect(programList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = programList_->selectedItems();
+        program_.select(selected.isEmpty() ? -1 : programList_->row(selected.first()));
+    });
     v->addWidget(label(QStringLiteral("Liste de commandes :"), programList_));
     v->addWidget(programList_, 1);
 
@@ -505,16 +564,21 @@ QWidget* Ruvo_Manager::buildPortFrame() {
 
     progressLabel_ = new QLabel;
     progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
-    progressLabel_->setVisible(false);
     progressBar_ = new QProgressBar;
     progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
     progressBar_->setTextVisible(false);
-    progressBar_->setVisible(false);
+    progressBar_->setMaximumHeight(progressLabel_->sizeHint().height());
+    // The frame keeps its height whether or not the progress display is shown.
+    for (QWidget* w :
+         {static_cast<QWidget*>(progressLabel_), static_cast<QWidget*>(progressBar_)}) {
+        QSizePolicy keepRoom = w->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keepRoom);
+        w->setVisible(false);
+    }
     grid->addWidget(progressLabel_, 1, 0, 1, 6);
     grid->addWidget(progressBar_, 2, 0, 1, 6);
-    // Keep the frame's height whether or not the progress display is shown.
-    frame->setMinimumHeight(frame->sizeHint().height() + progressBar_->sizeHint().height() +
-                            progressLabel_->sizeHint().height() + 12);
+    grid->setVerticalSpacing(3);
     return frame;
 }
 
@@ -551,6 +615,8 @@ void Ruvo_Manager::startUp() {
     programEditorPath_->setText(value("path", "programEditorPath", {}));
     comSetting_->setCurrentText(value("com", "comSetting", QStringLiteral("1200,N,8,2")));
     comNumber_->setText(value("com", "comNumber", QStringLiteral("1")));
+    // What the fields show is the port, also when filling them changed no text.
+    state_.port = {comNumber_->text(), comSetting_->currentText()};
     for (const QString& name : allCardNames())
         cardButtons_.value(name)->setToolTip(ini.value(QStringLiteral("text"), name, QString()));
 }
@@ -737,11 +803,7 @@ void Ruvo_Manager::showManual() {
 }
 
 void Ruvo_Manager::showNotice(const QString& text) {
-    notice_->setText(text);
-    notice_->setToolTip(text);
-    notice_->setVisible(!text.isEmpty());
-    // The window keeps the size its contents need, the notice's line included.
-    setFixedSize(sizeHint());
+    notice_->setNotice(NoticeLine::Information, text);
 }
 
 std::optional<ImageConversion> Ruvo_Manager::convertImage() {
@@ -779,6 +841,9 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
     // Closing in the middle of a transmission would cut the robot off half-way.
     if (services_.sender.isBusy()) {
         event->ignore();
+        notice_->setNotice(NoticeLine::Refusal,
+                           QStringLiteral("Cards are being sent to the Ruvo: close the "
+                                          "console once the transmission has ended."));
         return;
     }
     QWidget::closeEvent(event);

@@ -16,6 +16,7 @@ class ComPortsButton;
 struct ConsoleState;
 class FileDialogs;
 class Launcher;
+class NoticeLine;
 class UserPrompts;
 class Preview;
 class QCheckBox;
@@ -26,9 +27,12 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 
 // The console's main window: the card buttons, the card program editor, the drawing panel and
-// the serial port fields.
+// the serial port fields, with a notice line at its foot. The window can be resized: it opens at
+// the size its controls need when the screen has room for it (a 1366 x 768 screen with a panel
+// does), lets its lists grow when it gets more room, and scrolls when it gets less.
 class Ruvo_Manager : public QWidget {
     Q_OBJECT
 public:
@@ -73,9 +77,11 @@ public:
     };
     void setActions(Actions actions) { actions_ = std::move(actions); }
 
-    // A line at the foot of the window for what the user should know without a message box
-    // (which settings file the console uses); an empty text takes the line away.
+    // Which settings file the console uses, in the notice line at the foot of the window; an
+    // empty text takes it away. A problem of the settings file (it cannot be read, a write
+    // failed) takes the line while it lasts, and so does a refusal to close.
     void showNotice(const QString& text);
+    NoticeLine* noticeLine() const { return notice_; }
 
     // Progress display of the transmissions.
     QProgressBar* progressBar() const { return progressBar_; }
@@ -87,6 +93,8 @@ protected:
 
 private:
     void buildUi();
+    // The size the window opens at: what its controls need, within the screen's free area.
+    QSize openingSize() const;
     void startUp();
     QWidget* buildImagesFrame();
     QWidget* buildCardsFrame();
@@ -134,5 +142,6 @@ private:
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     Preview* preview_ = nullptr;
-    QLabel* notice_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    NoticeLine* notice_ = nullptr;
 };

@@ -11,6 +11,7 @@
 MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com)
     : window_(window), state_(state), com_(com) {
     com_.setDisplay(this);
+    com_.followPortChoice(&state_.port);
 }
 
 bool MainWindowLink::sendProgram() {

@@ -11,7 +11,8 @@ class Ruvo_Manager;
 // list's selection follows the card being sent.
 class MainWindowLink : public TransmissionDisplay {
 public:
-    // Makes the window the display of the link's single cards.
+    // Makes the window the display of the link's single cards, and its Com_Number and
+    // Combo_Com_Setting fields their port: every card goes where the fields say at that moment.
     MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com);
 
     // "Envoy. vers Ruvo": the window's card program, on the port of its Com_Number and
@@ -22,7 +23,7 @@ public:
     bool sendImage();
 
     // "Tester": the card SONNE on the port of the window's Com_Number and Combo_Com_Setting
-    // fields, which single cards use from then on.
+    // fields.
     bool testPort();
 
     void setWindowsEnabled(bool enabled) override;

@@ -18,6 +18,9 @@ QCheckBox* layerBox(const char* name, const QString& caption, bool checked,
     box->setObjectName(QLatin1String(name));
     box->setChecked(checked);
     if (background.isValid()) {
+        // A button paints its background in the Button role; this one takes the window's, in
+        // the colour of its lines, so that the boxes are the preview's legend.
+        box->setBackgroundRole(QPalette::Window);
         box->setAutoFillBackground(true);
         QPalette p = box->palette();
         p.setColor(QPalette::Window, background);

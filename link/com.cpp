@@ -151,9 +151,17 @@ bool Com::sendCardInBatch(Transmission& transmission, const CardClass& card) {
 }
 
 bool Com::sendCard(const CardRef& card) {
+    return sendSingleCard(card, followed_);
+}
+
+bool Com::sendSingleCard(const CardRef& card, const PortChoice* choice) {
     if (isBusy() || !card)
         return false;
     Transmission t(*this, display_ ? *display_ : noDisplay);
+    if (choice) {
+        if (auto error = applyPortChoice(*choice))
+            return t.fail(*error);
+    }
     if (!t.start(std::nullopt) || !t.send(*card))
         return false;
     t.waitRunningTime(*card);
@@ -169,7 +177,7 @@ bool Com::sendSoundCheck(const PortChoice& choice) {
         prompts_.error(unknownCard(name));
         return false;
     }
-    return usePort(choice) && sendCard(card);
+    return sendSingleCard(card, &choice);
 }
 
 bool Com::sendProgram(const QStringList& entries, const PortChoice& choice,
@@ -252,6 +260,10 @@ bool Com::sendDrawing(const LineList& lines, std::int16_t cardCount, const PortC
     if (const QString* missing = std::get_if<QString>(&planned))
         return t.fail(unknownCard(*missing));
     const auto& [forget, learn, penUp, cards] = std::get<DrawingTransmission>(planned);
+    // The opening and closing cards alone would only wipe what the robot has learned.
+    if (cards.isEmpty())
+        return t.fail(QStringLiteral("The drawing gives no card at this size, its lines being too "
+                                     "short for the Ruvo's steps: nothing was sent."));
     if (auto error = applyPortChoice(choice))
         return t.fail(*error);
     if (!t.start(cardCount))

@@ -45,9 +45,13 @@ public:
 
     // The display of single cards (the main window, disabled while a card goes out).
     void setDisplay(TransmissionDisplay* display) { display_ = display; }
+    // The window's choice that single cards follow: each card takes the port and line settings
+    // the choice holds at that moment, as a batch does. Without one, single cards go to the
+    // port the link holds.
+    void followPortChoice(const PortChoice* choice) { followed_ = choice; }
 
     // The port and line settings the link holds: port 1 and "1200,N,8,2" until a batch (or
-    // usePort) sets others.
+    // usePort, or a single card that follows a choice) sets others.
     const QString& port() const { return port_; }
     const LineSettings& lineSettings() const { return settings_; }
 
@@ -55,13 +59,13 @@ public:
     // batch does first. A choice that is not valid is reported and changes nothing.
     bool usePort(const PortChoice& choice);
 
-    // Sends one card on the port the link holds: opens it, sends the code byte, waits the
-    // card's running time when it is above 0, and closes the port, with the display's windows
-    // disabled meanwhile.
+    // Sends one card on the followed choice's port, else on the port the link holds: opens it,
+    // sends the code byte, waits the card's running time when it is above 0, and closes the
+    // port, with the display's windows disabled meanwhile.
     bool sendCard(const CardRef& card) override;
 
-    // The sound check of "Tester": takes the port and line settings of the choice, as a batch
-    // does, and sends the card SONNE there as a single card (the robot rings; nothing moves).
+    // The sound check of "Tester": the card SONNE as a single card on the port and line
+    // settings of the choice (the robot rings; nothing moves).
     bool sendSoundCheck(const PortChoice& choice);
 
     // Sends a card program, one card name an entry, on the chosen port. Between cards it waits
@@ -73,7 +77,8 @@ public:
                      TransmissionDisplay& display);
 
     // Sends a drawing: OUBLIE and APPRENDS (each followed by its running time), L_C, every card
-    // of cardsToSend(lines) with the progress counted against cardCount, and a last L_C.
+    // of cardsToSend(lines) with the progress counted against cardCount, and a last L_C. A
+    // drawing without a card of its own is refused before the port is opened.
     bool sendDrawing(const LineList& lines, std::int16_t cardCount, const PortChoice& choice,
                      TransmissionDisplay& display);
 
@@ -88,6 +93,8 @@ private:
 
     // Sends one card inside an open transmission: its code byte, then 100 ms.
     static bool sendCardInBatch(Transmission& transmission, const CardClass& card);
+    // One card on its own, on the port of the choice when there is one.
+    bool sendSingleCard(const CardRef& card, const PortChoice* choice);
     std::optional<QString> applyPortChoice(const PortChoice& choice);
     // Why there is no card of that name: it is not in the catalogue, or the catalogue could not
     // be loaded.
@@ -98,6 +105,7 @@ private:
     Waiter& waiter_;
     SerialLineFactory lineFactory_;
     TransmissionDisplay* display_ = nullptr;
+    const PortChoice* followed_ = nullptr;
     QString port_ = defaultPort;
     LineSettings settings_;
 };

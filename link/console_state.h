@@ -11,9 +11,12 @@
 struct ConsoleState {
     ConsoleState(const ConsoleState&) = delete;
     ConsoleState& operator=(const ConsoleState&) = delete;
+    // A settings file that cannot be read is the settings' problem from the start.
     ConsoleState(const QString& settingsPath, const QString& programFolder)
         : settings(settingsPath), programFolder(programFolder),
-          cardList(settingsPath, programFolder, [this] { return useCorrections; }) {}
+          cardList(settingsPath, programFolder, [this] { return useCorrections; }) {
+        settings.checkReadable();
+    }
 
     SettingsStore settings;
     QString programFolder;

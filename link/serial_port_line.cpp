@@ -64,6 +64,15 @@ QString SerialPortLine::failure(const QString& what) const {
 
 std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
     close();
+#ifndef Q_OS_WIN
+    // The terminal interface has one or two stop bits; asked for one and a half, Qt would give
+    // one without a word.
+    if (settings.stopBits == LineSettings::StopBits::OneAndHalf)
+        return QStringLiteral("The serial port %1 cannot be set to \"%2\": the stop bits \"1.5\" "
+                              "(the last field of the line settings) are not available on this "
+                              "system, whose serial ports have 1 or 2 stop bits.")
+            .arg(device_, settings.text);
+#endif
     port_.clearError();
     if (!port_.open(QIODevice::WriteOnly))
         return failure(QStringLiteral("cannot be opened"));

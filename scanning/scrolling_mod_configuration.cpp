@@ -85,6 +85,7 @@ Scrolling_Mod_Configuration::Scrolling_Mod_Configuration(SettingsStore& settings
     layout->addWidget(buildOptions());
 
     connect(&logic_, &ScanningLogic::configurationLoaded, this, &Scrolling_Mod_Configuration::fill);
+    connect(&settings_, &SettingsStore::problemChanged, this, [this] { markProblems(); });
 }
 
 QWidget* Scrolling_Mod_Configuration::buildCards() {
@@ -375,6 +376,9 @@ bool Scrolling_Mod_Configuration::markProblems(const QLineEdit* edited) {
         if (checked.box == edited)
             editedUsable = problem.isEmpty();
     }
+    // A save that the settings file refuses is said here too, until a write goes through.
+    if (!settings_.problem().isEmpty())
+        problems.append(settings_.problem());
     problems_->setText(problems.join(u'\n'));
     problems_->setVisible(!problems.isEmpty());
     return editedUsable;

@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
+# scripts/install-deps.sh [GROUP...]
 # Installs the Debian packages that building, running and testing the console need, and only
-# those that are missing. Runs apt-get as root (through sudo when started as another user).
+# those that are missing: a run on a machine that has them all runs no apt-get at all. Runs
+# apt-get as root (through sudo when started as another user). Each name is a package that
+# dpkg reports as installed once it is, so that a second run finds it.
+# Groups, for the scripts that need more:
+#   sanitize   clang, its sanitizer runtimes and llvm-symbolizer (scripts/sanitize.sh)
+#   package    dpkg-shlibdeps and file, which CPack runs (scripts/package.sh)
+#   validate   the desktop's validators of the menu entry and the metadata (.ci/check-package)
 set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config ccache
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev
     libexpat1-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # the offscreen platform of the window tests, and the font of the pictures' captions
     qt6-qpa-plugins fonts-dejavu-core
-    "$@"
 )
+for group in "$@"; do
+    case "$group" in
+    sanitize) packages+=(clang libclang-rt-14-dev llvm) ;;
+    package) packages+=(dpkg-dev file) ;;
+    validate) packages+=(desktop-file-utils appstream) ;;
+    *)
+        echo "install-deps: no group \"$group\" (sanitize, package, validate)" >&2
+        exit 2
+        ;;
+    esac
+done
 
+# One question to dpkg for them all; a name it does not know is left out of its answer.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+    grep -qxF -- "$p" <<<"$installed" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

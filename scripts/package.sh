@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${RUVO_BUILD_DIR:-build}
 
-scripts/install-deps.sh dpkg-dev file
+scripts/install-deps.sh package
 cmake -S . -B "$build_dir" -DRUVO_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 

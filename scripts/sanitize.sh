@@ -23,7 +23,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:quaran
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 configure() {
-    scripts/install-deps.sh clang libclang-rt-14-dev llvm
+    scripts/install-deps.sh sanitize
     # -O1 and line tables only: quick to build, fast enough to run, stack traces with lines.
     cmake -S . -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <cerrno>
@@ -98,4 +99,23 @@ std::string runAsOrdinaryUser(const std::function<std::string()>& check) {
     if (!WIFEXITED(status))
         return "the child process did not finish";
     return result;
+}
+
+std::string
+checkFileSituation(const QString& fileName, bool asOrdinaryUser,
+                   const std::function<void(const QString& folder, const QString& path)>& make,
+                   const std::function<std::string(const QString& path)>& check) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return "no temporary folder";
+    const auto everybody = QFile::Permissions(0x7777);
+    QFile::setPermissions(dir.path(), everybody);
+    const QString path = dir.filePath(fileName);
+    make(dir.path(), path);
+    const auto run = [&] {
+        return check(path);
+    };
+    const std::string problems = asOrdinaryUser ? runAsOrdinaryUser(run) : run();
+    QFile::setPermissions(dir.path(), everybody);
+    return problems;
 }

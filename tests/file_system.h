@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -37,3 +38,31 @@ std::string runAsOrdinaryUser(const std::function<std::string()>& check);
 
 // Whether the tests run as root, for whom permissions hold nothing back.
 bool runningAsRoot();
+
+// An ordinary file's permissions: its owner reads and writes it, the others read it.
+constexpr QFile::Permissions ordinaryFilePermissions =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+
+// What went other than expected, gathered in one text: a check that runs as an ordinary user in
+// a child process reports through it, since the test's assertions stay in the parent.
+class Problems {
+public:
+    void expect(bool ok, const std::string& what) {
+        if (!ok)
+            text_ += what + "; ";
+    }
+    void add(const std::string& problems) { text_ += problems; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// One situation of a file at a school: make() lays out the file (path) and its folder, then
+// check() runs on it, as an ordinary user when asked. The folder is a fresh one, open to that
+// user, and removed afterwards whatever make() did to it. Returns what check() returned, or why
+// the situation could not be set up.
+std::string
+checkFileSituation(const QString& fileName, bool asOrdinaryUser,
+                   const std::function<void(const QString& folder, const QString& path)>& make,
+                   const std::function<std::string(const QString& path)>& check);

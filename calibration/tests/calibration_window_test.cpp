@@ -140,9 +140,45 @@ TEST_F(CalibrationFixture, ATargetThatIsNoSixteenBitNumberSendsNothing) {
         ASSERT_FALSE(prompts.errors.isEmpty());
         EXPECT_TRUE(prompts.errors.last().contains("TG_90")) << target;
         EXPECT_TRUE(prompts.errors.last().contains(QString("\"%1\"").arg(target)));
+        // Decimals are taken (and rounded): the message does not ask for a whole number.
+        EXPECT_FALSE(prompts.errors.last().contains("whole")) << target;
     }
     EXPECT_EQ(prompts.errors.size(), 4);
     EXPECT_TRUE(window.isEnabled());
     EXPECT_TRUE(pty.bytes().isEmpty());
     EXPECT_EQ(pty.slaveOpenCount(), 0);
+}
+
+TEST_F(CalibrationFixture, NumbersOfTheOtherSignThanTheStepAreRefusedNamingTheRow) {
+    window.show();
+    const QByteArray before = readFileBytes(settings.path());
+    // RE_10 steps back by 10 cm: a positive target would run a test without the card.
+    box("RE_10_Target")->setText("100");
+    click("RE_10_button");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "The target of RE_10 (\"100\") must be negative, like the step "
+                                 "of RE_10 (-10 cm); nothing was sent.");
+    EXPECT_TRUE(pty.bytes().isEmpty());
+    EXPECT_EQ(pty.slaveOpenCount(), 0);
+
+    // A distance measured and typed without its sign would give a step of the wrong sign.
+    box("RE_10_Target")->setText("-100");
+    box("RE_10_Result")->setText("98");
+    click("save_Calibrate");
+    box("RE_10_Result")->setText("-98");
+    box("TD_90_Result")->setText("355");
+    click("save_Calibrate");
+    ASSERT_EQ(prompts.errors.size(), 3);
+    EXPECT_EQ(prompts.errors[1], "The result of RE_10 (\"98\") must be negative, like the step of "
+                                 "RE_10 (-10 cm); nothing was saved.");
+    EXPECT_EQ(prompts.errors[2],
+              QString::fromUtf8("The result of TD_90 (\"355\") must be negative, "
+                                "like the step of TD_90 (-90 °); nothing was "
+                                "saved."));
+    EXPECT_EQ(readFileBytes(settings.path()), before);
+
+    box("TD_90_Result")->setText("0");
+    click("save_Calibrate");
+    EXPECT_EQ(prompts.errors.size(), 3);
+    EXPECT_DOUBLE_EQ(state.cardList.listByName().find("RE_10")->trueValue, -9.8);
 }

@@ -12,6 +12,7 @@
 #include "recording_prompts.h"
 #include "test_settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -37,7 +38,6 @@ struct ComPortsFixture : ::testing::Test {
 
     void open() {
         state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
-        state->settings.setFailureReporter([this](const QString& m) { prompts.error(m); });
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         window = std::make_unique<Ruvo_Manager>(
             *state, Ruvo_Manager::Services{prompts, dialogs, launcher, *com, &ports});
@@ -246,6 +246,8 @@ TEST_F(ComPortsFixture, ThePortControlsDoNotWidenTheWindow) {
                           "A maker with a long name"));
     open();
     window->show();
+    window->resize(1362, 668); // a 1366 x 768 screen
+    QApplication::processEvents();
     QWidget* cards = nullptr;
     QWidget* port = nullptr;
     for (QGroupBox* box : window->findChildren<QGroupBox*>()) {

@@ -5,11 +5,13 @@
 #include "launcher.h"
 #include "main_window.h"
 #include "main_window_link.h"
+#include "notice_line.h"
 #include "preview_window.h"
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,12 +21,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -86,10 +91,7 @@ struct MainWindowFixture : ::testing::Test {
         makeState();
         makeWindow(sender);
     }
-    void makeState() {
-        state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
-        state->settings.setFailureReporter([this](const QString& m) { prompts.error(m); });
-    }
+    void makeState() { state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo"); }
     void makeWindow(CardSender& cardSender) {
         window = std::make_unique<Ruvo_Manager>(
             *state, Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender});
@@ -112,7 +114,12 @@ struct MainWindowFixture : ::testing::Test {
         return items;
     }
     void selectEntry(int row) { find<QListWidget>("ProgramCommandList")->setCurrentRow(row); }
-    int selectedEntry() { return find<QListWidget>("ProgramCommandList")->currentRow(); }
+    // The entry shown as selected, -1 when none is.
+    int selectedEntry() {
+        auto* list = find<QListWidget>("ProgramCommandList");
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.first());
+    }
 };
 
 // The main window on the real link, sending to a pseudo-terminal.
@@ -209,7 +216,7 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(pty.waitForBytes(2).size(), 2u);
     EXPECT_EQ(pty.slaveOpenCount(), 0);
 
-    // A card button in direct mode: the card goes out on the port of the last program, with the
+    // A card button in direct mode: the card goes out on the port of the fields, with the
     // window disabled meanwhile.
     click("programming");
     const Seen single = seenDuring("AV_10_button");
@@ -222,6 +229,37 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(pty.bytes(), expected);
     EXPECT_EQ(pty.slaveOpenCount(), 0);
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(MainWindowLinkFixture, ACardGoesWhereTheFieldsSayWhenItIsPressed) {
+    PseudoTerminal other;
+    // A field left empty in the file starts empty, and is no port.
+    settings.set("com", "comNumber", "");
+    openWithLink();
+    EXPECT_EQ(find<QLineEdit>("Com_Number")->text(), "");
+    pressCards({"AV_1"});
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "No serial port is given.");
+
+    // No transmission before: the card still goes to the port the fields show.
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    pressCards({"AV_10"});
+    EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
+    find<QLineEdit>("Com_Number")->setText(other.slavePath());
+    find<QComboBox>("Combo_Com_Setting")->setCurrentText("1200,N,8,1");
+    pressCards({"TD_90"});
+    EXPECT_EQ(other.waitForBytes(1).size(), 1u);
+    EXPECT_EQ(com->lineSettings().text, "1200,N,8,1");
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+    EXPECT_EQ(other.bytes(), codes({"TD_90"}));
+
+    // Fields the link cannot use are reported, and the card goes nowhere.
+    find<QLineEdit>("Com_Number")->clear();
+    pressCards({"B_C"});
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(prompts.errors[1], "No serial port is given.");
+    EXPECT_EQ(pty.bytes().size() + other.bytes().size(), 2);
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(MainWindowLinkFixture, APortFailureLeavesTheWindowUsable) {
@@ -292,6 +330,54 @@ TEST_F(MainWindowFixture, ProgrammingModeFillsTheProgram) {
     EXPECT_EQ(listed(), QStringList({"AV_1", "AV_10", "TG_1", "TD_1", "AV_20", "TG_90"}));
     EXPECT_EQ(selectedEntry(), 4);
     EXPECT_TRUE(sender.sent.isEmpty());
+}
+
+TEST_F(MainWindowFixture, ButtonsActOnlyOnAnEntryShownAsSelected) {
+    open();
+    window->show();
+    window->resize(1362, 668);
+    QApplication::processEvents();
+    click("programming");
+    auto* list = find<QListWidget>("ProgramCommandList");
+    const auto clickEntry = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    };
+    const struct {
+        const char* how;
+        std::function<void()> unselect;
+    } ways[] = {
+        {"a click below the entries",
+         [&] {
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               QPoint(10, list->viewport()->height() - 5));
+         }},
+        {"a Ctrl+click on the selected entry",
+         [&] {
+             clickEntry(1, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        click("ClearProgramCommandList");
+        pressCards({"AV_1", "AV_10", "AV_20"});
+        clickEntry(1, {});
+        ASSERT_EQ(selectedEntry(), 1);
+        way.unselect();
+        ASSERT_EQ(selectedEntry(), -1);
+
+        // Nothing selected: the edit and step buttons do nothing, an inserted card goes last.
+        for (const char* button :
+             {"RemoveCommand", "MoveCommandUp", "MoveCommandDown",
+              "Send_Program_Step_Forward_To_Ruvo", "Send_Program_Step_Backward_To_Ruvo"})
+            click(button);
+        find<QCheckBox>("Insert")->setChecked(true);
+        pressCards({"TG_90"});
+        find<QCheckBox>("Insert")->setChecked(false);
+        EXPECT_EQ(listed(), QStringList({"AV_1", "AV_10", "AV_20", "TG_90"}));
+        EXPECT_EQ(selectedEntry(), -1);
+        EXPECT_TRUE(sender.sent.isEmpty());
+    }
 }
 
 TEST_F(MainWindowFixture, StepsForwardAndBackward) {
@@ -489,14 +575,29 @@ TEST_F(MainWindowFixture, ABrokenCatalogueLeavesTheConsoleUsable) {
     EXPECT_EQ(prompts.errors.size(), 2);
 }
 
-TEST_F(MainWindowFixture, AFailedSettingsWriteIsShown) {
+TEST_F(MainWindowFixture, AFileProblemIsALineThatTheNextSavedChangeClears) {
     open();
+    window->showNotice("Settings file: your own copy \"x.ini\".");
+    NoticeLine* notice = window->noticeLine();
+    EXPECT_EQ(notice->shown(), "Settings file: your own copy \"x.ini\".");
+    EXPECT_FALSE(notice->showsWarning());
+
     QFile::remove(settings.path());
     QDir().mkdir(settings.path()); // a folder where the file should be
-    find<QLineEdit>("Size")->setText("50");
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(prompts.errors[0].contains("size") &&
-                prompts.errors[0].contains(QDir::toNativeSeparators(settings.path())));
+    auto* size = find<QLineEdit>("Size");
+    size->clear();
+    QTest::keyClicks(size, "45");
+    EXPECT_EQ(size->text(), "45");
+    EXPECT_TRUE(notice->showsWarning());
+    EXPECT_TRUE(notice->shown().contains(QDir::toNativeSeparators(settings.path())))
+        << notice->shown().toStdString();
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    QDir().rmdir(settings.path());
+    QTest::keyClicks(size, "0");
+    EXPECT_EQ(settings.get("transformation", "size"), "450");
+    EXPECT_EQ(notice->shown(), "Settings file: your own copy \"x.ini\".");
+    EXPECT_FALSE(notice->showsWarning());
 }
 
 TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
@@ -579,6 +680,14 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     click("Send_Image_To_Ruvo");
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("nothing to draw")) << prompts.errors[0].toStdString();
+
+    // So is a drawing too small at this size to give a card.
+    find<QLineEdit>("Size")->setText("0.4");
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    click("Send_Image_To_Ruvo");
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(prompts.errors[1], "The drawing gives no card at this size, its lines being too "
+                                 "short for the Ruvo's steps: nothing was sent.");
     EXPECT_TRUE(pty.bytes().isEmpty());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
@@ -625,22 +734,68 @@ TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
     }
 }
 
-TEST_F(MainWindowFixture, ANoticeIsALineOfTheWindowAndTheShippedManualIsFound) {
+TEST_F(MainWindowFixture, TheShippedManualIsFound) {
     open();
-    auto* notice = find<QLabel>("Notice");
-    EXPECT_FALSE(notice->isVisibleTo(window.get()));
-    const QSize before = window->size();
-    window->showNotice("Settings file: your own copy \"/home/pupil/.config/Ruvo Manager/x.ini\".");
-    EXPECT_TRUE(notice->isVisibleTo(window.get()));
-    EXPECT_TRUE(notice->text().contains("your own copy"));
-    // The window grows by the line, so that nothing else loses room, and no box comes up.
-    EXPECT_GT(window->height(), before.height());
-    EXPECT_TRUE(prompts.errors.isEmpty());
-
     // A manual that is not in the current folder is opened from the shipped files.
     QTemporaryDir shipped;
     writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
     state->programFolder = shipped.path();
     click("Show_Manual");
     EXPECT_EQ(launcher.opened, QStringList({shipped.filePath("Documentation Zevave Ruvo.pdf")}));
+}
+
+TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {
+    open();
+    window->showNotice("Settings file: your own copy \"/home/a-pupil-with-a-long-name/.config/"
+                       "Ruvo Manager/Ruvo Manager.ini\", made now from \"/usr/share/ruvo-manager/"
+                       "Ruvo Manager.ini\".");
+    window->show();
+    // A 1366 x 768 screen less a desktop panel and the window's title bar and borders.
+    window->resize(1362, 668);
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(1362, 668));
+    auto* area = find<QScrollArea>("ControlsArea");
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+
+    // Every control lies whole inside the window, with at least the room it asks for.
+    const auto geometryIn = [&](QWidget* w) {
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    int controls = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractScrollArea*>(w);
+        if (!control || w->isWindow() || w->window() != window.get() || !w->isVisible() ||
+            w == area || w->parentWidget()->inherits("QComboBox"))
+            continue;
+        ++controls;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(window->rect().contains(geometryIn(w)));
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    }
+    EXPECT_GE(controls, 91 + 30);
+    auto* notice = window->noticeLine();
+    EXPECT_TRUE(window->rect().contains(geometryIn(notice)));
+    EXPECT_TRUE(notice->text().startsWith("Settings file: your own copy"));
+    EXPECT_TRUE(notice->toolTip().endsWith("Ruvo Manager.ini\"."));
+
+    // On a larger screen the lists and the card buttons take the room.
+    const QSize program = find<QWidget>("ProgramCommandList")->size();
+    const QSize text = find<QWidget>("TextCommandList")->size();
+    const int card = find<QWidget>("AV_10_button")->height();
+    window->resize(1920, 1040);
+    QApplication::processEvents();
+    EXPECT_GT(find<QWidget>("ProgramCommandList")->width(), program.width());
+    EXPECT_GT(find<QWidget>("ProgramCommandList")->height(), program.height() + 200);
+    EXPECT_GT(find<QWidget>("TextCommandList")->height(), text.height() + 200);
+    EXPECT_GT(find<QWidget>("AV_10_button")->height(), card);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+
+    // On a smaller one, the window scrolls to every control.
+    window->resize(1000, 560);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
 }

@@ -117,3 +117,20 @@ TEST(Preview, TheWindowRedrawsOnClicksAndKeepsItsPicture) {
     EXPECT_EQ(window.zone()->picture()->size, 40);
     EXPECT_EQ(prompts.errors.size(), 1);
 }
+
+TEST(Preview, TheLayerBoxesAreTheLegend) {
+    LineList lines;
+    RecordingPrompts prompts;
+    Preview window(
+        lines, [] { return QString("20"); }, prompts);
+    window.show();
+    // Each box's background, beside its caption, is the colour of the lines it switches on.
+    const auto background = [&](const char* name) {
+        auto* box = window.findChild<QCheckBox*>(name);
+        const QImage shot = box->grab().toImage();
+        return shot.pixelColor(shot.width() - 2, shot.height() / 2);
+    };
+    EXPECT_EQ(background("CheckReal"), red);
+    EXPECT_EQ(background("CheckInterLine"), green);
+    EXPECT_EQ(background("CheckImage"), window.palette().color(QPalette::Window));
+}

@@ -115,6 +115,35 @@ TEST_F(ComOnPty, SingleCardWaitsItsRunningTimeAndClosesThePort) {
     expectPutBack();
 }
 
+TEST_F(ComOnPty, SingleCardsFollowTheChoiceAsItIsAtEachCard) {
+    PseudoTerminal other;
+    PortChoice fields{QStringLiteral("/dev/ruvo-no-such-port"), QStringLiteral("1200,N,8,2")};
+    com.followPortChoice(&fields);
+    EXPECT_FALSE(com.sendCard(card("AV_10")));
+    ASSERT_EQ(log.events.size(), 1);
+    EXPECT_TRUE(log.events[0].startsWith("error The serial port /dev/ruvo-no-such-port"));
+
+    fields.number = pty.slavePath();
+    EXPECT_TRUE(com.sendCard(card("AV_10")));
+    EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
+    fields = {other.slavePath(), QStringLiteral("1200,N,8,1")};
+    EXPECT_TRUE(com.sendCard(card("TD_90")));
+    EXPECT_EQ(other.waitForBytes(1).size(), 1u);
+    EXPECT_EQ(com.port(), other.slavePath());
+    EXPECT_EQ(com.lineSettings().text, "1200,N,8,1");
+
+    // Settings that are not valid are reported, and nothing goes out.
+    fields.settings = QStringLiteral("1200,N,8");
+    log.events.clear();
+    EXPECT_FALSE(com.sendCard(card("B_C")));
+    ASSERT_EQ(log.events.size(), 1);
+    EXPECT_TRUE(log.events[0].startsWith("error The line settings \"1200,N,8\" are not valid"));
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+    EXPECT_EQ(other.bytes(), codes({"TD_90"}));
+    expectPutBack();
+    EXPECT_EQ(other.slaveOpenCount(), 0);
+}
+
 TEST_F(ComOnPty, ProgramIsPacedByTheBatchPauseAndTheRunningTimes) {
     setRunningTimes({{"AV_10", 300}, {"TD_90", 200}, {"AV_1", -1}});
     const auto start = Clock::now();
@@ -129,11 +158,6 @@ TEST_F(ComOnPty, ProgramIsPacedByTheBatchPauseAndTheRunningTimes) {
 
 TEST_F(ComOnPty, DrawingSendsItsOpeningEveryKeptCardAndItsClosing) {
     setRunningTimes({{"OUBLIE", 200}, {"APPRENDS", 100}, {"AV_10", 1000}});
-    const auto start = Clock::now();
-    EXPECT_TRUE(com.sendDrawing({}, 0, choice, display));
-    expectPaced(start, codes({"OUBLIE", "APPRENDS", "L_C", "L_C"}), {300, 200, 100});
-    expectPutBack();
-
     // The drawing's own cards are not waited for, whatever their running time.
     LineList lines;
     for (const auto& [ignored, names] : {std::pair{false, QStringList{"TG_90", "B_C", "AV_10"}},
@@ -145,11 +169,9 @@ TEST_F(ComOnPty, DrawingSendsItsOpeningEveryKeptCardAndItsClosing) {
             line->command_card_list.append(cards.listByName().find(name));
         lines.push_back(line);
     }
-    pty.clear();
-    log.events.clear();
-    const auto again = Clock::now();
+    const auto start = Clock::now();
     EXPECT_TRUE(com.sendDrawing(lines, 4, choice, display));
-    expectPaced(again,
+    expectPaced(start,
                 codes({"OUBLIE", "APPRENDS", "L_C", "TG_90", "B_C", "AV_10", "AV_10", "L_C"}),
                 {300, 200, 100, 100, 100, 100, 100});
     EXPECT_EQ(log.only({"text"}).last(), "text Envoi commande 4/4 : Texte AV_10");
@@ -188,6 +210,12 @@ TEST_F(ComOnPty, FailuresAreReportedWithThePortAndNothingIsSent) {
          QStringLiteral("The serial port %1 cannot be set to \"1200,E,7,2\": ")
              .arg(pty.slavePath())},
         {{"AV_10"}, {pty.slavePath(), "1200,N,8"}, "The line settings \"1200,N,8\" are not valid"},
+        // Qt would quietly give one stop bit for one and a half.
+        {{"AV_10"},
+         {pty.slavePath(), "1200,N,8,1.5"},
+         QStringLiteral("The serial port %1 cannot be set to \"1200,N,8,1.5\": the stop bits "
+                        "\"1.5\" (the last field of the line settings) are not available")
+             .arg(pty.slavePath())},
         {{"AV_10", "AV_99"}, choice, "Entry 2 of the program: \"AV_99\" is not a card"},
     };
     for (const auto& c : cases) {

@@ -281,12 +281,13 @@ TEST_F(ComTest, DrawingSendsOpeningCardsEveryKeptCardAndAClosingPenUp) {
     EXPECT_EQ(display.values, std::vector<double>({0, 1, 2, 3, 4}));
 }
 
-TEST_F(ComTest, DrawingWithoutCards) {
-    EXPECT_TRUE(com.sendDrawing({}, 0, choice, display));
-    EXPECT_EQ(log.events,
-              QStringList({"disable", "max 0", "value 0", "show", "open 1 1200,N,8,2"}) +
-                  batch("OUBLIE +250 APPRENDS +200 L_C L_C") +
-                  QStringList({"drain", "close", "hide", "enable"}));
+TEST_F(ComTest, ADrawingWithoutCardsIsRefusedBeforeThePortOpens) {
+    // Only ignored segments: the opening and closing cards would wipe the robot's memory for
+    // nothing.
+    EXPECT_FALSE(com.sendDrawing(drawing({{true, {"TD_15", "RE_1"}}}), 0, choice, display));
+    EXPECT_EQ(log.events, QStringList({"error The drawing gives no card at this size, its lines "
+                                       "being too short for the Ruvo's steps: nothing was sent."}));
+    EXPECT_FALSE(com.isBusy());
 }
 
 TEST_F(ComTest, CalibrationTestPrograms) {

@@ -302,16 +302,24 @@ TEST_F(ScanningWindowsTest, ReopeningTheConfigurationShowsTheStoredValues) {
     EXPECT_EQ(window->logic().options().soundMod, "Non");
 }
 
-TEST_F(ScanningWindowsTest, AFailedSaveIsReportedAndKeepsWhatTheUserSet) {
+TEST_F(ScanningWindowsTest, AFailedSaveIsShownInTheWindowAndKeepsWhatTheUserSet) {
     open();
     SettingsStore unwritable(settings.folder() + "/missing/Ruvo Manager.ini");
-    unwritable.setFailureReporter([&](const QString& m) { prompts.errors.append(m); });
     Scrolling_Mod other(*cards, unwritable, sender, settings.folder(), player);
     other.show();
-    QCheckBox* box = other.configuration().findChild<QCheckBox*>("AV_1_Check");
+    Scrolling_Mod_Configuration& configuration = other.configuration();
+    configuration.show();
+    QCheckBox* box = configuration.findChild<QCheckBox*>("AV_1_Check");
     box->click();
-    EXPECT_EQ(prompts.errors.size(), 1);
+    QLineEdit* category = configuration.findChild<QLineEdit*>("AV_1_Text");
+    QTest::keyClicks(category, "Mouvements");
+    // No box took a key: what was typed is there whole, and the window says why it is not kept.
     EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(category->text(), "Mouvements");
+    auto* problem = configuration.findChild<QLabel*>("options_problem");
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().contains(unwritable.path())) << problem->text().toStdString();
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 TEST_F(ScanningWindowsTest, TheSwitchIsThePictureSpaceOrEnter) {

@@ -27,7 +27,7 @@ struct Situation {
     QString read;        // com/comNumber, "DEF" when missing
     bool written;
     QString message; // what the first failed write reports (a part of it), or empty
-    bool unreadable; // writes are refused and reported once
+    bool unreadable; // writes are refused and the file's state told once
 };
 
 void put(const QString& path, const QByteArray& bytes, QFile::Permissions permissions) {
@@ -35,20 +35,19 @@ void put(const QString& path, const QByteArray& bytes, QFile::Permissions permis
     QFile::setPermissions(path, permissions);
 }
 
-constexpr QFile::Permissions readWrite =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-
 // Runs the situation and returns what went other than expected.
 std::string check(const Situation& s, const QString& path) {
-    std::string problems;
+    Problems problems;
     const auto expect = [&](bool ok, const std::string& what) {
-        if (!ok)
-            problems += what + "; ";
+        problems.expect(ok, what);
     };
     const QByteArray before = readFileBytes(path);
     SettingsStore store(path);
     QStringList reported;
-    store.setFailureReporter([&](const QString& m) { reported << m; });
+    QObject::connect(&store, &SettingsStore::problemChanged, [&](const QString& m) {
+        if (!m.isEmpty())
+            reported << m;
+    });
 
     const QString value = store.read("com", "comNumber", "DEF");
     expect(value == s.read, "read " + str(value));
@@ -61,26 +60,30 @@ std::string check(const Situation& s, const QString& path) {
     const bool second = store.write("transformation", "size", "45");
     expect(first == s.written && second == s.written, "write result");
     if (s.written) {
-        expect(reported.isEmpty(), "reported " + str(reported.join(" | ")));
+        expect(reported.isEmpty() && store.problem().isEmpty(),
+               "reported " + str(reported.join(" | ")));
         expect(store.read("com", "comNumber", "DEF") == "2", "written value");
-        return problems;
+        return problems.text();
     }
-    // Failed writes name the file and the reason; an unreadable file is reported once.
+    // Failed writes name the file and the reason, each setting its own; an unreadable file is
+    // told once, whatever is written.
     expect(reported.size() == (s.unreadable ? 1 : 2), "reported " + str(reported.join(" | ")));
+    expect(store.problem() == reported.value(reported.size() - 1), "problem");
     if (!reported.isEmpty()) {
         expect(reported[0].contains(QDir::toNativeSeparators(path)), "message names the file");
         expect(reported[0].contains(s.message), "message " + str(reported[0]));
     }
     if (!before.isEmpty() || QFile::exists(path))
         expect(readFileBytes(path) == before, "file changed");
-    return problems;
+    return problems.text();
 }
 
 } // namespace
 
 TEST(SettingsFileSituations, ReadWriteAndWhatTheUserIsTold) {
     const QByteArray normal = "[com]\r\ncomNumber=1\r\n";
-    const auto file = [&](const QByteArray& bytes, QFile::Permissions permissions = readWrite) {
+    const auto file = [&](const QByteArray& bytes,
+                          QFile::Permissions permissions = ordinaryFilePermissions) {
         return [=](const QString&, const QString& path) {
             put(path, bytes, permissions);
         };
@@ -115,16 +118,9 @@ TEST(SettingsFileSituations, ReadWriteAndWhatTheUserIsTold) {
     };
     for (const Situation& s : situations) {
         SCOPED_TRACE(s.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        // Open to the ordinary user the checks run as when the tests run as root.
-        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
-        const QString path = dir.filePath("Ruvo Manager.ini");
-        s.make(dir.path(), path);
-        const std::string problems =
-            s.asOrdinaryUser ? runAsOrdinaryUser([&] { return check(s, path); }) : check(s, path);
-        EXPECT_EQ(problems, "");
-        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777));
+        EXPECT_EQ(checkFileSituation("Ruvo Manager.ini", s.asOrdinaryUser, s.make,
+                                     [&](const QString& path) { return check(s, path); }),
+                  "");
     }
 }
 
@@ -137,10 +133,32 @@ TEST(SettingsFileSituations, AnInputOutputErrorIsReportedAndNothingIsWritten) {
               "The settings file \"/proc/self/mem\" cannot be read: Input/output error.");
     EXPECT_EQ(store.read("com", "comNumber", "DEF"), "DEF");
     QStringList reported;
-    store.setFailureReporter([&](const QString& m) { reported << m; });
+    QObject::connect(&store, &SettingsStore::problemChanged,
+                     [&](const QString& m) { reported << m; });
+    store.checkReadable();
     EXPECT_FALSE(store.write("com", "comNumber", "2"));
+    EXPECT_FALSE(store.write("transformation", "size", "45"));
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_EQ(reported[0], "Cannot save the setting \"comNumber\" of section [com] in "
-                           "\"/proc/self/mem\": the file cannot be read (Input/output error), so "
-                           "nothing is written to it");
+    EXPECT_EQ(reported[0], "The settings file \"/proc/self/mem\" cannot be read: Input/output "
+                           "error. The console uses its defaults and saves nothing until it can "
+                           "be read.");
+}
+
+TEST(SettingsFileSituations, AWriteThatGoesThroughClearsTheProblem) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Ruvo Manager.ini");
+    QDir().mkdir(path); // a folder where the file should be
+    SettingsStore store(path);
+    QStringList changes;
+    QObject::connect(&store, &SettingsStore::problemChanged,
+                     [&](const QString& m) { changes << m; });
+    EXPECT_FALSE(store.write("com", "comNumber", "2"));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_TRUE(changes[0].contains(QDir::toNativeSeparators(path))) << str(changes[0]);
+    QDir().rmdir(path);
+    EXPECT_TRUE(store.write("com", "comNumber", "3"));
+    EXPECT_EQ(changes, QStringList({changes[0], QString()}));
+    EXPECT_TRUE(store.problem().isEmpty());
+    EXPECT_TRUE(store.write("com", "comNumber", "4"));
+    EXPECT_EQ(changes.size(), 2);
 }
