@@ -22,13 +22,21 @@ double normalisedHeading(double heading) {
     return heading;
 }
 
+// The card table's entry of a catalogue card. A card the table does not know gets an entry that no
+// rule applies to: the robot only shows it.
+const CardInfo& infoOf(const CardRef& card) {
+    static const CardInfo unknown;
+    const CardInfo* info = cardInfo(card->name);
+    return info ? *info : unknown;
+}
+
 // ARC_AVG_n and ARC_AVD_n: an arc "avant gauche" or "avant droite", a quarter circle of radius
 // n cm driven forwards while turning to the left or to the right. The radius comes back signed,
 // negative to the right; 0 for any other card.
-double arcRadius(const CardInfo* card) {
-    if (!card || card->role != CardRole::Arc)
+double arcRadius(const CardInfo& card) {
+    if (card.role != CardRole::Arc)
         return 0;
-    return card->side == CardSide::Left ? card->amount : -card->amount;
+    return card.side == CardSide::Left ? card.amount : -card.amount;
 }
 
 struct LightsCard {
@@ -38,30 +46,29 @@ struct LightsCard {
 };
 
 // What a light card does to the two lamps; nothing for any other card.
-std::optional<LightsCard> lightsOf(const CardInfo* card) {
-    if (!card || card->role != CardRole::Light)
+std::optional<LightsCard> lightsOf(const CardInfo& card) {
+    if (card.role != CardRole::Light)
         return std::nullopt;
-    const Lamp lamp = card->action == CardAction::LightOn       ? Lamp::On
-                      : card->action == CardAction::LightBlinks ? Lamp::Blinking
-                                                                : Lamp::Off;
-    const QString verb = card->action == CardAction::LightOn ? QStringLiteral("allume")
-                         : card->action == CardAction::LightBlinks
-                             ? QStringLiteral("fait clignoter")
-                             : QStringLiteral("éteint");
+    const Lamp lamp = card.action == CardAction::LightOn       ? Lamp::On
+                      : card.action == CardAction::LightBlinks ? Lamp::Blinking
+                                                               : Lamp::Off;
+    const QString verb = card.action == CardAction::LightOn       ? QStringLiteral("allume")
+                         : card.action == CardAction::LightBlinks ? QStringLiteral("fait clignoter")
+                                                                  : QStringLiteral("éteint");
     LightsCard lights;
-    if (card->side == CardSide::Left || card->side == CardSide::Both)
+    if (card.side == CardSide::Left || card.side == CardSide::Both)
         lights.left = lamp;
-    if (card->side == CardSide::Right || card->side == CardSide::Both)
+    if (card.side == CardSide::Right || card.side == CardSide::Both)
         lights.right = lamp;
-    lights.text = verb + (card->side == CardSide::Both   ? QStringLiteral(" les deux feux")
-                          : card->side == CardSide::Left ? QStringLiteral(" le feu gauche")
-                                                         : QStringLiteral(" le feu droit"));
+    lights.text = verb + (card.side == CardSide::Both   ? QStringLiteral(" les deux feux")
+                          : card.side == CardSide::Left ? QStringLiteral(" le feu gauche")
+                                                        : QStringLiteral(" le feu droit"));
     return lights;
 }
 
 // What a sound card plays; empty for any other card.
-QString soundOf(const CardInfo* card) {
-    switch (card ? card->action : CardAction::None) {
+QString soundOf(const CardInfo& card) {
+    switch (card.action) {
     case CardAction::Bell:
         return QStringLiteral("sonne");
     case CardAction::Grumble:
@@ -140,21 +147,21 @@ void VirtualRobot::receiveCard(const Received& in) {
     const CardRef& card = in.card;
     using Kind = RobotAction::Kind;
 
-    const QString& name = card->name;
+    const CardInfo& key = infoOf(card);
     if (learning_) {
-        if (forgetsProgram(name)) {
+        if (key.forgetsProgram()) {
             learning_ = false;
             program_.clear();
             note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
-        } else if (namesProcedure(name)) {
+        } else if (key.namesProcedure()) {
             learning_ = false;
             namingPending_ = true;
             note(Kind::Memory, card, in, 0,
                  QStringLiteral("fin de l'apprentissage, la procédure à nommer suit"));
-        } else if (executesProgram(name)) {
+        } else if (key.executesProgram()) {
             learning_ = false;
             executeProgram(in, QStringLiteral("fin de l'apprentissage, exécute le programme"));
-        } else if (startsLearning(name)) {
+        } else if (key.startsLearning()) {
             note(Kind::Memory, card, in, 0, QStringLiteral("apprend déjà"));
         } else {
             program_.append(card);
@@ -163,23 +170,23 @@ void VirtualRobot::receiveCard(const Received& in) {
         return;
     }
 
-    if (startsLearning(name)) {
+    if (key.startsLearning()) {
         learning_ = true;
         note(Kind::Memory, card, in, 0,
              program_.isEmpty() ? QStringLiteral("apprend un programme")
                                 : QStringLiteral("apprend la suite du programme"));
-    } else if (forgetsProgram(name)) {
+    } else if (key.forgetsProgram()) {
         program_.clear();
         note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
-    } else if (namesProcedure(name)) {
+    } else if (key.namesProcedure()) {
         namingPending_ = true;
         note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à nommer suit"));
-    } else if (deletesProcedure(name)) {
+    } else if (key.deletesProcedure()) {
         deletionPending_ = true;
         note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à supprimer suit"));
-    } else if (executesProgram(name)) {
+    } else if (key.executesProgram()) {
         executeProgram(in, QStringLiteral("exécute le programme"));
-    } else if (const int n = procedureNumber(name)) {
+    } else if (const int n = key.procedureNumber()) {
         // As the console counts on it: a pending deletion goes first, and each pending key is
         // used up by the next procedure card.
         if (deletionPending_) {
@@ -259,7 +266,7 @@ RobotAction& VirtualRobot::note(RobotAction::Kind kind, const CardRef& card, con
 
 void VirtualRobot::perform(const CardRef& card, const Received& in, int depth) {
     using Kind = RobotAction::Kind;
-    const CardInfo* info = cardInfo(card->name);
+    const CardInfo& info = infoOf(card);
     if (card->isTranslation) {
         const double step = stepOf(*card);
         RobotAction& action =
@@ -280,8 +287,8 @@ void VirtualRobot::perform(const CardRef& card, const Received& in, int depth) {
                                                : QStringLiteral("arc vers la gauche, rayon %1 cm"))
                                        .arg(number(std::abs(radius))));
         driveArc(action, radius);
-    } else if (info && info->role == CardRole::Pen) {
-        const bool down = info->action == CardAction::PenDown;
+    } else if (info.role == CardRole::Pen) {
+        const bool down = info.action == CardAction::PenDown;
         RobotAction& action =
             note(Kind::Pen, card, in, depth,
                  down ? QStringLiteral("baisse le crayon") : QStringLiteral("lève le crayon"));
@@ -296,9 +303,9 @@ void VirtualRobot::perform(const CardRef& card, const Received& in, int depth) {
         action.after = state_;
     } else if (const QString sound = soundOf(info); !sound.isEmpty()) {
         note(Kind::Sound, card, in, depth, sound);
-    } else if (const int n = procedureNumber(card->name); n && depth > 0) {
+    } else if (const int n = info.procedureNumber(); n && depth > 0) {
         callProcedure(n, card, in, depth);
-    } else if (depth > 0 && actsOnMemory(card->name)) {
+    } else if (depth > 0 && info.actsOnMemory()) {
         note(Kind::Event, card, in, depth, QStringLiteral("sans effet dans un programme"));
     } else {
         note(Kind::Event, card, in, depth, card->text);
