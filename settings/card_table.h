@@ -39,11 +39,11 @@ enum class CardAction {
     Forget,          // OUBLIE: clears the recorded program
     Learn,           // APPRENDS: the cards that follow are recorded
     Erase,           // GOMME
-    Execute,         // EXECUTE, EXECUTE_P, EXECUTE_M: run the recorded program
-    ExecuteNext,
-    ExecutePrevious,
-    All,  // TOUT
-    Stop, // ARRET
+    Execute,         // EXECUTE: runs the recorded program
+    ExecuteNext,     // EXECUTE_P: runs it too, as the robot's "+" key does
+    ExecutePrevious, // EXECUTE_M: runs it too, as the robot's "-" key does
+    All,             // TOUT
+    Stop,            // ARRET
 };
 
 // One card as the program knows it, whatever the settings file says about its code and steps.
