@@ -205,7 +205,7 @@ void VirtualRobot::receiveCard(const Received& in) {
             callProcedure(n, card, in, 0);
         }
     } else {
-        perform(card, in, 0);
+        perform(card, key, in, 0);
     }
 }
 
@@ -227,7 +227,7 @@ void VirtualRobot::run(const QList<CardRef>& cards, const Received& in, int dept
             return;
         }
         --runBudget_;
-        perform(card, in, depth);
+        perform(card, infoOf(card), in, depth);
     }
 }
 
@@ -264,9 +264,9 @@ RobotAction& VirtualRobot::note(RobotAction::Kind kind, const CardRef& card, con
     return actions_.back();
 }
 
-void VirtualRobot::perform(const CardRef& card, const Received& in, int depth) {
+void VirtualRobot::perform(const CardRef& card, const CardInfo& info, const Received& in,
+                           int depth) {
     using Kind = RobotAction::Kind;
-    const CardInfo& info = infoOf(card);
     if (card->isTranslation) {
         const double step = stepOf(*card);
         RobotAction& action =
