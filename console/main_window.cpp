@@ -3,6 +3,7 @@
 #include "card_list.h"
 #include "card_names.h"
 #include "card_sender.h"
+#include "card_table.h"
 #include "com_ports_button.h"
 #include "console_files.h"
 #include "console_state.h"
@@ -30,6 +31,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 QLineEdit* lineEdit(const QString& name) {
@@ -45,16 +48,26 @@ QLabel* label(const QString& text, QWidget* buddy = nullptr) {
     return l;
 }
 
-// A coloured frame for one group of card buttons.
-QFrame* cardGroup(const QString& name, const QColor& colour) {
+// A frame for one group of card buttons, in the group's colour.
+QFrame* cardGroup(const QString& name, CardGroup group) {
     auto* frame = new QFrame;
     frame->setObjectName(name);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAutoFillBackground(true);
     QPalette p = frame->palette();
-    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Window, QColor(groupColours(group).button));
     frame->setPalette(p);
     return frame;
+}
+
+// The cards of a group with that role and side, in the group's order.
+QList<const CardInfo*> cardsWith(CardGroup group, CardRole role, CardSide side) {
+    QList<const CardInfo*> cards;
+    for (const CardInfo* card : cardsOfGroup(group)) {
+        if (card->role == role && card->side == side)
+            cards.append(card);
+    }
+    return cards;
 }
 
 // The layout of a group of card buttons: close rows, so that the tallest group fits a small
@@ -89,6 +102,93 @@ QLabel* robotPicture() {
     l->setPixmap(pixmap);
     l->setAlignment(Qt::AlignCenter);
     return l;
+}
+
+using CardButtonMaker = std::function<QPushButton*(const QString& card)>;
+
+void place(QGridLayout* grid, const CardButtonMaker& button, const CardInfo* card, int row,
+           int column) {
+    grid->addWidget(button(card->name), row, column);
+}
+
+// Movement: forward moves on top, left turns and right turns in two columns with the robot
+// between them, backward moves at the bottom.
+QFrame* movementCards(const CardButtonMaker& button) {
+    QFrame* frame = cardGroup(QStringLiteral("MovementCards"), CardGroup::Movement);
+    auto* grid = cardLayout<QGridLayout>(frame);
+    const auto cards = [](CardRole role, CardSide side) {
+        return cardsWith(CardGroup::Movement, role, side);
+    };
+    const QList<const CardInfo*> forward = cards(CardRole::Move, CardSide::Forward);
+    for (int i = 0; i < forward.size(); ++i)
+        place(grid, button, forward[i], 0, i);
+    const QList<const CardInfo*> left = cards(CardRole::Turn, CardSide::Left);
+    const QList<const CardInfo*> right = cards(CardRole::Turn, CardSide::Right);
+    for (int i = 0; i < left.size(); ++i) {
+        place(grid, button, left[i], 1 + i, 0);
+        place(grid, button, right[i], 1 + i, 2);
+    }
+    const auto turnRows = static_cast<int>(left.size());
+    grid->addWidget(robotPicture(), 1, 1, turnRows, 1);
+    const QList<const CardInfo*> backward = cards(CardRole::Move, CardSide::Backward);
+    for (int i = 0; i < backward.size(); ++i)
+        place(grid, button, backward[i], 1 + turnRows, i);
+    return frame;
+}
+
+// Arcs in two columns with the pen beside them; the lights below the arcs, a light of one side
+// sharing its row with the other side's, with the sounds beside them.
+QFrame* arcPenLightSoundCards(const CardButtonMaker& button) {
+    const CardGroup group = CardGroup::ArcsPenLightsSounds;
+    QFrame* frame = cardGroup(QStringLiteral("ArcPenLightSoundCards"), group);
+    auto* grid = cardLayout<QGridLayout>(frame);
+    const QList<const CardInfo*> left = cardsWith(group, CardRole::Arc, CardSide::Left);
+    const QList<const CardInfo*> right = cardsWith(group, CardRole::Arc, CardSide::Right);
+    for (int i = 0; i < left.size(); ++i) {
+        place(grid, button, left[i], i, 0);
+        place(grid, button, right[i], i, 1);
+    }
+    int penRow = 0;
+    auto lightRow = static_cast<int>(left.size());
+    int soundRow = lightRow;
+    for (const CardInfo* card : cardsOfGroup(group)) {
+        if (card->role == CardRole::Pen) {
+            place(grid, button, card, penRow++, 2);
+        } else if (card->role == CardRole::Sound) {
+            place(grid, button, card, soundRow++, 2);
+        } else if (card->role == CardRole::Light && card->side == CardSide::Both) {
+            grid->addWidget(button(card->name), lightRow++, 0, 1, 2);
+        } else if (card->role == CardRole::Light) {
+            // The left light opens a row, the right one ends it.
+            const bool left = card->side == CardSide::Left;
+            place(grid, button, card, lightRow, left ? 0 : 1);
+            lightRow += left ? 0 : 1;
+        }
+    }
+    return frame;
+}
+
+// Procedures in two columns.
+QFrame* procedureCards(const CardButtonMaker& button) {
+    QFrame* frame = cardGroup(QStringLiteral("ProcedureCards"), CardGroup::Procedures);
+    auto* grid = cardLayout<QGridLayout>(frame);
+    const QList<const CardInfo*> cards = cardsOfGroup(CardGroup::Procedures);
+    const auto half = static_cast<int>((cards.size() + 1) / 2);
+    for (int i = 0; i < half; ++i) {
+        place(grid, button, cards[i], i, 0);
+        if (i + half < cards.size())
+            place(grid, button, cards[i + half], i, 1);
+    }
+    return frame;
+}
+
+// Programming and touch keys, one column.
+QFrame* programmingCards(const CardButtonMaker& button) {
+    QFrame* frame = cardGroup(QStringLiteral("ProgrammingCards"), CardGroup::Programming);
+    auto* column = cardLayout<QVBoxLayout>(frame);
+    for (const CardInfo* card : cardsOfGroup(CardGroup::Programming))
+        column->addWidget(button(card->name));
+    return frame;
 }
 
 } // namespace
@@ -297,71 +397,17 @@ void Ruvo_Manager::addDrawingButtons(QVBoxLayout* v) {
 QWidget* Ruvo_Manager::buildCardsFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Cartes"));
     auto* row = new QHBoxLayout(frame);
-
-    // Movement: forward moves on top, left turns and right turns in two columns with the
-    // robot between them, backward moves at the bottom.
-    QFrame* movement = cardGroup(QStringLiteral("MovementCards"), Qt::white);
-    auto* m = cardLayout<QGridLayout>(movement);
-    const QStringList forward = {"AV_1", "AV_10", "AV_20"};
-    const QStringList backward = {"RE_1", "RE_10", "RE_20"};
-    for (int i = 0; i < 3; ++i)
-        m->addWidget(cardButton(forward[i]), 0, i);
-    const QStringList angles = {"1", "15", "30", "45", "60", "90", "120"};
-    for (int i = 0; i < angles.size(); ++i) {
-        m->addWidget(cardButton(QStringLiteral("TG_") + angles[i]), 1 + i, 0);
-        m->addWidget(cardButton(QStringLiteral("TD_") + angles[i]), 1 + i, 2);
-    }
-    m->addWidget(robotPicture(), 1, 1, 7, 1);
-    for (int i = 0; i < 3; ++i)
-        m->addWidget(cardButton(backward[i]), 8, i);
-
-    // Arcs in two columns with the pen beside them; the lights below the arcs, with the sounds
-    // beside them.
-    QFrame* green = cardGroup(QStringLiteral("ArcPenLightSoundCards"), QColor(150, 220, 150));
-    auto* g = cardLayout<QGridLayout>(green);
-    const QStringList arcsLeft = {"ARC_AVG_5", "ARC_AVG_10", "ARC_AVG_20"};
-    const QStringList arcsRight = {"ARC_AVD_5", "ARC_AVD_10", "ARC_AVD_20"};
-    for (int i = 0; i < 3; ++i) {
-        g->addWidget(cardButton(arcsLeft[i]), i, 0);
-        g->addWidget(cardButton(arcsRight[i]), i, 1);
-    }
-    g->addWidget(cardButton(QStringLiteral("L_C")), 0, 2);
-    g->addWidget(cardButton(QStringLiteral("B_C")), 1, 2);
-    g->addWidget(cardButton(QStringLiteral("ALLUME")), 3, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("CLIGNE_G")), 4, 0);
-    g->addWidget(cardButton(QStringLiteral("CLIGNE_D")), 4, 1);
-    g->addWidget(cardButton(QStringLiteral("ETEINS")), 5, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("ETEINS_G")), 6, 0);
-    g->addWidget(cardButton(QStringLiteral("ETEINS_D")), 6, 1);
-    g->addWidget(cardButton(QStringLiteral("SONNE")), 3, 2);
-    g->addWidget(cardButton(QStringLiteral("RALE")), 4, 2);
-    g->addWidget(cardButton(QStringLiteral("JOUE_AIR")), 5, 2);
-
+    const CardButtonMaker button = [this](const QString& name) {
+        return cardButton(name);
+    };
+    // Each group widens by its number of columns and grows by its number of rows.
     auto* leftColumn = new QVBoxLayout;
     leftColumn->setSpacing(3);
-    leftColumn->addWidget(movement, 9);
-    leftColumn->addWidget(green, 7);
+    leftColumn->addWidget(movementCards(button), 9);
+    leftColumn->addWidget(arcPenLightSoundCards(button), 7);
     row->addLayout(leftColumn, 3);
-
-    // Procedures, two columns of eighteen. The groups widen by their number of columns.
-    QFrame* blue = cardGroup(QStringLiteral("ProcedureCards"), QColor(140, 170, 235));
-    auto* b = cardLayout<QGridLayout>(blue);
-    for (int i = 1; i <= 18; ++i) {
-        b->addWidget(cardButton(QStringLiteral("PROCEDURE_N%1").arg(i)), i - 1, 0);
-        b->addWidget(cardButton(QStringLiteral("PROCEDURE_N%1").arg(i + 18)), i - 1, 1);
-    }
-    row->addWidget(blue, 2);
-
-    // Programming and touch keys, one column.
-    QFrame* red = cardGroup(QStringLiteral("ProgrammingCards"), QColor(235, 140, 140));
-    auto* r = cardLayout<QVBoxLayout>(red);
-    const QStringList redCards = {"OUBLIE",    "APPRENDS", "C_EST",      "EXECUTE",    "EXECUTE_P",
-                                  "EXECUTE_M", "GOMME",    "TEST",       "ARRET",      "SUPPRIME",
-                                  "TOUT",      "REGLAGE",  "DES_QUE",    "TOUCHE_AVG", "TOUCHE_AVD",
-                                  "TOUCHE_AR", "FIN",      "TOUCHE_STOP"};
-    for (const QString& name : redCards)
-        r->addWidget(cardButton(name));
-    row->addWidget(red, 1);
+    row->addWidget(procedureCards(button), 2);
+    row->addWidget(programmingCards(button), 1);
     return frame;
 }
 
