@@ -17,8 +17,7 @@ void bringUp(QWidget* w) {
 } // namespace
 
 ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
-    : state_(state), prompts_(services.prompts),
-      com_(state.cardList, prompts_, services.waiter, services.lines),
+    : prompts_(services.prompts), com_(state.cardList, prompts_, services.waiter, services.lines),
       window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
       link_(window_, state, com_) {
     calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);

@@ -49,7 +49,6 @@ public:
     Scrolling_Mod& scanning() { return *scanning_; }
 
 private:
-    ConsoleState& state_;
     ScanningPrompts prompts_;
     Com com_;
     Ruvo_Manager window_;

@@ -70,17 +70,14 @@ QString drawingSize(const CommandArguments& cmd) {
         .read(QStringLiteral("transformation"), QStringLiteral("size"), QStringLiteral("30"));
 }
 
-// The side of the preview picture, as the preview window draws it.
-constexpr int previewSide = 589;
-
 std::optional<QString> writePreview(const LineList& lines, const QString& size,
                                     PreviewLayers layers, const QString& path) {
     auto planned = planPreview(lines, size, QLocale::system(), layers);
     if (const auto* message = std::get_if<QString>(&planned))
         return *message;
-    QImage image(previewSide, previewSide, QImage::Format_RGB32);
+    QImage image(previewAreaSide, previewAreaSide, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintPreview(painter, QRectF(0, 0, previewSide, previewSide),
+    paintPreview(painter, QRectF(0, 0, previewAreaSide, previewAreaSide),
                  std::get<PreviewPicture>(planned));
     painter.end();
     if (const auto reason =

@@ -69,26 +69,16 @@ private:
 
 // Converts an original at 30 cm with a rule and measures what the robot will draw against the
 // file's lines (its outlines followed within a hundredth of a millimetre).
-void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule) {
-    constexpr double size = 30;
-    ImageConversion conversion;
-    for (auto _ : state)
-        conversion = processImage(path, QString::number(size), QLocale::c(), cards(),
-                                  DrawingReader::Full, OrderingWalk::Indexed, rule);
-    if (!conversion.ok()) {
-        state.SkipWithError(conversion.error.toStdString().c_str());
-        return;
-    }
-
-    // The file's lines in centimetres, placed as the conversion placed its own segments.
+// The file's lines in centimetres, placed as the conversion places its own segments, flattened
+// within a hundredth of a millimetre at this size.
+std::vector<QLineF> fileLinesInCentimetres(const QString& path, double size, TracingRule rule) {
     ImageReading reading = readImage(path, DrawingReader::Full);
     traceImage(reading, size, rule);
     const double minX = reading.minX, minY = reading.minY;
     const double extent = drawingExtent(reading.minX, reading.maxX, reading.minY, reading.maxY);
     const auto outlines = readFullSvg(path);
     std::vector<QLineF> fileLines;
-    // Flattened within a hundredth of a millimetre at this size (Qt keeps a curve within half a
-    // unit of its chords).
+    // Qt keeps a curve within half a unit of its chords.
     const double units = 0.5 / 0.001 * size / extent;
     const QTransform toUnits = QTransform::fromScale(units, units);
     for (const SvgOutline& o : std::get<SvgDrawing>(outlines).outlines) {
@@ -102,6 +92,38 @@ void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule)
             }
         }
     }
+    return fileLines;
+}
+
+// The share of the file's lines, every millimetre, that the pen passes farther than 5 mm from.
+double missedShare(const std::vector<QLineF>& fileLines, const std::vector<QLineF>& penDown) {
+    double missed = 0;
+    double fileLength = 0;
+    if (!penDown.empty()) {
+        const SegmentGrid drawnGrid(penDown, 0.5);
+        for (const QLineF& f : fileLines) {
+            const int steps = std::max(1, static_cast<int>(f.length() / 0.1));
+            for (int s = 0; s < steps; ++s) {
+                fileLength += f.length() / steps;
+                if (drawnGrid.distance(f.pointAt((s + 0.5) / steps)) > 0.5)
+                    missed += f.length() / steps;
+            }
+        }
+    }
+    return fileLength > 0 ? missed / fileLength : 1;
+}
+
+void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule) {
+    constexpr double size = 30;
+    ImageConversion conversion;
+    for (auto _ : state)
+        conversion = processImage(path, QString::number(size), QLocale::c(), cards(),
+                                  DrawingReader::Full, OrderingWalk::Indexed, rule);
+    if (!conversion.ok()) {
+        state.SkipWithError(conversion.error.toStdString().c_str());
+        return;
+    }
+    const std::vector<QLineF> fileLines = fileLinesInCentimetres(path, size, rule);
     const SegmentGrid grid(fileLines, 0.5);
 
     // The robot's pen-down path, every millimetre.
@@ -130,21 +152,7 @@ void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule)
                               : strays[std::min(strays.size() - 1,
                                                 static_cast<size_t>(share * strays.size()))];
     };
-    // The file's lines, every millimetre, that the pen passes farther than 5 mm from.
-    double missed = 0;
-    double fileLength = 0;
-    if (!penDown.empty()) {
-        const SegmentGrid drawnGrid(penDown, 0.5);
-        for (const QLineF& f : fileLines) {
-            const int steps = std::max(1, static_cast<int>(f.length() / 0.1));
-            for (int s = 0; s < steps; ++s) {
-                fileLength += f.length() / steps;
-                if (drawnGrid.distance(f.pointAt((s + 0.5) / steps)) > 0.5)
-                    missed += f.length() / steps;
-            }
-        }
-    }
-    state.counters["missed_share"] = fileLength > 0 ? missed / fileLength : 1;
+    state.counters["missed_share"] = missedShare(fileLines, penDown);
     state.counters["cards"] = conversion.cardCount;
     state.counters["drawn_segments"] = drawn;
     state.counters["cm"] = translation;

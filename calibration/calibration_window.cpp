@@ -50,6 +50,36 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     setObjectName(QStringLiteral("Calibration"));
     setWindowTitle(QStringLiteral("Calibration"));
 
+    QLayout* frames = buildFrames();
+
+    auto* saveButton = new QPushButton(QStringLiteral("Sauver"));
+    saveButton->setObjectName(QStringLiteral("save_Calibrate"));
+    connect(saveButton, &QPushButton::clicked, this, &Calibration::save);
+    progressLabel_ = new QLabel;
+    progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
+    progressLabel_->setAlignment(Qt::AlignCenter);
+    progressBar_ = new QProgressBar;
+    progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
+    progressBar_->setRange(0, 100 * barScale);
+    progressBar_->setTextVisible(false);
+    progressBar_->setVisible(false);
+    progressLabel_->setVisible(false);
+
+    buildNotice();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(frames);
+    layout->addWidget(saveButton);
+    layout->addWidget(progressLabel_);
+    layout->addWidget(progressBar_);
+    layout->addWidget(notice_);
+    // The window keeps its size when the progress display appears.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    progressLabel_->setMinimumHeight(progressLabel_->sizeHint().height());
+}
+
+// The three frames side by side: the targets, the tests, the results.
+QLayout* Calibration::buildFrames() {
     auto* targets = new QGroupBox(QStringLiteral("Objectifs"));
     auto* tests = new QGroupBox(QStringLiteral("Testes"));
     auto* results = new QGroupBox(QStringLiteral("Resultats"));
@@ -82,20 +112,10 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     frames->addWidget(targets);
     frames->addWidget(tests);
     frames->addWidget(results);
+    return frames;
+}
 
-    auto* saveButton = new QPushButton(QStringLiteral("Sauver"));
-    saveButton->setObjectName(QStringLiteral("save_Calibrate"));
-    connect(saveButton, &QPushButton::clicked, this, &Calibration::save);
-    progressLabel_ = new QLabel;
-    progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
-    progressLabel_->setAlignment(Qt::AlignCenter);
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
-    progressBar_->setRange(0, 100 * barScale);
-    progressBar_->setTextVisible(false);
-    progressBar_->setVisible(false);
-    progressLabel_->setVisible(false);
-
+void Calibration::buildNotice() {
     // A "Sauver" that the settings file refuses is said here, until a write goes through.
     notice_ = new QLabel;
     notice_->setObjectName(QStringLiteral("Notice"));
@@ -110,16 +130,6 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     };
     showProblem(state_.settings.problem());
     connect(&state_.settings, &SettingsStore::problemChanged, notice_, showProblem);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(frames);
-    layout->addWidget(saveButton);
-    layout->addWidget(progressLabel_);
-    layout->addWidget(progressBar_);
-    layout->addWidget(notice_);
-    // The window keeps its size when the progress display appears.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    progressLabel_->setMinimumHeight(progressLabel_->sizeHint().height());
 }
 
 void Calibration::showEvent(QShowEvent* event) {

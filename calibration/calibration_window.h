@@ -10,6 +10,7 @@
 class Com;
 struct ConsoleState;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class UserPrompts;
@@ -32,6 +33,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLayout* buildFrames();
+    void buildNotice();
     // Fills the boxes from the catalogue, then rebuilds the catalogue.
     void load();
     void rebuildCatalogue();

@@ -1,10 +1,23 @@
-# ruvo_add_tests(NAME SOURCES a.cpp b.cpp LIBRARIES lib1 lib2)
-# Builds one GoogleTest executable and registers its tests with CTest. The tests run with the
+# ruvo_add_tests(NAME [GUI | WINDOWS] SOURCES a.cpp b.cpp LIBRARIES lib1 lib2)
+# Builds one GoogleTest executable and registers its tests with CTest. A test program runs in a
+# QCoreApplication; GUI gives it a QGuiApplication (painting, pictures, fonts), WINDOWS a
+# QApplication (widgets). Every program without WINDOWS is a logic test: the test
+# logic_tests_load_no_widgets checks that none of them loads Qt Widgets. Tests run on the
 # offscreen platform, so windows can be created and clicked without a display.
 function(ruvo_add_tests name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WINDOWS" "" "SOURCES;LIBRARIES" ${ARGN})
+    if(ARG_WINDOWS)
+        set(main ruvo_test_main_windows)
+    elseif(ARG_GUI)
+        set(main ruvo_test_main_gui)
+    else()
+        set(main ruvo_test_main_core)
+    endif()
+    if(NOT ARG_WINDOWS)
+        set_property(GLOBAL APPEND PROPERTY RUVO_LOGIC_TESTS ${name})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ruvo_test_support ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${main} ${ARG_LIBRARIES} Qt6::Test GTest::gtest GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     # Real drawings made by others lie beside the repository when they are available; tests that
     # use them skip themselves otherwise (see tests/shared_drawings.h).
@@ -15,3 +28,12 @@ function(ruvo_add_tests name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Registered once every folder has declared its tests.
+function(ruvo_add_logic_tests_check)
+    get_property(tests GLOBAL PROPERTY RUVO_LOGIC_TESTS)
+    list(TRANSFORM tests REPLACE "(.+)" "$<TARGET_FILE:\\1>")
+    add_test(NAME logic_tests_load_no_widgets
+        COMMAND "${CMAKE_SOURCE_DIR}/tests/logic_without_widgets.sh" ${tests})
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL ruvo_add_logic_tests_check)

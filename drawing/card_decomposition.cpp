@@ -99,7 +99,7 @@ CardChoice CardChooser::move(double length, bool overshoot, int maxCards) const 
 CardChoice CardChooser::choose(double remainder, const std::vector<Candidate>& candidates,
                                bool overshoot, int maxCards) {
     CardChoice choice;
-    double best = 1000000;
+    double best = farAway;
     LoopStates seen;
     while (nearest(remainder) != 0) {
         // An iteration depends on nothing but the remainder and the best residual: once both

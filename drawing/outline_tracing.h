@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing_limits.h"
 #include "line.h"
 #include "svg_outlines.h"
 
@@ -34,10 +35,10 @@ QPolygonF mergeShortPieces(const QPolygonF& points, double shortest, double tole
 // turned upwards, and their bounds.
 struct TracedDrawing {
     LineList lineList;
-    double minX = 1000000;
-    double minY = 1000000;
-    double maxX = -1000000;
-    double maxY = -1000000;
+    double minX = farAway;
+    double minY = farAway;
+    double maxX = -farAway;
+    double maxY = -farAway;
 };
 
 // Traces the outlines for a drawing whose larger side measures size centimetres (its sign does

@@ -13,6 +13,10 @@
 class QPainter;
 class QRectF;
 
+// The side of the preview's square drawing area in the preview window, in pixels; the picture
+// that `convert --preview` writes has the same size.
+inline constexpr int previewAreaSide = 589;
+
 // Which layers of the preview are shown.
 struct PreviewLayers {
     bool image = true;      // the drawing as planned, black

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The side of the square drawing area, in pixels.
-constexpr int areaSide = 589;
-
 QCheckBox* layerBox(const char* name, const QString& caption, bool checked,
                     const QColor& background) {
     auto* box = new QCheckBox(caption);
@@ -64,7 +61,7 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
     setWindowTitle(QStringLiteral("Aperçu"));
 
     zone_ = new PreviewZone;
-    zone_->setFixedSize(areaSide, areaSide);
+    zone_->setFixedSize(previewAreaSide, previewAreaSide);
     checkImage_ = layerBox("CheckImage", QStringLiteral("Afficher l'image"), true, {});
     checkReal_ =
         layerBox("CheckReal", QStringLiteral("Afficher l'aperçu"), true, QColor(255, 0, 0));

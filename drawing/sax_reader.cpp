@@ -8,11 +8,6 @@
 #include <QHash>
 #include <QSet>
 
-// The library is built with DTD support (entities, and the bounds on their expansion); the
-// header declares those functions only when told so.
-#ifndef XML_DTD
-#define XML_DTD
-#endif
 #include <expat.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "segment_order.h"
 
+#include "drawing_limits.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double farthest = 1000000; // best distance at the start of every pass
 
 // Both walks measure with this one function, so that they compare the same doubles.
 double distance(double px, double py, double x, double y) {
@@ -28,8 +27,8 @@ void reverse(LineClass& line) {
 struct Pass {
     double px = 0;
     double py = 0;
-    double best = farthest; // a whole number
-    int position = -1;      // 0-based; -1 while nothing is found
+    double best = farAway; // at the start of every pass; a whole number
+    int position = -1;     // 0-based; -1 while nothing is found
 
     // Tests one unvisited segment: its start, then its end against the best as it then is.
     void test(LineClass& line, int at) {

@@ -5,6 +5,8 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,78 @@ private:
 
 } // namespace
 
+namespace {
+
+// The fewest and the most numbers a transform function takes; nothing for an unknown name.
+std::optional<std::pair<int, int>> transformArity(const QString& name) {
+    if (name == QLatin1String("matrix"))
+        return std::pair(6, 6);
+    if (name == QLatin1String("translate") || name == QLatin1String("scale"))
+        return std::pair(1, 2);
+    if (name == QLatin1String("rotate"))
+        return std::pair(1, 3);
+    if (name == QLatin1String("skewX") || name == QLatin1String("skewY"))
+        return std::pair(1, 1);
+    return std::nullopt;
+}
+
+// The numbers in brackets after a transform function's name, up to its closing bracket;
+// nothing, and the message, when they cannot be read.
+std::optional<std::vector<double>> readTransformNumbers(NumberScanner& s, const QString& name,
+                                                        QString& message) {
+    s.skipBlanks();
+    if (s.peek() != u'(') {
+        message = QStringLiteral("\"%1\" lacks its numbers in brackets").arg(name);
+        return std::nullopt;
+    }
+    s.advance();
+    s.skipBlanks();
+    std::vector<double> v;
+    while (!s.atEnd() && s.peek() != u')') {
+        if (!v.empty())
+            s.skipSeparator();
+        const std::optional<double> n = s.number();
+        if (!n) {
+            message = QStringLiteral("the numbers of \"%1\" cannot be read").arg(name);
+            return std::nullopt;
+        }
+        v.push_back(*n);
+        s.skipBlanks();
+    }
+    if (s.atEnd()) {
+        message = QStringLiteral("\"%1\" lacks its closing bracket").arg(name);
+        return std::nullopt;
+    }
+    s.advance();
+    return v;
+}
+
+// One transform function with as many numbers as it takes.
+QTransform transformFunction(const QString& name, const std::vector<double>& v) {
+    const size_t count = v.size();
+    QTransform t;
+    if (name == QLatin1String("matrix")) {
+        t = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+    } else if (name == QLatin1String("translate")) {
+        t.translate(v[0], count > 1 ? v[1] : 0);
+    } else if (name == QLatin1String("scale")) {
+        t.scale(v[0], count > 1 ? v[1] : v[0]);
+    } else if (name == QLatin1String("rotate")) {
+        if (count == 3)
+            t.translate(v[1], v[2]);
+        t.rotate(v[0]);
+        if (count == 3)
+            t.translate(-v[1], -v[2]);
+    } else {
+        const double tangent = std::tan(qDegreesToRadians(v[0]));
+        t = name == QLatin1String("skewX") ? QTransform(1, 0, tangent, 1, 0, 0)
+                                           : QTransform(1, tangent, 0, 1, 0, 0);
+    }
+    return t;
+}
+
+} // namespace
+
 std::optional<QTransform> parseTransformList(QStringView text, QString& message) {
     NumberScanner s(text);
     QTransform result;
@@ -66,74 +140,27 @@ std::optional<QTransform> parseTransformList(QStringView text, QString& message)
             ++nameLength;
         const QString name = s.rest().first(nameLength).toString();
         s.advance(nameLength);
-        int minimum = 0;
-        int maximum = 0;
-        if (name == QLatin1String("matrix"))
-            minimum = maximum = 6;
-        else if (name == QLatin1String("translate") || name == QLatin1String("scale"))
-            minimum = 1, maximum = 2;
-        else if (name == QLatin1String("rotate"))
-            minimum = 1, maximum = 3;
-        else if (name == QLatin1String("skewX") || name == QLatin1String("skewY"))
-            minimum = maximum = 1;
-        else {
+        const std::optional<std::pair<int, int>> arity = transformArity(name);
+        if (!arity) {
             message = name.isEmpty() ? QStringLiteral("the transform \"%1\" cannot be read")
                                            .arg(text.toString().simplified())
                                      : QStringLiteral("\"%1\" is not a transform").arg(name);
             return std::nullopt;
         }
-        s.skipBlanks();
-        if (s.peek() != u'(') {
-            message = QStringLiteral("\"%1\" lacks its numbers in brackets").arg(name);
+        const std::optional<std::vector<double>> v = readTransformNumbers(s, name, message);
+        if (!v)
             return std::nullopt;
-        }
-        s.advance();
-        s.skipBlanks();
-        std::vector<double> v;
-        while (!s.atEnd() && s.peek() != u')') {
-            if (!v.empty())
-                s.skipSeparator();
-            const std::optional<double> n = s.number();
-            if (!n) {
-                message = QStringLiteral("the numbers of \"%1\" cannot be read").arg(name);
-                return std::nullopt;
-            }
-            v.push_back(*n);
-            s.skipBlanks();
-        }
-        if (s.atEnd()) {
-            message = QStringLiteral("\"%1\" lacks its closing bracket").arg(name);
-            return std::nullopt;
-        }
-        s.advance();
-        const int count = static_cast<int>(v.size());
-        if (count < minimum || count > maximum || (name == QLatin1String("rotate") && count == 2)) {
+        const int count = static_cast<int>(v->size());
+        if (count < arity->first || count > arity->second ||
+            (name == QLatin1String("rotate") && count == 2)) {
             message = QStringLiteral("\"%1\" does not take %2 number%3")
                           .arg(name)
                           .arg(count)
                           .arg(count == 1 ? "" : "s");
             return std::nullopt;
         }
-        QTransform t;
-        if (name == QLatin1String("matrix")) {
-            t = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
-        } else if (name == QLatin1String("translate")) {
-            t.translate(v[0], count > 1 ? v[1] : 0);
-        } else if (name == QLatin1String("scale")) {
-            t.scale(v[0], count > 1 ? v[1] : v[0]);
-        } else if (name == QLatin1String("rotate")) {
-            if (count == 3)
-                t.translate(v[1], v[2]);
-            t.rotate(v[0]);
-            if (count == 3)
-                t.translate(-v[1], -v[2]);
-        } else {
-            const double tangent = std::tan(qDegreesToRadians(v[0]));
-            t = name == QLatin1String("skewX") ? QTransform(1, 0, tangent, 1, 0, 0)
-                                               : QTransform(1, tangent, 0, 1, 0, 0);
-        }
         // Qt multiplies row vectors: the transform written first applies last.
-        result = t * result;
+        result = transformFunction(name, *v) * result;
         s.skipBlanks();
     }
     return result;

@@ -97,6 +97,297 @@ struct SvgDocumentHandler::Frame {
     Node* node = nullptr; // the full reader's copy; null when left out
 };
 
+namespace {
+
+// The attributes of one start tag as both readers look at them.
+class ElementAttributes {
+public:
+    explicit ElementAttributes(const SaxAttributes& all)
+        : all_(all), style_(value(QStringLiteral("style"))) {}
+
+    // An attribute without a namespace.
+    std::optional<QString> value(const QString& name) const {
+        return all_.value(QStringView(), name);
+    }
+    std::optional<QString> value(const QString& namespaceUri, QStringView name) const {
+        return all_.value(namespaceUri, name);
+    }
+    const std::optional<QString>& style() const { return style_; }
+    // A presentation property: the attribute, or the style attribute's declaration over it;
+    // trimmed.
+    std::optional<QString> property(const QString& name) const {
+        std::optional<QString> v = value(name);
+        if (style_) {
+            if (std::optional<QString> fromStyle = styleProperty(*style_, name))
+                v = fromStyle;
+        }
+        return v ? std::optional(v->trimmed()) : std::nullopt;
+    }
+
+private:
+    const SaxAttributes& all_;
+    std::optional<QString> style_;
+};
+
+// An element's transform attribute, read: the identity when there is none or it cannot be read.
+struct ElementTransform {
+    bool present = false;
+    QTransform transform;
+    QString error; // why the attribute cannot be read
+
+    // Whether the element is drawn elsewhere than where its parent is (or may be).
+    bool moves() const { return present && (!transform.isIdentity() || !error.isEmpty()); }
+};
+
+ElementTransform readTransform(const ElementAttributes& attributes) {
+    ElementTransform t;
+    if (const std::optional<QString> text = attributes.value(QStringLiteral("transform"))) {
+        t.present = true;
+        if (const std::optional<QTransform> parsed = parseTransformList(*text, t.error))
+            t.transform = *parsed;
+    }
+    return t;
+}
+
+// The elements the full reader copies beside the root: what draws, and what holds what draws.
+bool isCopiedElement(const QString& name) {
+    return isShape(name) || isDefinitionContainer(name) || name == QLatin1String("g") ||
+           name == QLatin1String("a") || name == QLatin1String("svg") ||
+           name == QLatin1String("use") || name == QLatin1String("switch") ||
+           name == QLatin1String("style");
+}
+
+// Elements whose insides are never drawn, whatever they are.
+bool keepsChildrenHidden(const QString& name) {
+    return isDefinitionContainer(name) || isShape(name) || name == QLatin1String("use") ||
+           name == QLatin1String("title") || name == QLatin1String("desc") ||
+           name == QLatin1String("metadata");
+}
+
+// Reads into a node of the full reader's copy the attributes of its element that decide where
+// and whether it is drawn: each checked, and written in a plain form. The first that cannot be
+// read is the error.
+class NodeReader {
+public:
+    using Node = SvgDocumentHandler::Node;
+
+    NodeReader(const ElementAttributes& attributes, Node& node)
+        : attributes_(attributes), n_(node) {}
+
+    // What cannot be read ("its viewBox … is not …"); empty when all is well.
+    const QString& error() const { return error_; }
+
+    void read(const QString& name, bool isRoot) {
+        copy(QStringLiteral("id"));
+        copy(QStringLiteral("class"));
+        for (const QString& test :
+             {QStringLiteral("requiredFeatures"), QStringLiteral("requiredExtensions"),
+              QStringLiteral("systemLanguage")})
+            copy(test);
+        if (n_.hidden)
+            n_.attributes.emplace_back(QStringLiteral("display"), QStringLiteral("none"));
+        if (const std::optional<QString> visibility =
+                attributes_.property(QStringLiteral("visibility")))
+            n_.attributes.emplace_back(QStringLiteral("visibility"), *visibility);
+
+        readKind(name, isRoot);
+        // Uses and nested svg elements write their transform with their placement.
+        if (!n_.transform.isIdentity() && n_.kind != Node::Kind::Use &&
+            n_.kind != Node::Kind::NestedSvg)
+            n_.attributes.emplace_back(QStringLiteral("transform"), matrixText(n_.transform));
+    }
+
+private:
+    void fail(const QString& why) {
+        if (error_.isEmpty())
+            error_ = why;
+    }
+
+    void copy(const QString& name) {
+        if (std::optional<QString> v = attributes_.value(name))
+            n_.attributes.emplace_back(name, *v);
+    }
+
+    // A length attribute, checked; nothing when absent, "auto" or wrong.
+    std::optional<SvgLength> length(const QString& name, bool positive) {
+        const std::optional<QString> text = attributes_.value(name);
+        if (!text || text->trimmed() == QLatin1String("auto"))
+            return std::nullopt;
+        const std::optional<SvgLength> l = parseLength(*text);
+        if (!l) {
+            fail(QStringLiteral("its %1 \"%2\" is not a length").arg(name, text->simplified()));
+            return std::nullopt;
+        }
+        if (positive && l->value < 0) {
+            fail(QStringLiteral("its %1 is negative").arg(name));
+            return std::nullopt;
+        }
+        return l;
+    }
+
+    // A length attribute, written in user units where it has a fixed size.
+    void copyLength(const QString& name, bool positive) {
+        if (const std::optional<SvgLength> l = length(name, positive)) {
+            const std::optional<double> units = l->inUserUnits();
+            n_.attributes.emplace_back(name, units ? formatSvgNumber(*units)
+                                                   : formatSvgNumber(l->value) + l->unit);
+        }
+    }
+
+    void readSize() {
+        n_.width = length(QStringLiteral("width"), true);
+        n_.height = length(QStringLiteral("height"), true);
+    }
+
+    void readPlace() {
+        n_.x = length(QStringLiteral("x"), false);
+        n_.y = length(QStringLiteral("y"), false);
+        readSize();
+    }
+
+    void readViewBox() {
+        const std::optional<QString> text = attributes_.value(QStringLiteral("viewBox"));
+        if (!text)
+            return;
+        const std::optional<std::vector<double>> v = parseNumberList(*text);
+        if (!v || v->size() != 4 || (*v)[2] < 0 || (*v)[3] < 0) {
+            fail(QStringLiteral("its viewBox \"%1\" is not four numbers giving a place, a width "
+                                "and a height")
+                     .arg(text->simplified()));
+            return;
+        }
+        if ((*v)[2] == 0 || (*v)[3] == 0)
+            n_.viewBoxEmpty = true;
+        else
+            n_.viewBox = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+        if (const std::optional<QString> a =
+                attributes_.value(QStringLiteral("preserveAspectRatio"))) {
+            if (const std::optional<AspectRatio> aspect = parseAspectRatio(*a))
+                n_.aspect = *aspect;
+            else
+                fail(QStringLiteral("its preserveAspectRatio \"%1\" is not a known alignment")
+                         .arg(a->simplified()));
+        }
+    }
+
+    void readKind(const QString& name, bool isRoot) {
+        if (isRoot) {
+            n_.kind = Node::Kind::Root;
+            n_.tag = QStringLiteral("svg");
+            readViewBox();
+            readSize();
+            n_.transform = QTransform(); // a transform on the root is SVG 2; left aside
+        } else if (name == QLatin1String("svg")) {
+            n_.kind = Node::Kind::NestedSvg;
+            n_.tag = QStringLiteral("g");
+            readViewBox();
+            readPlace();
+        } else if (name == QLatin1String("symbol")) {
+            n_.kind = Node::Kind::Symbol;
+            n_.tag = QStringLiteral("g");
+            readViewBox();
+        } else if (isDefinitionContainer(name)) {
+            n_.kind = Node::Kind::Definitions;
+            n_.tag = QStringLiteral("defs");
+            n_.attributes.clear(); // their own id names no drawable element
+        } else if (name == QLatin1String("use")) {
+            n_.kind = Node::Kind::Use;
+            n_.tag = QStringLiteral("g");
+            n_.href = attributes_.value(QStringLiteral("href"))
+                          .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
+                          .trimmed();
+            readPlace();
+        } else if (name == QLatin1String("switch")) {
+            n_.kind = Node::Kind::Switch;
+            n_.tag = name;
+        } else if (name == QLatin1String("style")) {
+            n_.kind = Node::Kind::Style;
+            n_.tag = name;
+            n_.attributes.clear();
+        } else if (isShape(name)) {
+            n_.kind = Node::Kind::Shape;
+            n_.tag = name;
+            readShape(name);
+        } else {
+            n_.kind = Node::Kind::Group;
+            n_.tag = QStringLiteral("g");
+        }
+    }
+
+    void readShape(const QString& name) {
+        if (name == QLatin1String("path")) {
+            readPathData();
+        } else if (name == QLatin1String("rect")) {
+            for (const char* a : {"x", "y"})
+                copyLength(QString::fromLatin1(a), false);
+            for (const char* a : {"width", "height", "rx", "ry"})
+                copyLength(QString::fromLatin1(a), true);
+        } else if (name == QLatin1String("circle")) {
+            copyLength(QStringLiteral("cx"), false);
+            copyLength(QStringLiteral("cy"), false);
+            copyLength(QStringLiteral("r"), true);
+        } else if (name == QLatin1String("ellipse")) {
+            copyLength(QStringLiteral("cx"), false);
+            copyLength(QStringLiteral("cy"), false);
+            copyLength(QStringLiteral("rx"), true);
+            copyLength(QStringLiteral("ry"), true);
+        } else if (name == QLatin1String("line")) {
+            for (const char* a : {"x1", "y1", "x2", "y2"})
+                copyLength(QString::fromLatin1(a), false);
+        } else {
+            readPoints();
+        }
+    }
+
+    // The path data, every command written out with its letter.
+    void readPathData() {
+        const QString d = attributes_.value(QStringLiteral("d")).value_or(QString());
+        QString plain;
+        plain.reserve(d.size() + d.size() / 4);
+        PathDataReader reader(d);
+        while (const std::optional<PathCommand> c = reader.next()) {
+            if (!plain.isEmpty())
+                plain += u' ';
+            plain += QChar(c->letter);
+            for (int i = 0; i < c->count; ++i) {
+                plain += u' ';
+                plain += formatSvgNumber(c->args[static_cast<size_t>(i)]);
+            }
+        }
+        if (!reader.error().isEmpty())
+            fail(QStringLiteral("its data ") + reader.error());
+        n_.attributes.emplace_back(QStringLiteral("d"), plain);
+    }
+
+    // The points of a polyline or polygon, as x,y pairs.
+    void readPoints() {
+        const QString text = attributes_.value(QStringLiteral("points")).value_or(QString());
+        const std::optional<std::vector<double>> points = parseNumberList(text);
+        if (!points) {
+            fail(QStringLiteral("its points \"%1\" are not numbers")
+                     .arg(text.simplified().left(40)));
+            return;
+        }
+        if (points->size() % 2 != 0) {
+            fail(QStringLiteral("its points have an odd number of coordinates"));
+            return;
+        }
+        QString plain;
+        for (size_t i = 0; i < points->size(); i += 2) {
+            if (i > 0)
+                plain += u' ';
+            plain += formatSvgNumber((*points)[i]) + u',' + formatSvgNumber((*points)[i + 1]);
+        }
+        n_.attributes.emplace_back(QStringLiteral("points"), plain);
+    }
+
+    const ElementAttributes& attributes_;
+    Node& n_;
+    QString error_;
+};
+
+} // namespace
+
 SvgDocumentHandler::SvgDocumentHandler(SvgFileClass* strict) : strict_(strict) {}
 
 SvgDocumentHandler::~SvgDocumentHandler() = default;
@@ -125,87 +416,54 @@ void SvgDocumentHandler::failFull(const QString& message) {
         fullError_ = message;
 }
 
-bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QString& sLocalName,
-                                      const QString& sQName, const SaxAttributes& oAttributes) {
-    if (strict_ && !strictFailed_ &&
-        !strict_->startElement(sNamespaceURI, sLocalName, sQName, oAttributes))
-        strictFailed_ = true;
-
-    const auto attribute = [&](const QString& name) {
-        return oAttributes.value(QStringView(), name);
-    };
+SvgDocumentHandler::Frame
+SvgDocumentHandler::childFrame(const Frame& parent, const QString& name, bool svg, bool hidden,
+                               bool moves, const std::optional<QString>& visibility) const {
     const bool isRoot = stack_.empty();
-    const Frame parent = isRoot ? Frame{} : stack_.back();
     Frame f;
-    f.name = sLocalName;
-    f.svg = sNamespaceURI == svgNamespace || sNamespaceURI.isEmpty();
-    f.rendered = parent.childrenRendered && f.svg && !parent.inText;
+    f.name = name;
+    f.svg = svg;
+    f.rendered = parent.childrenRendered && svg && !parent.inText && !hidden;
     f.visible = parent.visible;
-    f.moved = parent.moved;
-    f.inSwitch = parent.inSwitch;
-    f.inText = parent.inText;
-    const QString label = elementLabel(sLocalName);
-
-    // Whether and how it is shown: attributes, then the style attribute over them.
-    const std::optional<QString> style = attribute(QStringLiteral("style"));
-    const auto property = [&](const QString& name) {
-        std::optional<QString> value = attribute(name);
-        if (style) {
-            if (std::optional<QString> fromStyle = styleProperty(*style, name))
-                value = fromStyle;
-        }
-        return value ? std::optional(value->trimmed()) : std::nullopt;
-    };
-    const std::optional<QString> display = property(QStringLiteral("display"));
-    const bool hidden = display == QLatin1String("none");
-    if (hidden)
-        f.rendered = false;
-    if (const std::optional<QString> visibility = property(QStringLiteral("visibility"))) {
+    if (visibility) {
         if (*visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse"))
             f.visible = false;
         else if (*visibility == QLatin1String("visible"))
             f.visible = true;
     }
+    f.childrenRendered = svg && !keepsChildrenHidden(name) && f.rendered;
+    f.moved = parent.moved || moves || (svg && name == QLatin1String("svg") && !isRoot);
+    f.inSwitch = parent.inSwitch || (svg && name == QLatin1String("switch"));
+    f.inText = parent.inText || (svg && isText(name));
+    return f;
+}
+
+void SvgDocumentHandler::noteSkippedContent(const Frame& parent, const Frame& f) {
+    if (!f.svg || !f.rendered || !f.visible)
+        return;
+    if (isText(f.name) && !parent.inText) {
+        if (skipped_.empty() || skipped_.front().kind != QLatin1String("texte"))
+            skipped_.insert(skipped_.begin(), SkippedContent{QStringLiteral("texte"), {}});
+        skipped_.front().lines.push_back(line());
+    }
+    if (f.name == QLatin1String("image")) {
+        if (skipped_.empty() || skipped_.back().kind != QLatin1String("image"))
+            skipped_.push_back(SkippedContent{QStringLiteral("image"), {}});
+        skipped_.back().lines.push_back(line());
+    }
+}
+
+// The strict reader's view: what it reads must be shown as written, and nothing it passes over
+// may be shown.
+void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label,
+                                            const std::optional<QString>& style,
+                                            const std::optional<QString>& pathData) {
     if (style) {
         const std::optional<QString> cssTransform = styleProperty(*style, u"transform");
         if (cssTransform && *cssTransform != QLatin1String("none") && f.rendered)
             refuseStrict(label + QStringLiteral(" is moved by its style"));
     }
-    QTransform transform;
-    QString transformError;
-    if (const std::optional<QString> text = attribute(QStringLiteral("transform")); text && f.svg) {
-        if (const std::optional<QTransform> t = parseTransformList(*text, transformError))
-            transform = *t;
-        if (!transform.isIdentity() || !transformError.isEmpty())
-            f.moved = true;
-    }
-
-    const QString& name = sLocalName;
-    if (!f.svg)
-        f.childrenRendered = false;
-    else if (isDefinitionContainer(name) || isShape(name) || name == QLatin1String("use") ||
-             name == QLatin1String("title") || name == QLatin1String("desc") ||
-             name == QLatin1String("metadata"))
-        f.childrenRendered = false;
-    else
-        f.childrenRendered = f.rendered;
-    if (f.svg && isText(name)) {
-        if (f.rendered && f.visible && !parent.inText) {
-            if (skipped_.empty() || skipped_.front().kind != QLatin1String("texte"))
-                skipped_.insert(skipped_.begin(), SkippedContent{QStringLiteral("texte"), {}});
-            skipped_.front().lines.push_back(line());
-        }
-        f.inText = true;
-    }
-    if (f.svg && name == QLatin1String("image") && f.rendered && f.visible) {
-        if (skipped_.empty() || skipped_.back().kind != QLatin1String("image"))
-            skipped_.push_back(SkippedContent{QStringLiteral("image"), {}});
-        skipped_.back().lines.push_back(line());
-    }
-
-    // The strict reader's view: what it reads must be shown as written, and nothing it passes
-    // over may be shown.
-    if (name == QLatin1String("path")) {
+    if (f.name == QLatin1String("path")) {
         if (!f.svg)
             refuseStrict(label + QStringLiteral(" is not an SVG path"));
         else if (!f.rendered || !f.visible)
@@ -215,240 +473,86 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         else if (f.inSwitch)
             refuseStrict(label + QStringLiteral(" is one choice of a switch"));
         else if (strictWhy_.isEmpty() && !strictFailed_)
-            checkStrictPath(f, attribute(QStringLiteral("d")).value_or(QString()));
+            checkStrictPath(f, pathData.value_or(QString()));
     } else if (f.svg && f.rendered && f.visible &&
-               (isShape(name) || name == QLatin1String("use"))) {
+               (isShape(f.name) || f.name == QLatin1String("use"))) {
         refuseStrict(label + QStringLiteral(" is a shape the strict reader does not read"));
     }
-    if (f.svg && name == QLatin1String("svg") && !isRoot)
-        f.moved = true;
-    if (f.svg && name == QLatin1String("switch"))
-        f.inSwitch = true;
+}
+
+// The root's viewBox drawn into a viewport of other proportions with preserveAspectRatio="none"
+// stretches the drawing, which the strict reader ignores.
+void SvgDocumentHandler::checkRootStretch() {
+    if (!root_ || !root_->viewBox || !root_->aspect.none || !root_->width || !root_->height)
+        return;
+    const std::optional<double> w = root_->width->inUserUnits();
+    const std::optional<double> h = root_->height->inUserUnits();
+    if (w && h && *w > 0 && *h > 0) {
+        const double sx = *w / root_->viewBox->width();
+        const double sy = *h / root_->viewBox->height();
+        if (std::abs(sx - sy) > 1e-9 * std::max(sx, sy))
+            refuseStrict(QStringLiteral("the drawing is stretched by its viewBox"));
+    }
+}
+
+bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QString& sLocalName,
+                                      const QString& sQName, const SaxAttributes& oAttributes) {
+    if (strict_ && !strictFailed_ &&
+        !strict_->startElement(sNamespaceURI, sLocalName, sQName, oAttributes))
+        strictFailed_ = true;
+
+    const ElementAttributes attributes(oAttributes);
+    const QString& name = sLocalName;
+    const bool isRoot = stack_.empty();
+    const Frame parent = isRoot ? Frame{} : stack_.back();
+    const bool svg = sNamespaceURI == svgNamespace || sNamespaceURI.isEmpty();
+    const bool hidden = attributes.property(QStringLiteral("display")) == QLatin1String("none");
+    const ElementTransform transform = svg ? readTransform(attributes) : ElementTransform{};
+    Frame f = childFrame(parent, name, svg, hidden, transform.moves(),
+                         attributes.property(QStringLiteral("visibility")));
+    const QString label = elementLabel(name);
+    noteSkippedContent(parent, f);
+    checkStrictElement(f, label, attributes.style(), attributes.value(QStringLiteral("d")));
 
     // The full reader's copy.
     Node* into = isRoot ? nullptr : parent.node;
-    const bool keep = f.svg && fullError_.isEmpty() && (isRoot || into) && !f.inText &&
-                      (isRoot || isShape(name) || isDefinitionContainer(name) ||
-                       name == QLatin1String("g") || name == QLatin1String("a") ||
-                       name == QLatin1String("svg") || name == QLatin1String("use") ||
-                       name == QLatin1String("switch") || name == QLatin1String("style"));
-    if (isRoot && (!f.svg || name != QLatin1String("svg")))
+    const bool keep = svg && fullError_.isEmpty() && (isRoot || into) && !f.inText &&
+                      (isRoot || isCopiedElement(name));
+    if (isRoot && (!svg || name != QLatin1String("svg")))
         failFull(
             QStringLiteral("it is not an SVG drawing (its first element is <%1>)").arg(sQName));
     if (keep && stack_.size() >= maximumNesting)
         failFull(QStringLiteral("its elements are nested more than %1 deep (line %2)")
                      .arg(maximumNesting)
                      .arg(line()));
-    if (keep && !transformError.isEmpty())
-        failFull(label + QStringLiteral(" cannot be read: ") + transformError);
+    if (keep && !transform.error.isEmpty())
+        failFull(label + QStringLiteral(" cannot be read: ") + transform.error);
     if (keep && ++elements_ > maximumElements)
         failFull(QStringLiteral("it has more than %1 elements to draw (line %2)")
                      .arg(maximumElements)
                      .arg(line()));
-    if (!keep && f.svg && !isRoot) {
-        if (std::optional<QString> id = attribute(QStringLiteral("id")))
+    if (!keep && svg && !isRoot) {
+        if (std::optional<QString> id = attributes.value(QStringLiteral("id")))
             leftOut_.insert(*id);
     }
     if (keep && fullError_.isEmpty()) {
         auto node = std::make_unique<Node>();
-        Node& n = *node;
-        n.line = line();
-        n.hidden = hidden;
-        n.transform = transform;
-        n.id = attribute(QStringLiteral("id")).value_or(QString());
-        const auto copy = [&](const QString& attributeName) {
-            if (std::optional<QString> v = attribute(attributeName))
-                n.attributes.emplace_back(attributeName, *v);
-        };
-        // A length attribute: checked, and written in user units where it has a fixed size.
-        const auto length = [&](const QString& attributeName,
-                                bool positive) -> std::optional<SvgLength> {
-            const std::optional<QString> text = attribute(attributeName);
-            if (!text || text->trimmed() == QLatin1String("auto"))
-                return std::nullopt;
-            const std::optional<SvgLength> l = parseLength(*text);
-            if (!l) {
-                failFull(label + QStringLiteral(" cannot be read: its %1 \"%2\" is not a length")
-                                     .arg(attributeName, text->simplified()));
-                return std::nullopt;
-            }
-            if (positive && l->value < 0) {
-                failFull(label +
-                         QStringLiteral(" cannot be read: its %1 is negative").arg(attributeName));
-                return std::nullopt;
-            }
-            return l;
-        };
-        const auto copyLength = [&](const QString& attributeName, bool positive) {
-            if (const std::optional<SvgLength> l = length(attributeName, positive)) {
-                const std::optional<double> units = l->inUserUnits();
-                n.attributes.emplace_back(attributeName, units
-                                                             ? formatSvgNumber(*units)
-                                                             : formatSvgNumber(l->value) + l->unit);
-            }
-        };
-        const auto readViewBox = [&] {
-            const std::optional<QString> text = attribute(QStringLiteral("viewBox"));
-            if (!text)
-                return;
-            const std::optional<std::vector<double>> v = parseNumberList(*text);
-            if (!v || v->size() != 4 || (*v)[2] < 0 || (*v)[3] < 0) {
-                failFull(label + QStringLiteral(" cannot be read: its viewBox \"%1\" is not four "
-                                                "numbers giving a place, a width and a height")
-                                     .arg(text->simplified()));
-                return;
-            }
-            if ((*v)[2] == 0 || (*v)[3] == 0)
-                n.viewBoxEmpty = true;
-            else
-                n.viewBox = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
-            if (const std::optional<QString> a = attribute(QStringLiteral("preserveAspectRatio"))) {
-                if (const std::optional<AspectRatio> aspect = parseAspectRatio(*a))
-                    n.aspect = *aspect;
-                else
-                    failFull(label + QStringLiteral(" cannot be read: its preserveAspectRatio "
-                                                    "\"%1\" is not a known alignment")
-                                         .arg(a->simplified()));
-            }
-        };
-
-        copy(QStringLiteral("id"));
-        copy(QStringLiteral("class"));
-        for (const QString& test :
-             {QStringLiteral("requiredFeatures"), QStringLiteral("requiredExtensions"),
-              QStringLiteral("systemLanguage")})
-            copy(test);
-        if (hidden)
-            n.attributes.emplace_back(QStringLiteral("display"), QStringLiteral("none"));
-        if (const std::optional<QString> visibility = property(QStringLiteral("visibility")))
-            n.attributes.emplace_back(QStringLiteral("visibility"), *visibility);
-
-        if (isRoot) {
-            n.kind = Node::Kind::Root;
-            n.tag = QStringLiteral("svg");
-            readViewBox();
-            n.width = length(QStringLiteral("width"), true);
-            n.height = length(QStringLiteral("height"), true);
-            n.transform = QTransform(); // a transform on the root is SVG 2; left aside
-        } else if (name == QLatin1String("svg")) {
-            n.kind = Node::Kind::NestedSvg;
-            n.tag = QStringLiteral("g");
-            readViewBox();
-            n.x = length(QStringLiteral("x"), false);
-            n.y = length(QStringLiteral("y"), false);
-            n.width = length(QStringLiteral("width"), true);
-            n.height = length(QStringLiteral("height"), true);
-        } else if (name == QLatin1String("symbol")) {
-            n.kind = Node::Kind::Symbol;
-            n.tag = QStringLiteral("g");
-            readViewBox();
-        } else if (isDefinitionContainer(name)) {
-            n.kind = Node::Kind::Definitions;
-            n.tag = QStringLiteral("defs");
-            n.attributes.clear(); // their own id names no drawable element
-        } else if (name == QLatin1String("use")) {
-            n.kind = Node::Kind::Use;
-            n.tag = QStringLiteral("g");
-            n.href = attribute(QStringLiteral("href"))
-                         .value_or(oAttributes.value(xlinkNamespace, u"href").value_or(QString()))
-                         .trimmed();
-            n.x = length(QStringLiteral("x"), false);
-            n.y = length(QStringLiteral("y"), false);
-            n.width = length(QStringLiteral("width"), true);
-            n.height = length(QStringLiteral("height"), true);
-        } else if (name == QLatin1String("switch")) {
-            n.kind = Node::Kind::Switch;
-            n.tag = name;
-        } else if (name == QLatin1String("style")) {
-            n.kind = Node::Kind::Style;
-            n.tag = name;
-            n.attributes.clear();
-        } else if (isShape(name)) {
-            n.kind = Node::Kind::Shape;
-            n.tag = name;
-            if (name == QLatin1String("path")) {
-                const QString d = attribute(QStringLiteral("d")).value_or(QString());
-                QString plain;
-                plain.reserve(d.size() + d.size() / 4);
-                PathDataReader reader(d);
-                while (const std::optional<PathCommand> c = reader.next()) {
-                    if (!plain.isEmpty())
-                        plain += u' ';
-                    plain += QChar(c->letter);
-                    for (int i = 0; i < c->count; ++i) {
-                        plain += u' ';
-                        plain += formatSvgNumber(c->args[static_cast<size_t>(i)]);
-                    }
-                }
-                if (!reader.error().isEmpty())
-                    failFull(label + QStringLiteral(" cannot be read: its data ") + reader.error());
-                n.attributes.emplace_back(QStringLiteral("d"), plain);
-            } else if (name == QLatin1String("rect")) {
-                for (const char* a : {"x", "y"})
-                    copyLength(QString::fromLatin1(a), false);
-                for (const char* a : {"width", "height", "rx", "ry"})
-                    copyLength(QString::fromLatin1(a), true);
-            } else if (name == QLatin1String("circle")) {
-                copyLength(QStringLiteral("cx"), false);
-                copyLength(QStringLiteral("cy"), false);
-                copyLength(QStringLiteral("r"), true);
-            } else if (name == QLatin1String("ellipse")) {
-                copyLength(QStringLiteral("cx"), false);
-                copyLength(QStringLiteral("cy"), false);
-                copyLength(QStringLiteral("rx"), true);
-                copyLength(QStringLiteral("ry"), true);
-            } else if (name == QLatin1String("line")) {
-                for (const char* a : {"x1", "y1", "x2", "y2"})
-                    copyLength(QString::fromLatin1(a), false);
-            } else {
-                const QString text = attribute(QStringLiteral("points")).value_or(QString());
-                const std::optional<std::vector<double>> points = parseNumberList(text);
-                if (!points)
-                    failFull(label + QStringLiteral(" cannot be read: its points \"%1\" are not "
-                                                    "numbers")
-                                         .arg(text.simplified().left(40)));
-                else if (points->size() % 2 != 0)
-                    failFull(label + QStringLiteral(" cannot be read: its points have an odd "
-                                                    "number of coordinates"));
-                else {
-                    QString plain;
-                    for (size_t i = 0; i < points->size(); i += 2) {
-                        if (i > 0)
-                            plain += u' ';
-                        plain += formatSvgNumber((*points)[i]) + u',' +
-                                 formatSvgNumber((*points)[i + 1]);
-                    }
-                    n.attributes.emplace_back(QStringLiteral("points"), plain);
-                }
-            }
-        } else {
-            n.kind = Node::Kind::Group;
-            n.tag = QStringLiteral("g");
-        }
-        // Uses and nested svg elements write their transform with their placement.
-        if (!n.transform.isIdentity() && n.kind != Node::Kind::Use &&
-            n.kind != Node::Kind::NestedSvg)
-            n.attributes.emplace_back(QStringLiteral("transform"), matrixText(n.transform));
+        node->line = line();
+        node->hidden = hidden;
+        node->transform = transform.transform;
+        node->id = attributes.value(QStringLiteral("id")).value_or(QString());
+        NodeReader reader(attributes, *node);
+        reader.read(name, isRoot);
+        if (!reader.error().isEmpty())
+            failFull(label + QStringLiteral(" cannot be read: ") + reader.error());
         f.node = node.get();
         if (isRoot)
             root_ = std::move(node);
         else
             into->children.push_back(std::move(node));
     }
-
-    // The root's viewBox drawn into a viewport of other proportions with
-    // preserveAspectRatio="none" stretches the drawing, which the strict reader ignores.
-    if (isRoot && f.svg && name == QLatin1String("svg") && root_ && root_->viewBox &&
-        root_->aspect.none && root_->width && root_->height) {
-        const std::optional<double> w = root_->width->inUserUnits();
-        const std::optional<double> h = root_->height->inUserUnits();
-        if (w && h && *w > 0 && *h > 0) {
-            const double sx = *w / root_->viewBox->width();
-            const double sy = *h / root_->viewBox->height();
-            if (std::abs(sx - sy) > 1e-9 * std::max(sx, sy))
-                refuseStrict(QStringLiteral("the drawing is stretched by its viewBox"));
-        }
-    }
+    if (isRoot && svg && name == QLatin1String("svg"))
+        checkRootStretch();
 
     stack_.push_back(std::move(f));
     return true;

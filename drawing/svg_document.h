@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -76,7 +77,17 @@ private:
     void failFull(const QString& message);
     QString elementLabel(const QString& name) const;
     qint64 line() const;
+    // The frame of an element opening in the parent's: whether it and its insides are drawn,
+    // and what applies to them.
+    Frame childFrame(const Frame& parent, const QString& name, bool svg, bool hidden, bool moves,
+                     const std::optional<QString>& visibility) const;
+    // Counts the text and pictures that would be shown.
+    void noteSkippedContent(const Frame& parent, const Frame& frame);
+    void checkStrictElement(const Frame& frame, const QString& label,
+                            const std::optional<QString>& style,
+                            const std::optional<QString>& pathData);
     void checkStrictPath(const Frame& frame, const QString& data);
+    void checkRootStretch();
 
     SvgFileClass* strict_;
     const SaxLocator* locator_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing_limits.h"
 #include "line.h"
 #include "sax_reader.h"
 
@@ -36,10 +37,10 @@ std::optional<double> parsePathNumber(QStringView text);
 class SvgFileClass : public SaxContentHandler {
 public:
     LineList lineList;
-    double minX = 1000000;
-    double minY = 1000000;
-    double maxX = -1000000;
-    double maxY = -1000000;
+    double minX = farAway;
+    double minY = farAway;
+    double maxX = -farAway;
+    double maxY = -farAway;
 
     void documentLocator(const SaxLocator& locator) override { locator_ = &locator; }
     bool startElement(const QString& sNamespaceURI, const QString& sLocalName,

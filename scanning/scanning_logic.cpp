@@ -56,7 +56,7 @@ ScanningLogic::ScanningLogic(const cardListClass& cardList, SettingsStore& setti
     scrollTimer_.setSingleShot(true);
     scrollTimer_.setTimerType(Qt::PreciseTimer);
     confirmTimer_.setObjectName(QStringLiteral("confirm_timer"));
-    confirmTimer_.setInterval(10);
+    confirmTimer_.setInterval(confirmTickMs);
     confirmTimer_.setTimerType(Qt::PreciseTimer);
     connect(&scrollTimer_, &QTimer::timeout, this, &ScanningLogic::tickScroll);
     connect(&confirmTimer_, &QTimer::timeout, this, &ScanningLogic::tickConfirm);
@@ -246,7 +246,7 @@ void ScanningLogic::tickScroll() {
 void ScanningLogic::tickConfirm() {
     if (holding() || countdown_ <= 0)
         return;
-    countdown_ = static_cast<std::int16_t>(countdown_ - 10);
+    countdown_ = static_cast<std::int16_t>(countdown_ - confirmTickMs);
     if (!confirm_)
         return;
     emit countdownChanged();

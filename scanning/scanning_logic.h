@@ -35,6 +35,10 @@ public:
     // Milliseconds on a clock that never goes back.
     using Clock = std::function<qint64()>;
 
+    // The period of the confirmation timer, in milliseconds: each tick takes as much off the
+    // time left of a pending confirmation.
+    static constexpr int confirmTickMs = 10;
+
     ScanningLogic(const cardListClass& cardList, SettingsStore& settings, CardSender& sender,
                   SoundPlayer& player, QString programFolder, QObject* parent = nullptr);
 
@@ -51,7 +55,7 @@ public:
     // shown while paused.
     void refreshCardPicture();
     void tickScroll();  // the scanning timer: a step, then the next one a scanning time later
-    void tickConfirm(); // the confirmation timer, every 10 ms
+    void tickConfirm(); // the confirmation timer, every confirmTickMs
     void click();       // the switch
 
     // The live option values, as the configuration window's controls hold them.

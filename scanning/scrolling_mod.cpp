@@ -88,6 +88,15 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     setWindowTitle(QStringLiteral("Mode défilement"));
     setFixedSize(windowSize);
 
+    buildFrame();
+    buildNoticeBand();
+    buildButtons();
+    configuration_ = new Scrolling_Mod_Configuration(settings, cardList, *logic_, this);
+    connectControls();
+}
+
+// The frame: the card's picture, its caption and the countdown of a confirmation.
+void Scrolling_Mod::buildFrame() {
     frame_ = new QGroupBox(frameTitle, this);
     cardPicture_ = new ScanningPicture(frame_);
     cardPicture_->setObjectName(QStringLiteral("cardPicture"));
@@ -119,7 +128,9 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     frameLayout_->addWidget(cardText_, 0, Qt::AlignHCenter);
     frameLayout_->addWidget(countdown_, 0, Qt::AlignHCenter);
     frameLayout_->addStretch(1);
+}
 
+void Scrolling_Mod::buildNoticeBand() {
     // Notices lie over the bottom of the picture, dark text on light yellow; a press there is
     // still a press of the switch, only the "OK" button is the teacher's.
     noticeBand_ = new QFrame(cardPicture_);
@@ -148,7 +159,10 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     pictureLayout->addStretch(1);
     pictureLayout->addWidget(noticeBand_);
     noticeBand_->hide();
+}
 
+// The row under the frame, and the window's layout.
+void Scrolling_Mod::buildButtons() {
     // Only the picture takes the focus, so that the switch keys always act as the switch.
     pause_ = new QCheckBox(QStringLiteral("Pause"), this);
     pause_->setObjectName(QStringLiteral("Scrolling_Pause"));
@@ -175,9 +189,9 @@ Scrolling_Mod::Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, C
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(frame_, 1);
     layout->addLayout(bottom);
+}
 
-    configuration_ = new Scrolling_Mod_Configuration(settings, cardList, *logic_, this);
-
+void Scrolling_Mod::connectControls() {
     connect(cardPicture_, &ScanningPicture::clicked, logic_.get(), &ScanningLogic::click);
     connect(pause_, &QCheckBox::toggled, logic_.get(), &ScanningLogic::setPaused);
     connect(fullScreenButton_, &QPushButton::clicked, this, [this] { setPupilView(true); });

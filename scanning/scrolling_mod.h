@@ -92,6 +92,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildFrame();
+    void buildNoticeBand();
+    void buildButtons();
+    void connectControls();
     bool isSwitchKey(const QKeyEvent* event) const;
     void updateDisplay(bool repaintNow);
     void updateCountdown();

@@ -62,6 +62,43 @@ void setTextKeepingTyping(QLineEdit* box, const QString& value) {
     }
 }
 
+// The controls of the options frame.
+QLineEdit* optionTimeBox(QWidget* frame, const char* name, const QString& toolTip) {
+    auto* box = new QLineEdit(frame);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(IniFile::maxValueLength);
+    box->setFixedWidth(70);
+    box->setToolTip(toolTip);
+    return box;
+}
+
+QCheckBox* optionCheckBox(QWidget* frame, const QString& caption, const char* name,
+                          const QString& toolTip) {
+    auto* box = new QCheckBox(caption, frame);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setToolTip(toolTip);
+    return box;
+}
+
+QComboBox* optionModeList(QWidget* frame, const char* name, const QStringList& modes) {
+    auto* list = new QComboBox(frame);
+    list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(modes);
+    return list;
+}
+
+QPushButton* optionButton(QWidget* frame, const QString& caption, const char* name,
+                          const QString& toolTip) {
+    auto* b = new QPushButton(caption, frame);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setToolTip(toolTip);
+    return b;
+}
+
 QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
@@ -150,73 +187,69 @@ QWidget* Scrolling_Mod_Configuration::buildCards() {
 
 QWidget* Scrolling_Mod_Configuration::buildOptions() {
     auto* frame = new QGroupBox(QStringLiteral("Options"), this);
-    const auto timeBox = [frame](const char* name, const QString& toolTip) {
-        auto* box = new QLineEdit(frame);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setMaxLength(IniFile::maxValueLength);
-        box->setFixedWidth(70);
-        box->setToolTip(toolTip);
-        return box;
-    };
-    const auto checkBox = [frame](const QString& caption, const char* name,
-                                  const QString& toolTip) {
-        auto* box = new QCheckBox(caption, frame);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setToolTip(toolTip);
-        return box;
-    };
-    const auto modeList = [frame](const char* name, const QStringList& modes) {
-        auto* list = new QComboBox(frame);
-        list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        list->setObjectName(QString::fromLatin1(name));
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-        list->addItems(modes);
-        return list;
-    };
+    buildTimingOptions(frame);
+    buildSwitchOptions(frame);
+    for (QLineEdit* box :
+         {scrollTime_, confirmTime_, debounceTime_, graceTime_, firstElementDelay_})
+        checked_.append({box, box->toolTip(), box->text()});
 
-    scrollTime_ =
-        timeBox("scroll_time", QStringLiteral("How long each card or category stays on screen, in "
-                                              "milliseconds. 0 stops the scanning."));
-    soundMod_ = modeList("sound_mod",
-                         {QStringLiteral("Non"), QStringLiteral("Bip"), QStringLiteral("Parole")});
+    layOutOptions(frame);
+    connectOptions();
+    return frame;
+}
+
+// The times and modes of the scanning, the sounds and the confirmation.
+void Scrolling_Mod_Configuration::buildTimingOptions(QWidget* frame) {
+    scrollTime_ = optionTimeBox(frame, "scroll_time",
+                                QStringLiteral("How long each card or category stays on screen, in "
+                                               "milliseconds. 0 stops the scanning."));
+    soundMod_ =
+        optionModeList(frame, "sound_mod",
+                       {QStringLiteral("Non"), QStringLiteral("Bip"), QStringLiteral("Parole")});
     soundMod_->setToolTip(QStringLiteral("The sound of a press: none, a beep, or a beep and then "
                                          "the spoken name of what was selected."));
-    useCategory_ = checkBox(QStringLiteral("Utiliser catégorie"), "Use_Category",
-                            QStringLiteral("Scan the categories first, then the cards of the "
-                                           "category chosen."));
-    autoReturn_ =
-        checkBox(QStringLiteral("Retour automatique aux catégories après carte"), "Auto_Return",
-                 QStringLiteral("After a card is sent without confirmation, go back to "
-                                "the categories."));
-    confirmTime_ = timeBox("confirm_time",
-                           QStringLiteral("How long a confirmation waits for the second press, in "
-                                          "milliseconds. 0 or less: it waits until the second "
-                                          "press."));
-    confirmMod_ = modeList("confirm_mod", {QStringLiteral("Non"), QStringLiteral("Accepter"),
-                                           QStringLiteral("Annuler")});
+    useCategory_ = optionCheckBox(frame, QStringLiteral("Utiliser catégorie"), "Use_Category",
+                                  QStringLiteral("Scan the categories first, then the cards of the "
+                                                 "category chosen."));
+    autoReturn_ = optionCheckBox(
+        frame, QStringLiteral("Retour automatique aux catégories après carte"), "Auto_Return",
+        QStringLiteral("After a card is sent without confirmation, go back to "
+                       "the categories."));
+    confirmTime_ =
+        optionTimeBox(frame, "confirm_time",
+                      QStringLiteral("How long a confirmation waits for the second press, in "
+                                     "milliseconds. 0 or less: it waits until the second "
+                                     "press."));
+    confirmMod_ = optionModeList(
+        frame, "confirm_mod",
+        {QStringLiteral("Non"), QStringLiteral("Accepter"), QStringLiteral("Annuler")});
     confirmMod_->setToolTip(
         QStringLiteral("Non: a press sends the card at once. Accepter: a second press within "
                        "the confirmation time sends it. Annuler: the card is sent when the time "
                        "is up, unless a second press cancels it."));
-    showCountdown_ = checkBox(QStringLiteral("Afficher le temps restant"), "show_countdown",
-                              QStringLiteral("While a confirmation waits, show under the question "
-                                             "how much time is left."));
-    debounceTime_ = timeBox(
-        "debounce_time",
+    showCountdown_ =
+        optionCheckBox(frame, QStringLiteral("Afficher le temps restant"), "show_countdown",
+                       QStringLiteral("While a confirmation waits, show under the question "
+                                      "how much time is left."));
+    debounceTime_ = optionTimeBox(
+        frame, "debounce_time",
         QStringLiteral("Presses of the switch closer together than this, in milliseconds, count "
                        "as one: a switch that bounces or a hand that shakes gives one press. 0 "
                        "takes every press."));
-    graceTime_ = timeBox(
-        "grace_time",
+    graceTime_ = optionTimeBox(
+        frame, "grace_time",
         QStringLiteral("For this long after each step, in milliseconds, a press still selects "
                        "what was on screen before the step, for a pupil who presses a little "
                        "late. 0: a press selects what is on screen."));
-    firstElementDelay_ = timeBox(
-        "first_element_delay",
+    firstElementDelay_ = optionTimeBox(
+        frame, "first_element_delay",
         QStringLiteral("The first card shown after a category is entered stays on screen this "
                        "many times the scanning time (1: as long as the others), to give the "
                        "pupil time to start."));
+}
+
+// The switch key, full screen, and the line that says what cannot be used.
+void Scrolling_Mod_Configuration::buildSwitchOptions(QWidget* frame) {
     switchKeyBox_ = new QLineEdit(frame);
     switchKeyBox_->setObjectName(QStringLiteral("switch_key"));
     switchKeyBox_->setReadOnly(true);
@@ -226,23 +259,19 @@ QWidget* Scrolling_Mod_Configuration::buildOptions() {
     switchKeyBox_->setToolTip(
         QStringLiteral("The key your switch interface sends, if it is not Space or Enter. Space, "
                        "Enter and every mouse button always act as the switch."));
-    const auto button = [frame](const QString& caption, const char* name, const QString& toolTip) {
-        auto* b = new QPushButton(caption, frame);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setToolTip(toolTip);
-        return b;
-    };
-    learnKey_ = button(QStringLiteral("Apprendre une touche"), "learn_switch_key",
-                       QStringLiteral("Click, then press the switch: the key it sends becomes the "
-                                      "switch key. Escape gives up."));
-    forgetKey_ = button(QStringLiteral("Oublier la touche"), "forget_switch_key",
-                        QStringLiteral("No switch key any more: Space, Enter and the mouse buttons "
-                                       "remain the switch."));
-    fullScreen_ = checkBox(QStringLiteral("Plein écran pour l'élève"), "full_screen",
-                           QStringLiteral("Open the scanning window full screen: the picture "
-                                          "fills the screen and the caption is large. Escape, or "
-                                          "going to another window of the console, leaves it."));
+    learnKey_ =
+        optionButton(frame, QStringLiteral("Apprendre une touche"), "learn_switch_key",
+                     QStringLiteral("Click, then press the switch: the key it sends becomes the "
+                                    "switch key. Escape gives up."));
+    forgetKey_ =
+        optionButton(frame, QStringLiteral("Oublier la touche"), "forget_switch_key",
+                     QStringLiteral("No switch key any more: Space, Enter and the mouse buttons "
+                                    "remain the switch."));
+    fullScreen_ =
+        optionCheckBox(frame, QStringLiteral("Plein écran pour l'élève"), "full_screen",
+                       QStringLiteral("Open the scanning window full screen: the picture "
+                                      "fills the screen and the caption is large. Escape, or "
+                                      "going to another window of the console, leaves it."));
     problems_ = new QLabel(frame);
     problems_->setObjectName(QStringLiteral("options_problem"));
     problems_->setWordWrap(true);
@@ -253,11 +282,9 @@ QWidget* Scrolling_Mod_Configuration::buildOptions() {
     keepRoom.setRetainSizeWhenHidden(true);
     problems_->setSizePolicy(keepRoom);
     problems_->hide();
+}
 
-    for (QLineEdit* box :
-         {scrollTime_, confirmTime_, debounceTime_, graceTime_, firstElementDelay_})
-        checked_.append({box, box->toolTip(), box->text()});
-
+void Scrolling_Mod_Configuration::layOutOptions(QWidget* frame) {
     const auto text = [frame](const QString& t) {
         return label(t, frame);
     };
@@ -298,7 +325,9 @@ QWidget* Scrolling_Mod_Configuration::buildOptions() {
     grid->addWidget(problems_, 4, 0, 1, 6);
     grid->setColumnStretch(5, 1);
     problems_->setMinimumHeight(2 * problems_->fontMetrics().lineSpacing());
+}
 
+void Scrolling_Mod_Configuration::connectOptions() {
     // Each change saves; typing into a list's own text only changes the live value.
     const auto saveOptions = [this] {
         optionsEdited();
@@ -322,7 +351,6 @@ QWidget* Scrolling_Mod_Configuration::buildOptions() {
         setSwitchKey(QString());
         saveOptions();
     });
-    return frame;
 }
 
 void Scrolling_Mod_Configuration::showEvent(QShowEvent* event) {

@@ -62,6 +62,10 @@ private:
 
     QWidget* buildCards();
     QWidget* buildOptions();
+    void buildTimingOptions(QWidget* frame);
+    void buildSwitchOptions(QWidget* frame);
+    void layOutOptions(QWidget* frame);
+    void connectOptions();
     void fill(const ScrollConfiguration& config);
     void optionsEdited();
     void checkedBoxEdited(QLineEdit* box);

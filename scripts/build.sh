@@ -10,7 +10,7 @@ mode=${1:-run}
 build_dir=${RUVO_BUILD_DIR:-build}
 
 scripts/install-deps.sh
-cmake -S . -B "$build_dir" -DRUVO_WERROR=ON >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 case "$mode" in

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build_dir=${RUVO_BUILD_DIR:-build}
 
 scripts/install-deps.sh package
-cmake -S . -B "$build_dir" -DRUVO_WERROR=ON >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 build_dir=$(cd "$build_dir" && pwd)

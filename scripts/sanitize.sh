@@ -27,7 +27,8 @@ configure() {
     # -O1 and line tables only: quick to build, fast enough to run, stack traces with lines.
     cmake -S . -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-        -DRUVO_SANITIZE=ON -DRUVO_FUZZ=ON -DRUVO_BUILD_BENCH=OFF >/dev/null
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DRUVO_SANITIZE=ON -DRUVO_FUZZ=ON -DRUVO_BUILD_BENCH=OFF \
+        >/dev/null
 }
 
 # The seeds of a fuzz target: fuzz/seeds and the fixtures of the repository.

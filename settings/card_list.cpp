@@ -56,18 +56,38 @@ bool cardListClass::init() {
     return true;
 }
 
-bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
-    auto card = std::make_shared<CardClass>();
-    card->name = name;
+namespace {
 
-    const auto bad = [&](const QString& section, const QString& value, const QString& expected) {
-        return fail(QStringLiteral("card \"%1\" has \"%2\" in section [%3], which is not %4.")
-                        .arg(name, value, section, expected));
-    };
+// Reads the values of one card from the sections of the settings file; the first value that
+// cannot be read is the problem.
+class CardReader {
+public:
+    CardReader(const IniFile& ini, const QString& name) : ini_(ini), name_(name) {}
+
+    const QString& problem() const { return problem_; }
+
+    QString text(const QString& section, const QString& fallback) const {
+        return ini_.value(section, name_, fallback);
+    }
+
+    std::optional<std::int16_t> code() {
+        const auto codeText = ini_.value(QStringLiteral("code"), name_);
+        if (!codeText || codeText->trimmed().isEmpty()) {
+            problem_ = QStringLiteral("card \"%1\" has no code in section [code].").arg(name_);
+            return std::nullopt;
+        }
+        const auto code = parseInteger(*codeText, 0, 255);
+        if (!code) {
+            bad(QStringLiteral("code"), *codeText, QStringLiteral("a whole number from 0 to 255"));
+            return std::nullopt;
+        }
+        return static_cast<std::int16_t>(*code);
+    }
+
     // A number of a card section; an empty value counts as the default 0.
-    const auto number = [&](const QString& section, auto parse,
-                            const QString& expected) -> std::optional<double> {
-        const QString text = ini.value(section, name, QStringLiteral("0"));
+    template <class Parse>
+    std::optional<double> number(const QString& section, Parse parse, const QString& expected) {
+        const QString text = ini_.value(section, name_, QStringLiteral("0"));
         if (text.trimmed().isEmpty())
             return 0.0;
         const auto v = parse(text);
@@ -76,55 +96,74 @@ bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
             return std::nullopt;
         }
         return static_cast<double>(*v);
-    };
+    }
+
+private:
+    void bad(const QString& section, const QString& value, const QString& expected) {
+        problem_ = QStringLiteral("card \"%1\" has \"%2\" in section [%3], which is not %4.")
+                       .arg(name_, value, section, expected);
+    }
+
+    const IniFile& ini_;
+    const QString& name_;
+    QString problem_;
+};
+
+// Reads a card's values, in the order of the sections; false at the first that cannot be read.
+bool readCard(CardReader& read, CardClass& card, const QString& programFolder) {
     const QString wholeNumber = QStringLiteral("a whole number");
+    const QString decimal = QStringLiteral("a number");
 
-    const auto codeText = ini.value(QStringLiteral("code"), name);
-    if (!codeText || codeText->trimmed().isEmpty())
-        return fail(QStringLiteral("card \"%1\" has no code in section [code].").arg(name));
-    const auto code = parseInteger(*codeText, 0, 255);
+    const auto code = read.code();
     if (!code)
-        return bad(QStringLiteral("code"), *codeText,
-                   QStringLiteral("a whole number from 0 to 255"));
-    card->code = static_cast<std::int16_t>(*code);
+        return false;
+    card.code = *code;
+    card.revert = read.text(QStringLiteral("revert"), QStringLiteral("0"));
+    card.text = read.text(QStringLiteral("text"), QStringLiteral("0"));
 
-    card->revert = ini.value(QStringLiteral("revert"), name, QStringLiteral("0"));
-    card->text = ini.value(QStringLiteral("text"), name, QStringLiteral("0"));
-
-    const auto runningTime = number(QStringLiteral("runningTime"), parseInt32, wholeNumber);
+    const auto runningTime = read.number(QStringLiteral("runningTime"), parseInt32, wholeNumber);
     if (!runningTime)
         return false;
-    card->runningTime = static_cast<std::int32_t>(*runningTime);
+    card.runningTime = static_cast<std::int32_t>(*runningTime);
 
-    card->isTranslation = isTranslationCard(name);
-    card->isRotation = isRotationCard(name);
+    card.isTranslation = isTranslationCard(card.name);
+    card.isRotation = isRotationCard(card.name);
 
-    const QString decimal = QStringLiteral("a number");
-    const auto target = number(QStringLiteral("target"), parseDecimal, decimal);
+    const auto target = read.number(QStringLiteral("target"), parseDecimal, decimal);
     if (!target)
         return false;
-    const auto result = number(QStringLiteral("result"), parseDecimal, decimal);
+    const auto result = read.number(QStringLiteral("result"), parseDecimal, decimal);
     if (!result)
         return false;
-    const auto value = number(QStringLiteral("value"), parseInt16, wholeNumber);
+    const auto value = read.number(QStringLiteral("value"), parseInt16, wholeNumber);
     if (!value)
         return false;
-    card->target = *target;
-    card->result = *result;
-    card->value = *value;
+    card.target = *target;
+    card.result = *result;
+    card.value = *value;
 
-    card->picture =
-        mediaFile(programFolder_, QStringLiteral("image"),
-                  ini.value(QStringLiteral("picture"), name, QString()) + QStringLiteral(".bmp"));
-    card->sound =
-        mediaFile(programFolder_, QStringLiteral("son"),
-                  ini.value(QStringLiteral("sound"), name, QString()) + QStringLiteral(".wav"));
+    card.picture =
+        mediaFile(programFolder, QStringLiteral("image"),
+                  read.text(QStringLiteral("picture"), QString()) + QStringLiteral(".bmp"));
+    card.sound = mediaFile(programFolder, QStringLiteral("son"),
+                           read.text(QStringLiteral("sound"), QString()) + QStringLiteral(".wav"));
 
-    const auto scrolling = number(QStringLiteral("scrolling"), parseInt16, wholeNumber);
+    const auto scrolling = read.number(QStringLiteral("scrolling"), parseInt16, wholeNumber);
     if (!scrolling)
         return false;
-    card->scrolling = *scrolling != 0;
-    card->scrollingCategory = ini.value(QStringLiteral("category"), name, QString());
+    card.scrolling = *scrolling != 0;
+    card.scrollingCategory = read.text(QStringLiteral("category"), QString());
+    return true;
+}
+
+} // namespace
+
+bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
+    auto card = std::make_shared<CardClass>();
+    card->name = name;
+    CardReader read(ini, name);
+    if (!readCard(read, *card, programFolder_))
+        return fail(read.problem());
 
     const bool corrected = !useCorrections_ || useCorrections_();
     if (!corrected) {

@@ -121,7 +121,7 @@ protected:
     }
     QStringList sent() const { return lines.log.only({"send "}); }
     void confirmFor(int ms) {
-        for (int i = 0; i < ms / 10; ++i)
+        for (int i = 0; i < ms / ScanningLogic::confirmTickMs; ++i)
             logic().tickConfirm();
     }
 
@@ -322,7 +322,7 @@ TEST_F(ComposedScanning, TheConfigurationShowsWholeNamesAndRefusesUnusableTimes)
 // A category without a picture of its own shows its name, not the generic "Catégories".
 TEST_F(ComposedScanning, ACategoryWithoutItsOwnPictureShowsItsName) {
     QDir().mkpath(settings.folder() + "/media/image");
-    QImage generic(737, 473, QImage::Format_RGB32);
+    QImage generic(pictureWidth, pictureHeight, QImage::Format_RGB32);
     generic.fill(Qt::yellow);
     generic.save(settings.folder() + "/media/image/categorie.bmp");
     open({{"scroll", "useCategory", "1"},

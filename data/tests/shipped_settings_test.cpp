@@ -6,6 +6,7 @@
 #include "ini_file.h"
 #include "numbers.h"
 #include "paths.h"
+#include "picture_caption.h"
 #include "scroll_configuration.h"
 #include "test_settings.h"
 
@@ -62,8 +63,8 @@ QString waveProblem(const QString& path) {
 void expectPicture(const QString& path) {
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull()) << str(path) << " is missing or does not load";
-    EXPECT_LE(picture.width(), 737) << str(path);
-    EXPECT_LE(picture.height(), 473) << str(path);
+    EXPECT_LE(picture.width(), pictureWidth) << str(path);
+    EXPECT_LE(picture.height(), pictureHeight) << str(path);
 }
 
 void expectSound(const QString& path) {

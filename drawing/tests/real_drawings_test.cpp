@@ -1,5 +1,6 @@
 #include "card_list.h"
 #include "drawing_test_support.h"
+#include "preview.h"
 #include "process.h"
 #include "shared_drawings.h"
 
@@ -36,7 +37,7 @@ private:
 // wide), both drawn at the preview's scale.
 double coverage(const QString& path, const LineList& planned, double minX, double minY,
                 double extent, double size, double reach) {
-    constexpr int side = 589; // the preview's drawing area
+    constexpr int side = previewAreaSide;
     const double margin = std::round(size * 2 / 100);
     const double pixels = side / (size + 2 * margin); // per centimetre
     const double scale = size / extent;               // centimetres per file unit

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "recording_prompts.h"
-
-#include "card_list.h"
 #include "card_sender.h"
-#include "prompts.h"
-#include "scrolling_mod.h"
-#include "settings_store.h"
 #include "sound_player.h"
 #include "test_printers.h"
-#include "test_settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 // Lets events through until the condition holds or the time is up; whether it holds.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) {
@@ -64,22 +56,4 @@ public:
 
     QStringList played;
     bool output = true;
-};
-
-// The scanning window on a test settings file, with recording fakes around it.
-struct ScanningWindowHarness {
-    // Builds the catalogue from the settings file as it is now and shows the window.
-    void showWindow() {
-        cards = std::make_unique<cardListClass>(settings.path(), settings.folder());
-        window = std::make_unique<Scrolling_Mod>(*cards, store, sender, settings.folder(), player);
-        window->show();
-    }
-
-    TestSettings settings;
-    SettingsStore store{settings.path()};
-    RecordingCardSender sender;
-    RecordingSoundPlayer player;
-    RecordingPrompts prompts;
-    std::unique_ptr<cardListClass> cards;
-    std::unique_ptr<Scrolling_Mod> window;
 };

@@ -38,12 +38,12 @@ protected:
     }
 
     // Runs the scanning on the test clock until the given time: the scanning timer when its
-    // step is due, the confirmation timer every 10 ms and the presses at their times (a step
+    // step is due, the confirmation timer every tick and the presses at their times (a step
     // due at the time of a press comes first).
     void runUntil(qint64 until, std::vector<qint64> presses = {}) {
         std::sort(presses.begin(), presses.end());
         auto nextPress = presses.begin();
-        qint64 nextConfirmTick = now + 10;
+        qint64 nextConfirmTick = now + ScanningLogic::confirmTickMs;
         for (;;) {
             const std::optional<qint64> step = logic->nextStepDue();
             const qint64 pressAt = nextPress != presses.end() ? *nextPress : until + 1;
@@ -58,7 +58,7 @@ protected:
                 ++nextPress;
             } else {
                 logic->tickConfirm();
-                nextConfirmTick += 10;
+                nextConfirmTick += ScanningLogic::confirmTickMs;
             }
         }
         now = until;
@@ -82,7 +82,7 @@ protected:
     }
     // Lets the confirmation timer run for ms milliseconds.
     void confirmFor(int ms) {
-        for (int i = 0; i < ms / 10; ++i)
+        for (int i = 0; i < ms / ScanningLogic::confirmTickMs; ++i)
             logic->tickConfirm();
     }
     QString caption() const { return logic->caption(); }

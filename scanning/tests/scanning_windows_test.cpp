@@ -1,4 +1,4 @@
-#include "scanning_fakes.h"
+#include "scanning_window_harness.h"
 
 #include "card_list.h"
 #include "card_names.h"

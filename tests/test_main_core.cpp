@@ -1,0 +1,7 @@
+#include "test_main.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    return runAllTests<QCoreApplication>(argc, argv);
+}
