@@ -2,12 +2,12 @@
 
 #include "atomic_file.h"
 #include "card_list.h"
-#include "drawing_transmission.h"
 #include "preview.h"
 #include "process.h"
 #include "settings_location.h"
 #include "settings_store.h"
 #include "terminal_link.h"
+#include "transmission_plans.h"
 
 #include <QDir>
 #include <QImage>
@@ -143,10 +143,10 @@ int runConvertCommand(const QStringList& args) {
     }
     QTextStream& out = standardOutput();
     if (cmd.isSet(QStringLiteral("bytes"))) {
-        const auto planned = drawingTransmission(drawing.lineList, cards.listByName());
-        if (const QString* missing = std::get_if<QString>(&planned))
+        const auto sequence = drawingSequence(cardsToSend(drawing.lineList), cards.listByName());
+        if (const QString* missing = std::get_if<QString>(&sequence))
             return failWith(unknownCardMessage(*missing));
-        for (const CardRef& card : std::get<DrawingTransmission>(planned).sequence())
+        for (const CardRef& card : std::get<QList<CardRef>>(sequence))
             out << card->code << '\n';
     } else {
         out << QString(drawing.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -158,21 +158,24 @@ int runConvertCommand(const QStringList& args) {
 // ruvo-manager send-drawing DRAWING.svg [--size CM] [--no-corrections] [--reader R]: the
 // drawing, as "Envoyer vers Ruvo" sends it.
 int runSendDrawingCommand(const QStringList& args) {
-    return runWithLink(args,
-                       QStringLiteral("send-drawing DRAWING.svg [--size CM] [--reader "
-                                      "auto|strict|full]"),
-                       1, {sizeOption, noCorrectionsOption, readerOption},
-                       [](const CommandArguments& cmd, TerminalLink& link) {
-                           const auto reader = drawingReader(cmd);
-                           if (const QString* error = std::get_if<QString>(&reader))
-                               return failWith(*error);
-                           const ImageConversion drawing = processImage(
-                               cmd.positional(0), drawingSize(cmd), QLocale::system(),
-                               link.cards().listByName(), std::get<DrawingReader>(reader));
-                           if (!drawing.ok())
-                               return failWith(drawing.error);
-                           return link.exitCode(link.com().sendDrawing(
-                               drawing.lineList, static_cast<std::int16_t>(drawing.cardCount),
-                               link.port(), link.progress()));
-                       });
+    return runWithLink(
+        args,
+        QStringLiteral("send-drawing DRAWING.svg [--size CM] [--reader "
+                       "auto|strict|full]"),
+        1, {sizeOption, noCorrectionsOption, readerOption},
+        [](const CommandArguments& cmd, TerminalLink& link) {
+            const auto reader = drawingReader(cmd);
+            if (const QString* error = std::get_if<QString>(&reader))
+                return failWith(*error);
+            const ImageConversion drawing =
+                processImage(cmd.positional(0), drawingSize(cmd), QLocale::system(),
+                             link.cards().listByName(), std::get<DrawingReader>(reader));
+            if (!drawing.ok())
+                return failWith(drawing.error);
+            return link.transmit([&](TransmissionDone done) {
+                return link.com().sendDrawing(cardsToSend(drawing.lineList),
+                                              static_cast<std::int16_t>(drawing.cardCount),
+                                              link.port(), link.progress(), std::move(done));
+            });
+        });
 }

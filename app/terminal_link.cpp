@@ -4,6 +4,8 @@
 #include "ini_file.h"
 #include "settings_location.h"
 
+#include <QEventLoop>
+
 void TerminalPrompts::message(const QString& text) {
     standardError() << text << " [press Enter for OK]" << Qt::endl;
     input_.readLine();
@@ -78,4 +80,18 @@ CardRef TerminalLink::card(const QString& name) {
     if (!card)
         prompts_.error(unknownCardMessage(name));
     return card;
+}
+
+int TerminalLink::transmit(const std::function<bool(TransmissionDone)>& start) {
+    std::optional<TransmissionOutcome> outcome;
+    QEventLoop loop;
+    const bool started = start([&](const TransmissionOutcome& o) {
+        outcome = o;
+        loop.quit();
+    });
+    if (!started)
+        return exitCode(false);
+    if (!outcome)
+        loop.exec();
+    return exitCode(outcome->sent());
 }

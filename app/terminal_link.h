@@ -64,10 +64,15 @@ public:
     // The exit code of a command that sent (or tried to send) with this link.
     int exitCode(bool sent) const { return sent && !prompts_.failed() ? 0 : 2; }
 
+    // Runs one transmission to its end: start begins it with the callback of its end, as the
+    // link's send calls do. The event loop runs meanwhile. Returns the command's exit code: 0
+    // when every card went out, else 2.
+    int transmit(const std::function<bool(TransmissionDone)>& start);
+
 private:
     cardListClass cards_;
     TerminalPrompts prompts_;
-    EventLoopWaiter waiter_;
+    TimerWaiter waiter_;
     TerminalProgress progress_;
     VirtualRobotPort virtualRobot_;
     int robotLogged_ = 0;

@@ -626,10 +626,15 @@ void Ruvo_Manager::stepForward() {
         return;
     const CardRef card =
         findCard(program_.entries()[i], QStringLiteral("Entry %1 of the program:").arg(i + 1));
-    if (card && services_.sender.sendCard(card)) {
+    if (!card)
+        return;
+    // The selection moves on once the card has gone out.
+    services_.sender.sendCard(card, [this](const TransmissionOutcome& outcome) {
+        if (!outcome.sent())
+            return;
         program_.advanceAfterForwardStep();
         refreshProgramList();
-    }
+    });
 }
 
 void Ruvo_Manager::stepBackward() {
@@ -640,16 +645,21 @@ void Ruvo_Manager::stepBackward() {
     const CardRef card = findCard(entry, QStringLiteral("Entry %1 of the program:").arg(i));
     if (!card)
         return;
-    if (!card->revert.isEmpty()) {
-        const CardRef reverse = findCard(
-            card->revert, QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:")
-                              .arg(i)
-                              .arg(entry));
-        if (!reverse || !services_.sender.sendCard(reverse))
-            return;
+    const auto stepBack = [this, i] {
+        program_.select(i - 1);
+        refreshProgramList();
+    };
+    if (card->revert.isEmpty())
+        return stepBack();
+    const CardRef reverse = findCard(
+        card->revert,
+        QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
+    if (reverse) {
+        services_.sender.sendCard(reverse, [stepBack](const TransmissionOutcome& outcome) {
+            if (outcome.sent())
+                stepBack();
+        });
     }
-    program_.select(i - 1);
-    refreshProgramList();
 }
 
 void Ruvo_Manager::saveProgram() {

@@ -22,8 +22,8 @@ bool MainWindowLink::sendImage() {
     const std::optional<ImageConversion> drawing = window_.convertImage();
     if (!drawing)
         return false;
-    return com_.sendDrawing(drawing->lineList, static_cast<std::int16_t>(drawing->cardCount),
-                            state_.port, *this);
+    return com_.sendDrawing(cardsToSend(drawing->lineList),
+                            static_cast<std::int16_t>(drawing->cardCount), state_.port, *this);
 }
 
 bool MainWindowLink::testPort() {

@@ -11,6 +11,7 @@
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +30,7 @@ struct ComPortsFixture : ::testing::Test {
     RecordingPrompts prompts;
     QtFileDialogs dialogs;
     QtLauncher launcher;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     FakePortList ports;
     std::unique_ptr<ConsoleState> state;
     std::unique_ptr<Com> com;
@@ -215,6 +216,7 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
         watchingDuring = button().watcher().isRunning();
     });
     tester->click();
+    waitWhileBusy(*com);
     EXPECT_FALSE(enabledDuring);
     EXPECT_FALSE(watchingDuring);
     EXPECT_TRUE(button().watcher().isRunning());
@@ -228,6 +230,7 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
 
     field().setText("/dev/ruvo-no-such-port");
     tester->click();
+    waitWhileBusy(*com);
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.errors[0], "The serial port /dev/ruvo-no-such-port cannot be opened: No "
                                  "such file or directory.");
@@ -236,6 +239,7 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
 
     field().setText("2.5");
     tester->click();
+    waitWhileBusy(*com);
     ASSERT_EQ(prompts.errors.size(), 2);
     EXPECT_EQ(prompts.errors[1], "The port number \"2.5\" is not a whole number from 1 to 32767.");
     EXPECT_EQ(pty.bytes().size(), 1);

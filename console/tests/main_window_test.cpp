@@ -10,6 +10,7 @@
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,8 +36,10 @@ namespace {
 
 class RecordingSender : public CardSender {
 public:
-    bool sendCard(const CardRef& card) override {
+    bool sendCard(const CardRef& card, TransmissionDone done) override {
         sent.append(card->name);
+        if (accept && done)
+            done(TransmissionOutcome{});
         return accept;
     }
     QStringList sent;
@@ -101,7 +104,12 @@ struct MainWindowFixture : ::testing::Test {
         EXPECT_TRUE(w) << name.toStdString();
         return w;
     }
-    void click(const QString& name) { find<QAbstractButton>(name)->click(); }
+    // A click, then whatever transmission it started runs to its end.
+    void click(const QString& name) {
+        find<QAbstractButton>(name)->click();
+        settle();
+    }
+    virtual void settle() {}
     void pressCards(const QStringList& cards) {
         for (const QString& c : cards)
             click(c + "_button");
@@ -125,7 +133,7 @@ struct MainWindowFixture : ::testing::Test {
 // The main window on the real link, sending to a pseudo-terminal.
 struct MainWindowLinkFixture : MainWindowFixture {
     PseudoTerminal pty;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     std::unique_ptr<Com> com;
     std::unique_ptr<MainWindowLink> link;
 
@@ -142,6 +150,11 @@ struct MainWindowLinkFixture : MainWindowFixture {
             link->sendImage();
         };
         window->setActions(std::move(actions));
+    }
+
+    void settle() override {
+        if (com)
+            waitWhileBusy(*com);
     }
 
     // What the window shows the first time the transmission lets events through.

@@ -8,6 +8,7 @@
 #include "recording_prompts.h"
 #include "robot_test_support.h"
 #include "shared_drawings.h"
+#include "transmission_watch.h"
 #include "virtual_port.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ const PortChoice virtualPort{"virtuel", "1200,N,8,2"};
 
 class NoWaiter : public Waiter {
 public:
-    void wait(int) override {}
+    void wait(int, std::function<void()> done) override { done(); }
 };
 
 // What the pen drew for one drawn segment of the list: the lines of its move cards, one after
@@ -113,10 +114,12 @@ protected:
     void sendToVirtualRobot(const ImageConversion& drawing, VirtualRobotPort& port) {
         NoWaiter waiter;
         Com com(nominal, prompts, waiter, withVirtualPort(port));
-        ASSERT_TRUE(com.sendDrawing(drawing.lineList, static_cast<std::int16_t>(drawing.cardCount),
-                                    virtualPort, display));
+        TransmissionWatch sent(com);
+        ASSERT_TRUE(sent(com.sendDrawing(cardsToSend(drawing.lineList),
+                                         static_cast<std::int16_t>(drawing.cardCount), virtualPort,
+                                         display)));
         EXPECT_TRUE(port.robot().trail().empty()); // learnt, not yet carried out
-        ASSERT_TRUE(com.sendCard(nominal.listByName().find("EXECUTE")));
+        ASSERT_TRUE(sent(com.sendCard(nominal.listByName().find("EXECUTE"))));
         EXPECT_EQ(prompts.errors, QStringList());
     }
 
@@ -159,12 +162,14 @@ TEST_F(EndToEnd, ADrawingSentOverASerialLineIsDrawnAsPlanned) {
     const CardRef execute = nominal.listByName().find("EXECUTE");
 
     PseudoTerminal pty;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     Com com(nominal, prompts, waiter);
+    TransmissionWatch sent(com);
     const PortChoice choice{pty.slavePath(), "1200,N,8,2"};
-    ASSERT_TRUE(com.sendDrawing(drawing.lineList, static_cast<std::int16_t>(drawing.cardCount),
-                                choice, display));
-    ASSERT_TRUE(com.sendCard(execute));
+    ASSERT_TRUE(
+        sent(com.sendDrawing(cardsToSend(drawing.lineList),
+                             static_cast<std::int16_t>(drawing.cardCount), choice, display)));
+    ASSERT_TRUE(sent(com.sendCard(execute)));
     EXPECT_EQ(prompts.errors, QStringList());
     const std::size_t count = 3 + drawing.cardCount + 1 + 1;
     const std::vector<PseudoTerminal::Arrival> arrivals = pty.waitForBytes(count);
