@@ -98,6 +98,10 @@ std::optional<QString> writePreview(const LineList& lines, const QString& size,
 int runConvertCommand(const QStringList& args) {
     const QCommandLineOption bytesOption(
         QStringLiteral("bytes"), QStringLiteral("Print the bytes of the drawing transmission."));
+    const QCommandLineOption estimateOption(
+        QStringLiteral("estimate"),
+        QStringLiteral("Print the drawing's card count, the bytes sent, the time to send them and "
+                       "the time the robot needs, one a line."));
     const QCommandLineOption previewOption(QStringLiteral("preview"),
                                            QStringLiteral("Write the preview picture (PNG)."),
                                            QStringLiteral("FILE"));
@@ -108,9 +112,11 @@ int runConvertCommand(const QStringList& args) {
         QStringLiteral("LAYERS"));
     const CommandArguments cmd(
         args,
-        {sizeOption, noCorrectionsOption, bytesOption, readerOption, previewOption, layersOption},
+        {sizeOption, noCorrectionsOption, bytesOption, estimateOption, readerOption, previewOption,
+         layersOption},
         1,
-        QStringLiteral("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes] "
+        QStringLiteral("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | "
+                       "--estimate] "
                        "[--reader auto|strict|full] [--preview FILE.png [--layers "
                        "image,real,pen-up]] [--settings FILE]"));
     if (!cmd.ok())
@@ -142,7 +148,17 @@ int runConvertCommand(const QStringList& args) {
             return failWith(*error);
     }
     QTextStream& out = standardOutput();
-    if (cmd.isSet(QStringLiteral("bytes"))) {
+    if (cmd.isSet(QStringLiteral("estimate"))) {
+        const auto plan = drawingPlan(cardsToSend(drawing.lineList),
+                                      static_cast<std::int16_t>(drawing.cardCount), cards);
+        if (const QString* error = std::get_if<QString>(&plan))
+            return failWith(*error);
+        const TransmissionEstimate e = estimateOf(std::get<TransmissionPlan>(plan));
+        out << "Cards: " << drawing.cardCount << '\n'
+            << "Bytes: " << e.bytes << '\n'
+            << "Send time: " << durationText(e.sendMs) << '\n'
+            << "Robot time: " << durationText(e.robotMs) << '\n';
+    } else if (cmd.isSet(QStringLiteral("bytes"))) {
         const auto sequence = drawingSequence(cardsToSend(drawing.lineList), cards.listByName());
         if (const QString* missing = std::get_if<QString>(&sequence))
             return failWith(unknownCardMessage(*missing));

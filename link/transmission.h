@@ -35,6 +35,9 @@ struct TransmissionPlan {
     std::optional<int> progressMaximum;
     // Sent, with its waits, when a stop leaves the robot recording (see TransmissionOutcome).
     std::optional<TransmissionStep> forgetOnStop;
+    // What the robot needs to carry out what it receives, in ms: the running times of the cards
+    // it carries out as they come, and of the learned cards each program run goes through.
+    qint64 robotTimeMs = 0;
 
     // The waits from step first on, in ms: the time the transmission takes from there, the
     // notices' answers aside.

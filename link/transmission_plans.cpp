@@ -24,6 +24,10 @@ TransmissionStep batchStep(const CardRef& card, bool learning) {
     return step;
 }
 
+qint64 runningTimeOf(const CardRef& card) {
+    return std::max<qint64>(card->runningTime, 0);
+}
+
 // A card's running time; 0 or less (-1: not waited for) means no wait.
 void addRunningTime(TransmissionStep& step) {
     if (step.card->runningTime > 0)
@@ -52,6 +56,7 @@ TransmissionPlan singleCardPlan(const CardRef& card) {
     step.card = card;
     addRunningTime(step);
     plan.steps.push_back(std::move(step));
+    plan.robotTimeMs = runningTimeOf(card);
     return plan;
 }
 
@@ -68,6 +73,9 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
     bool learning = false;
     bool deletionPending = false;
     bool namingPending = false;
+    // The robot's time: the learned program and the procedures named after it.
+    qint64 learned = 0;
+    QHash<QString, qint64> procedures;
     for (int i = 0; i < count; ++i) {
         const QString& name = entries.at(i);
         CardRef card = cards.listByName().find(name);
@@ -75,8 +83,13 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
             return QStringLiteral("Entry %1 of the program: %2")
                 .arg(QString::number(i + 1), unknownCardIn(cards, name));
 
-        if (is(name, "APPRENDS"))
+        // A recorded card adds its running time to the program, a procedure call its procedure.
+        if (learning && !is(name, "C_EST") && !is(name, "OUBLIE"))
+            learned += isProcedureCard(name) ? procedures.value(name) : runningTimeOf(card);
+        if (is(name, "APPRENDS")) {
             learning = true;
+            learned = 0;
+        }
         if (is(name, "OUBLIE"))
             learning = false;
         if (is(name, "SUPPRIME"))
@@ -93,20 +106,27 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
         step.progressValue = i + 1;
         if (is(name, "EXECUTE") || is(name, "EXECUTE_P") || is(name, "EXECUTE_M")) {
             step.notice = executeNotice;
+            plan.robotTimeMs += learned;
         } else if (learning) {
             // The robot records the card; it does nothing yet.
         } else if (isProcedureCard(name)) {
             if (deletionPending) {
                 deletionPending = false;
+                procedures.remove(name);
                 addRunningTime(step);
+                plan.robotTimeMs += runningTimeOf(card);
             } else if (namingPending) {
                 namingPending = false;
+                procedures.insert(name, learned);
                 addRunningTime(step);
+                plan.robotTimeMs += runningTimeOf(card);
             } else {
                 step.notice = procedureNotice;
+                plan.robotTimeMs += procedures.value(name);
             }
         } else {
             addRunningTime(step);
+            plan.robotTimeMs += runningTimeOf(card);
         }
         plan.steps.push_back(std::move(step));
     }
@@ -143,6 +163,9 @@ std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawin
     for (qsizetype i = 0; i < all.size(); ++i) {
         // Once APPRENDS has gone, the robot records the drawing.
         TransmissionStep step = batchStep(all[i], i >= 1);
+        // Run later, the learned drawing takes the running times of all it recorded.
+        if (i >= 2)
+            plan.robotTimeMs += runningTimeOf(all[i]);
         if (i < 2) {
             addRunningTime(step);
         } else if (i < all.size() - 1 && i > 2) {
@@ -177,6 +200,8 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
     // Everything after APPRENDS is recorded until EXECUTE runs it.
     bool learning = false;
     const auto add = [&](const CardRef& c) {
+        if (learning && c->name != QLatin1String("APPRENDS"))
+            plan.robotTimeMs += runningTimeOf(c);
         plan.steps.push_back(batchStep(c, learning));
         return &plan.steps.back();
     };
@@ -210,4 +235,31 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
     learning = false;
     addNamed("EXECUTE");
     return plan;
+}
+
+TransmissionEstimate estimateOf(const TransmissionPlan& plan) {
+    return {static_cast<int>(plan.steps.size()), plan.waitsFrom(0), plan.robotTimeMs};
+}
+
+QString durationText(qint64 ms) {
+    // Whole seconds, rounded up: a time left never shows 0 s while something is left.
+    const qint64 seconds = (std::max<qint64>(ms, 0) + 999) / 1000;
+    const auto two = [](qint64 n) {
+        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    };
+    if (seconds < 60)
+        return QStringLiteral("%1 s").arg(seconds);
+    if (seconds < 3600)
+        return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(two(seconds % 60));
+    return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg(two(seconds / 60 % 60));
+}
+
+QString stoppedMessage(const TransmissionOutcome& outcome) {
+    QString text = QStringLiteral("The transmission was stopped: %1 of %2 cards went out.")
+                       .arg(outcome.cardsSent)
+                       .arg(outcome.cardCount);
+    if (outcome.robotForgot)
+        text += QStringLiteral(" The Ruvo was learning: OUBLIE was sent after the last card, so "
+                               "that it keeps nothing of the half program.");
+    return text;
 }

@@ -50,3 +50,18 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
 // Why there is no card of that name: it is not in the catalogue, or the catalogue could not be
 // loaded.
 QString unknownCardIn(const cardListClass& cards, const QString& name);
+
+// How long a transmission takes: the cards (bytes) it sends, the time to send them (its waits,
+// the notices' answers aside) and the time the robot needs to carry them out.
+struct TransmissionEstimate {
+    int bytes = 0;
+    qint64 sendMs = 0;
+    qint64 robotMs = 0;
+};
+TransmissionEstimate estimateOf(const TransmissionPlan& plan);
+
+// A duration as the console shows it: "45 s", "3 min 05 s", "1 h 02 min".
+QString durationText(qint64 ms);
+
+// What the user is told after a stop: how many cards went out and how the robot was left.
+QString stoppedMessage(const TransmissionOutcome& outcome);

@@ -192,6 +192,89 @@ TEST_F(ComOnPty, CalibrationTestPausesHalfASecondTwice) {
     expectPutBack();
 }
 
+// A stop asked while a card goes out (at the first, a middle and the last card): that card goes
+// out, then OUBLIE since the robot is learning, and the port closes with the windows enabled.
+TEST_F(ComOnPty, AStopEndsAfterTheCardInFlight) {
+    QList<CardRef> drawingCards;
+    for (const char* name : {"TG_90", "AV_10", "B_C"})
+        drawingCards.append(card(name));
+    const auto program = [&] {
+        return com.sendProgram({"APPRENDS", "AV_10", "TD_90", "B_C"}, choice, display);
+    };
+    const auto drawing = [&] {
+        return com.sendDrawing(drawingCards, 3, choice, display);
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> send;
+        QString stopAt; // the progress text shown before the card in flight
+        std::initializer_list<const char*> bytes;
+        int cardsSent;
+        int cardCount;
+    } cases[] = {
+        {"program, first card", program, "Sending command 1/4", {"APPRENDS", "OUBLIE"}, 1, 4},
+        {"program, middle", program, "Sending command 2/4", {"APPRENDS", "AV_10", "OUBLIE"}, 2, 4},
+        {"program, last card",
+         program,
+         "Sending command 4/4",
+         {"APPRENDS", "AV_10", "TD_90", "B_C", "OUBLIE"},
+         4,
+         4},
+        {"drawing, first card",
+         drawing,
+         "Envoi commande 1/3",
+         {"OUBLIE", "APPRENDS", "L_C", "TG_90", "OUBLIE"},
+         4,
+         7},
+        {"drawing, last card",
+         drawing,
+         "Envoi commande 3/3",
+         {"OUBLIE", "APPRENDS", "L_C", "TG_90", "AV_10", "B_C", "OUBLIE"},
+         6,
+         7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pty.clear();
+        log.events.clear();
+        log.onEvent = [&](const QString& e) {
+            if (e.startsWith("text " + c.stopAt))
+                com.stop();
+        };
+        EXPECT_FALSE(sent(c.send()));
+        const TransmissionOutcome& outcome = sent.last();
+        EXPECT_EQ(outcome.status, TransmissionOutcome::Status::Stopped);
+        EXPECT_EQ(outcome.cardsSent, c.cardsSent);
+        EXPECT_EQ(outcome.cardCount, c.cardCount);
+        EXPECT_TRUE(outcome.robotForgot);
+        QByteArray expected;
+        for (const char* name : c.bytes)
+            expected.append(static_cast<char>(card(name)->code));
+        pty.waitForBytes(expected.size());
+        EXPECT_EQ(pty.bytes(), expected);
+        EXPECT_EQ(stoppedMessage(outcome),
+                  QStringLiteral("The transmission was stopped: %1 of %2 cards went out. The "
+                                 "Ruvo was learning: OUBLIE was sent after the last card, so that "
+                                 "it keeps nothing of the half program.")
+                      .arg(c.cardsSent)
+                      .arg(c.cardCount));
+        expectPutBack();
+    }
+
+    // Outside learning nothing is added, and the message says only the count.
+    pty.clear();
+    log.onEvent = [&](const QString& e) {
+        if (e.startsWith("text Sending command 1/2"))
+            com.stop();
+    };
+    EXPECT_FALSE(sent(com.sendProgram({"AV_10", "TD_90"}, choice, display)));
+    pty.waitForBytes(1);
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+    EXPECT_FALSE(sent.last().robotForgot);
+    EXPECT_EQ(stoppedMessage(sent.last()), "The transmission was stopped: 1 of 2 cards went out.");
+    expectPutBack();
+}
+
 TEST_F(ComOnPty, FailuresAreReportedWithThePortAndNothingIsSent) {
     const QString missing = QStringLiteral("/dev/ruvo-no-such-port");
     const struct {

@@ -274,6 +274,70 @@ TEST_F(ComTest, ALongProgramOnALineThatAnswersAtOnce) {
     EXPECT_EQ(log.events.last(), "enable");
 }
 
+// Figures worked out by hand from the fixture's running times (AV_10 1500, TD_90 900, C_EST 300,
+// OUBLIE 250, APPRENDS 200, PROCEDURE_N1 700, AV_1 -1, AV_20 -5, the others 0); the time to send
+// is also what the transmission then waits.
+TEST_F(ComTest, EstimatesAddUpThePlansWaitsAndTheRobotsRunningTimes) {
+    const auto plan = [](const auto& planned) {
+        return std::get<TransmissionPlan>(planned);
+    };
+    const struct {
+        const char* what;
+        TransmissionPlan plan;
+        std::function<bool()> send;
+        TransmissionEstimate expected;
+    } cases[] = {
+        // Learned AV_10 and TD_90 (2400) named PROCEDURE_N1, run by EXECUTE and by a call;
+        // C_EST and the naming wait their running times; AV_1's -1 counts for nothing.
+        {"program",
+         plan(programPlan({"APPRENDS", "AV_10", "TD_90", "C_EST", "PROCEDURE_N1", "EXECUTE",
+                           "PROCEDURE_N1", "AV_1", "AV_10"},
+                          cards)),
+         [&] {
+             return sent(com.sendProgram({"APPRENDS", "AV_10", "TD_90", "C_EST", "PROCEDURE_N1",
+                                          "EXECUTE", "PROCEDURE_N1", "AV_1", "AV_10"},
+                                         choice, display));
+         },
+         {9, 900 + 300 + 700 + 1500, 300 + 700 + 2400 + 2400 + 1500}},
+        // Eight bytes; the robot, running the learned drawing, spends AV_10's 1500 (AV_20: -5).
+        {"drawing",
+         plan(drawingPlan(drawing({{false, {"TG_90", "AV_10", "B_C", "AV_20"}}}), 4, cards)),
+         [&] {
+             return sent(com.sendDrawing(drawing({{false, {"TG_90", "AV_10", "B_C", "AV_20"}}}), 4,
+                                         choice, display));
+         },
+         {8, 800 + 250 + 200, 1500}},
+        // Twelve bytes with two half-second pauses; EXECUTE runs three AV_10.
+        {"calibration",
+         plan(calibrationPlan(card("AV_10"), 30, cards)),
+         [&] { return sent(com.sendCalibrationTest(card("AV_10"), 30, choice, display)); },
+         {12, 1200 + 1000, 4500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TransmissionEstimate e = estimateOf(c.plan);
+        EXPECT_EQ(e.bytes, c.expected.bytes);
+        EXPECT_EQ(e.sendMs, c.expected.sendMs);
+        EXPECT_EQ(e.robotMs, c.expected.robotMs);
+        log.events.clear();
+        ASSERT_TRUE(c.send());
+        qint64 waited = 0;
+        for (const QString& w : log.only({"wait "}))
+            waited += w.mid(5).toLongLong();
+        EXPECT_EQ(waited, e.sendMs);
+        EXPECT_EQ(log.only({"send "}).size(), e.bytes);
+    }
+}
+
+TEST(DurationText, SecondsMinutesHours) {
+    EXPECT_EQ(durationText(0), "0 s");
+    EXPECT_EQ(durationText(1), "1 s");
+    EXPECT_EQ(durationText(59000), "59 s");
+    EXPECT_EQ(durationText(60000), "1 min 00 s");
+    EXPECT_EQ(durationText(3599000), "59 min 59 s");
+    EXPECT_EQ(durationText(3725000), "1 h 02 min");
+}
+
 TEST_F(ComTest, EmptyProgramLeavesThePortAlone) {
     EXPECT_TRUE(sent(com.sendProgram({}, {"x", "bad"}, display)));
     EXPECT_TRUE(log.events.isEmpty());
