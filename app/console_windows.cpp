@@ -20,7 +20,7 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     : state_(state), prompts_(services.prompts),
       com_(state.cardList, prompts_, services.waiter, services.lines),
       window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
-      link_(window_, state, com_) {
+      link_(window_, state, com_, prompts_) {
     calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);
     scanning_ = std::make_unique<Scrolling_Mod>(state.cardList, state.settings, com_,
                                                 state.programFolder, services.sounds);
@@ -40,6 +40,9 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     };
     actions.testPort = [this] {
         link_.testPort();
+    };
+    actions.stopSending = [this] {
+        link_.stop();
     };
     actions.showCalibration = [this] {
         bringUp(calibration_);

@@ -4,14 +4,25 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "numbers.h"
+#include "prompts.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
-MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com)
-    : window_(window), state_(state), com_(com) {
+MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com,
+                               UserPrompts& prompts)
+    : window_(window), state_(state), com_(com), prompts_(prompts) {
     com_.setDisplay(this);
     com_.followPortChoice(&state_.port);
+    // Every stop is said, whichever window's transmission it ended.
+    QObject::connect(&com_, &CardSender::finished, &window_, [this](const TransmissionOutcome& o) {
+        if (o.status == TransmissionOutcome::Status::Stopped)
+            prompts_.message(stoppedMessage(o));
+    });
+}
+
+void MainWindowLink::stop() {
+    com_.stop();
 }
 
 bool MainWindowLink::sendProgram() {
@@ -31,12 +42,17 @@ bool MainWindowLink::testPort() {
 }
 
 void MainWindowLink::setWindowsEnabled(bool enabled) {
-    window_.setEnabled(enabled);
+    window_.setSending(!enabled);
 }
 
 void MainWindowLink::setProgressVisible(bool visible) {
     window_.progressBar()->setVisible(visible);
     window_.progressLabel()->setVisible(visible);
+    window_.timeLeftLabel()->setVisible(visible);
+}
+
+void MainWindowLink::setTimeLeft(qint64 ms) {
+    window_.timeLeftLabel()->setText(QStringLiteral("Temps restant : ") + durationText(ms));
 }
 
 // A maximum of 0 makes the bar a busy indicator.

@@ -32,6 +32,7 @@ void Transmission::start(const LineSettings& settings) {
         display_.setProgressValue(0);
         display_.setProgressVisible(true);
         progressShown_ = true;
+        display_.setTimeLeft(timeLeftMs());
     }
     if (auto error = line_->open(settings))
         return end(TransmissionOutcome::Status::Failed, error);
@@ -105,6 +106,8 @@ void Transmission::sendCard() {
         display_.setProgressText(s.progressText);
     if (s.progressValue)
         display_.setProgressValue(*s.progressValue);
+    if (progressShown_)
+        display_.setTimeLeft(timeLeftMs());
     const QByteArray byte(1, static_cast<char>(static_cast<std::uint8_t>(s.card->code)));
     phase_ = Phase::Waits;
     nextWait_ = 0;

@@ -263,3 +263,8 @@ QString stoppedMessage(const TransmissionOutcome& outcome) {
                                "that it keeps nothing of the half program.");
     return text;
 }
+
+QString estimateText(const TransmissionEstimate& estimate) {
+    return QStringLiteral("Envoi : %1 — tracé par le Ruvo : %2")
+        .arg(durationText(estimate.sendMs), durationText(estimate.robotMs));
+}

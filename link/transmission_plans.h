@@ -60,6 +60,9 @@ struct TransmissionEstimate {
 };
 TransmissionEstimate estimateOf(const TransmissionPlan& plan);
 
+// The two times of an estimate, as the console shows them.
+QString estimateText(const TransmissionEstimate& estimate);
+
 // A duration as the console shows it: "45 s", "3 min 05 s", "1 h 02 min".
 QString durationText(qint64 ms);
 

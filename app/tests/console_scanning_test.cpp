@@ -202,7 +202,8 @@ TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
     bool mainWindowDisabled = false;
     waiter.during = [&] {
         enabledDuringSend = scanning().isEnabled() && captionLabel()->isEnabled();
-        mainWindowDisabled = !console->mainWindow().isEnabled();
+        mainWindowDisabled =
+            !console->mainWindow().findChild<QPushButton*>("AV_1_button")->isEnabled();
         pressSwitch();
     };
     console->mainWindow().findChild<QPushButton*>("AV_1_button")->click();

@@ -42,7 +42,7 @@ struct ComPortsFixture : ::testing::Test {
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         window = std::make_unique<Ruvo_Manager>(
             *state, Ruvo_Manager::Services{prompts, dialogs, launcher, *com, &ports});
-        link = std::make_unique<MainWindowLink>(*window, *state, *com);
+        link = std::make_unique<MainWindowLink>(*window, *state, *com, prompts);
         Ruvo_Manager::Actions actions;
         actions.testPort = [this] {
             link->testPort();
@@ -212,7 +212,7 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
     bool enabledDuring = true;
     bool watchingDuring = true;
     QTimer::singleShot(0, [&] {
-        enabledDuring = window->isEnabled();
+        enabledDuring = tester->isEnabled();
         watchingDuring = button().watcher().isRunning();
     });
     tester->click();

@@ -141,13 +141,16 @@ struct MainWindowLinkFixture : MainWindowFixture {
         makeState();
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         makeWindow(*com);
-        link = std::make_unique<MainWindowLink>(*window, *state, *com);
+        link = std::make_unique<MainWindowLink>(*window, *state, *com, prompts);
         Ruvo_Manager::Actions actions;
         actions.sendProgram = [this] {
             link->sendProgram();
         };
         actions.sendImage = [this] {
             link->sendImage();
+        };
+        actions.stopSending = [this] {
+            link->stop();
         };
         window->setActions(std::move(actions));
     }
@@ -160,6 +163,8 @@ struct MainWindowLinkFixture : MainWindowFixture {
     // What the window shows the first time the transmission lets events through.
     struct Seen {
         bool enabled = true;
+        bool stopEnabled = false;
+        QString timeLeft;
         bool progressVisible = false;
         QString label;
         int value = -1;
@@ -169,7 +174,11 @@ struct MainWindowLinkFixture : MainWindowFixture {
     Seen seenDuring(const QString& button) {
         Seen seen;
         QTimer::singleShot(0, [&] {
-            seen.enabled = window->isEnabled();
+            // The window takes no input but the stop.
+            seen.enabled = find<QWidget>("Generate_Command_List")->isEnabled() ||
+                           find<QWidget>("ProgramCommandList")->isEnabled();
+            seen.stopEnabled = find<QWidget>("Stop_Sending")->isEnabled();
+            seen.timeLeft = find<QLabel>("LabelTimeLeft")->text();
             seen.progressVisible = find<QWidget>("ProgressBarSend")->isVisible() &&
                                    find<QWidget>("LabelProgress")->isVisible();
             seen.label = find<QLabel>("LabelProgress")->text();
@@ -220,8 +229,11 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(during.value, 1);
     EXPECT_EQ(during.maximum, 2);
     EXPECT_EQ(during.selected, 0);
+    EXPECT_TRUE(during.stopEnabled);
+    EXPECT_EQ(during.timeLeft, "Temps restant : 1 s"); // 100 + 300 + 100 ms
 
     EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(find<QWidget>("Stop_Sending")->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
     EXPECT_FALSE(find<QWidget>("LabelProgress")->isVisible());
     EXPECT_EQ(find<QLabel>("LabelProgress")->text(), "Sending command 2/2 : Texte TD_90");
@@ -242,6 +254,36 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(pty.bytes(), expected);
     EXPECT_EQ(pty.slaveOpenCount(), 0);
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// "Arrêter l'envoi", or Escape, while a program goes out: the card in flight goes out, the port
+// closes, the window takes input again and says how many cards went out.
+TEST_F(MainWindowLinkFixture, TheStopEndsAProgramAfterTheCardInFlight) {
+    settings.set("runningTime", "AV_10", "300");
+    openWithLink();
+    window->show();
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    click("programming");
+    pressCards({"AV_10", "TD_90", "B_C"});
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the button");
+        pty.clear();
+        prompts.messages.clear();
+        QTimer::singleShot(100, [&] {
+            if (escape)
+                QTest::keyClick(find<QWidget>("ProgressBarSend"), Qt::Key_Escape);
+            else
+                find<QPushButton>("Stop_Sending")->click();
+        });
+        click("Send_Program_To_Ruvo");
+        EXPECT_EQ(pty.waitForBytes(2, std::chrono::milliseconds(300)).size(), 1u);
+        EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+        EXPECT_EQ(pty.slaveOpenCount(), 0);
+        EXPECT_TRUE(find<QWidget>("Generate_Command_List")->isEnabled());
+        EXPECT_FALSE(find<QWidget>("Stop_Sending")->isEnabled());
+        EXPECT_EQ(prompts.messages,
+                  QStringList{"The transmission was stopped: 1 of 3 cards went out."});
+    }
 }
 
 TEST_F(MainWindowLinkFixture, ACardGoesWhereTheFieldsSayWhenItIsPressed) {
