@@ -21,6 +21,14 @@ MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& c
     });
 }
 
+qint64 MainWindowLink::confirmationThresholdMs() const {
+    const QString text = state_.settings.read(QStringLiteral("com"),
+                                              QStringLiteral("confirmDrawingMinutes"), QString());
+    const auto minutes = parseDecimal(text);
+    return static_cast<qint64>((minutes && *minutes >= 0 ? *minutes : defaultConfirmMinutes) *
+                               60000);
+}
+
 void MainWindowLink::stop() {
     com_.stop();
 }
@@ -33,6 +41,18 @@ bool MainWindowLink::sendImage() {
     const std::optional<ImageConversion> drawing = window_.convertImage();
     if (!drawing)
         return false;
+    // A long drawing is sent only once the user has seen how long it takes.
+    const auto plan = drawingPlan(cardsToSend(drawing->lineList),
+                                  static_cast<std::int16_t>(drawing->cardCount), state_.cardList);
+    if (const auto* planned = std::get_if<TransmissionPlan>(&plan)) {
+        const TransmissionEstimate estimate = estimateOf(*planned);
+        if (estimate.sendMs > confirmationThresholdMs() &&
+            !prompts_.confirm(
+                QStringLiteral("Sending this drawing takes about %1, and the Ruvo "
+                               "then needs about %2 to draw it. Send it now?")
+                    .arg(durationText(estimate.sendMs), durationText(estimate.robotMs))))
+            return false;
+    }
     return com_.sendDrawing(cardsToSend(drawing->lineList),
                             static_cast<std::int16_t>(drawing->cardCount), state_.port, *this);
 }

@@ -39,6 +39,11 @@ public:
     void setTimeLeft(qint64 ms) override;
     void selectProgramEntry(int index) override;
 
+    // A drawing whose transmission takes longer than this asks first: the minutes of
+    // confirmDrawingMinutes in section [com] of the settings file, 10 without a number there.
+    qint64 confirmationThresholdMs() const;
+    static constexpr double defaultConfirmMinutes = 10;
+
 private:
     Ruvo_Manager& window_;
     ConsoleState& state_;

@@ -704,6 +704,35 @@ TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
     EXPECT_EQ(state->lineList.size(), 1u);
 }
 
+// "Generer commandes" shows both times; a drawing that takes longer to send than the settings
+// file allows (here 0.005 minutes, 300 ms) goes out only once the user has said yes.
+TEST_F(MainWindowLinkFixture, ALongDrawingAsksFirstShowingBothTimes) {
+    Drawings drawings;
+    settings.set("com", "confirmDrawingMinutes", "0.005");
+    settings.set("runningTime", "AV_10", "2500");
+    openWithLink();
+    window->show();
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    click("Generate_Command_List");
+    // Six bytes paced by 100 ms; the robot runs B_C and AV_10.
+    EXPECT_EQ(find<QLabel>("LabelEstimate")->text(), "Envoi : 1 s — tracé par le Ruvo : 3 s");
+
+    prompts.answer = false;
+    click("Send_Image_To_Ruvo");
+    EXPECT_EQ(prompts.questions,
+              QStringList{"Sending this drawing takes about 1 s, and the Ruvo then needs about 3 "
+                          "s to draw it. Send it now?"});
+    EXPECT_TRUE(pty.waitForBytes(1, std::chrono::milliseconds(200)).empty());
+
+    prompts.answer = true;
+    click("Send_Image_To_Ruvo");
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(pty.waitForBytes(6).size(), 6u);
+}
+
 TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) {
     Drawings drawings;
     openWithLink();
