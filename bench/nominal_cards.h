@@ -2,6 +2,7 @@
 
 #include "card_list.h"
 #include "card_names.h"
+#include "card_table.h"
 
 // The catalogue's movement and pen cards at their nominal steps, for the drawing benchmarks.
 inline const CardCollection& cards() {
@@ -14,10 +15,7 @@ inline const CardCollection& cards() {
             card->code = static_cast<std::int16_t>(code++);
             card->isTranslation = isTranslationCard(name);
             card->isRotation = isRotationCard(name);
-            if (card->isTranslation || card->isRotation) {
-                const bool negative = name.startsWith("RE_") || name.startsWith("TD_");
-                card->value = name.mid(3).toDouble() * (negative ? -1 : 1);
-            }
+            card->value = cardInfo(name)->signedStep();
             card->trueValue = card->value;
             c.add(name, card);
         }

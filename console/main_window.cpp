@@ -3,21 +3,20 @@
 #include "card_list.h"
 #include "card_names.h"
 #include "card_sender.h"
+#include "card_table.h"
 #include "com_ports_button.h"
+#include "console_files.h"
 #include "console_state.h"
 #include "file_dialogs.h"
 #include "launcher.h"
 #include "notice_line.h"
 #include "preview_window.h"
-#include "program_file.h"
 #include "prompts.h"
 #include "transmission_plans.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,9 +33,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace {
+#include <functional>
 
-const QString manualFileName = QStringLiteral("Documentation Zevave Ruvo.pdf");
+namespace {
 
 QLineEdit* lineEdit(const QString& name) {
     auto* edit = new QLineEdit;
@@ -51,16 +50,26 @@ QLabel* label(const QString& text, QWidget* buddy = nullptr) {
     return l;
 }
 
-// A coloured frame for one group of card buttons.
-QFrame* cardGroup(const QString& name, const QColor& colour) {
+// A frame for one group of card buttons, in the group's colour.
+QFrame* cardGroup(const QString& name, CardGroup group) {
     auto* frame = new QFrame;
     frame->setObjectName(name);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAutoFillBackground(true);
     QPalette p = frame->palette();
-    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Window, QColor(groupColours(group).button));
     frame->setPalette(p);
     return frame;
+}
+
+// The cards of a group with that role and side, in the group's order.
+QList<const CardInfo*> cardsWith(CardGroup group, CardRole role, CardSide side) {
+    QList<const CardInfo*> cards;
+    for (const CardInfo* card : cardsOfGroup(group)) {
+        if (card->role == role && card->side == side)
+            cards.append(card);
+    }
+    return cards;
 }
 
 // The layout of a group of card buttons: close rows, so that the tallest group fits a small
@@ -97,10 +106,99 @@ QLabel* robotPicture() {
     return l;
 }
 
+using CardButtonMaker = std::function<QPushButton*(const QString& card)>;
+
+void place(QGridLayout* grid, const CardButtonMaker& button, const CardInfo* card, int row,
+           int column) {
+    grid->addWidget(button(card->name), row, column);
+}
+
+// Movement: forward moves on top, left turns and right turns in two columns with the robot
+// between them, backward moves at the bottom.
+QFrame* movementCards(const CardButtonMaker& button) {
+    QFrame* frame = cardGroup(QStringLiteral("MovementCards"), CardGroup::Movement);
+    auto* grid = cardLayout<QGridLayout>(frame);
+    const auto cards = [](CardRole role, CardSide side) {
+        return cardsWith(CardGroup::Movement, role, side);
+    };
+    const QList<const CardInfo*> forward = cards(CardRole::Move, CardSide::Forward);
+    for (int i = 0; i < forward.size(); ++i)
+        place(grid, button, forward[i], 0, i);
+    const QList<const CardInfo*> left = cards(CardRole::Turn, CardSide::Left);
+    const QList<const CardInfo*> right = cards(CardRole::Turn, CardSide::Right);
+    for (int i = 0; i < left.size(); ++i) {
+        place(grid, button, left[i], 1 + i, 0);
+        place(grid, button, right[i], 1 + i, 2);
+    }
+    const auto turnRows = static_cast<int>(left.size());
+    grid->addWidget(robotPicture(), 1, 1, turnRows, 1);
+    const QList<const CardInfo*> backward = cards(CardRole::Move, CardSide::Backward);
+    for (int i = 0; i < backward.size(); ++i)
+        place(grid, button, backward[i], 1 + turnRows, i);
+    return frame;
+}
+
+// Arcs in two columns with the pen beside them; the lights below the arcs, a light of one side
+// sharing its row with the other side's, with the sounds beside them.
+QFrame* arcPenLightSoundCards(const CardButtonMaker& button) {
+    const CardGroup group = CardGroup::ArcsPenLightsSounds;
+    QFrame* frame = cardGroup(QStringLiteral("ArcPenLightSoundCards"), group);
+    auto* grid = cardLayout<QGridLayout>(frame);
+    const QList<const CardInfo*> left = cardsWith(group, CardRole::Arc, CardSide::Left);
+    const QList<const CardInfo*> right = cardsWith(group, CardRole::Arc, CardSide::Right);
+    for (int i = 0; i < left.size(); ++i) {
+        place(grid, button, left[i], i, 0);
+        place(grid, button, right[i], i, 1);
+    }
+    int penRow = 0;
+    auto lightRow = static_cast<int>(left.size());
+    int soundRow = lightRow;
+    for (const CardInfo* card : cardsOfGroup(group)) {
+        if (card->role == CardRole::Pen) {
+            place(grid, button, card, penRow++, 2);
+        } else if (card->role == CardRole::Sound) {
+            place(grid, button, card, soundRow++, 2);
+        } else if (card->role == CardRole::Light && card->side == CardSide::Both) {
+            grid->addWidget(button(card->name), lightRow++, 0, 1, 2);
+        } else if (card->role == CardRole::Light) {
+            // The left light opens a row, the right one ends it.
+            const bool left = card->side == CardSide::Left;
+            place(grid, button, card, lightRow, left ? 0 : 1);
+            lightRow += left ? 0 : 1;
+        }
+    }
+    return frame;
+}
+
+// Procedures in two columns.
+QFrame* procedureCards(const CardButtonMaker& button) {
+    QFrame* frame = cardGroup(QStringLiteral("ProcedureCards"), CardGroup::Procedures);
+    auto* grid = cardLayout<QGridLayout>(frame);
+    const QList<const CardInfo*> cards = cardsOfGroup(CardGroup::Procedures);
+    const auto half = static_cast<int>((cards.size() + 1) / 2);
+    for (int i = 0; i < half; ++i) {
+        place(grid, button, cards[i], i, 0);
+        if (i + half < cards.size())
+            place(grid, button, cards[i + half], i, 1);
+    }
+    return frame;
+}
+
+// Programming and touch keys, one column.
+QFrame* programmingCards(const CardButtonMaker& button) {
+    QFrame* frame = cardGroup(QStringLiteral("ProgrammingCards"), CardGroup::Programming);
+    auto* column = cardLayout<QVBoxLayout>(frame);
+    for (const CardInfo* card : cardsOfGroup(CardGroup::Programming))
+        column->addWidget(button(card->name));
+    return frame;
+}
+
 } // namespace
 
 Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* parent)
-    : QWidget(parent), state_(state), services_(services) {
+    : QWidget(parent), state_(state), services_(services),
+      editor_(state.cardList, services.sender, services.prompts, state.settings),
+      files_(state, services.dialogs, services.launcher, services.prompts) {
     setObjectName(QStringLiteral("Ruvo_Manager"));
     setWindowTitle(QStringLiteral("Ruvo Manager V3.7"));
     buildUi();
@@ -124,6 +222,14 @@ QPushButton* Ruvo_Manager::button(const QString& name, const QString& caption,
     b->setObjectName(name);
     if (!toolTip.isEmpty())
         b->setToolTip(toolTip);
+    return b;
+}
+
+template <typename Action>
+QPushButton* Ruvo_Manager::button(const QString& name, const QString& caption,
+                                  const QString& toolTip, Action action) {
+    QPushButton* b = button(name, caption, toolTip);
+    connect(b, &QPushButton::clicked, this, action);
     return b;
 }
 
@@ -192,32 +298,36 @@ QSize Ruvo_Manager::openingSize() const {
 QWidget* Ruvo_Manager::buildImagesFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Images"));
     auto* v = new QVBoxLayout(frame);
+    addImagePaths(v);
+    addCommandListText(v);
+    addDrawingSize(v);
+    addDrawingButtons(v);
+    return frame;
+}
 
+void Ruvo_Manager::addImagePaths(QVBoxLayout* v) {
     imageEditorPath_ = lineEdit(QStringLiteral("imageEditorPath"));
     v->addWidget(label(QStringLiteral("Chemin éditeur d'image :"), imageEditorPath_));
     v->addWidget(imageEditorPath_);
-    QPushButton* selectEditor =
-        button(QStringLiteral("SelectImageEditorButton"), QStringLiteral("Select. Editeur"),
-               QStringLiteral("Select an external  SVG image editor"));
-    connect(selectEditor, &QPushButton::clicked, this, &Ruvo_Manager::selectImageEditor);
-    v->addWidget(selectEditor);
+    v->addWidget(button(QStringLiteral("SelectImageEditorButton"),
+                        QStringLiteral("Select. Editeur"),
+                        QStringLiteral("Select an external  SVG image editor"),
+                        [this] { choosePath(ChosenPath::ImageEditor); }));
 
     imagePath_ = lineEdit(QStringLiteral("imagePath"));
     v->addWidget(label(QStringLiteral("Chemin de l'image :"), imagePath_));
     v->addWidget(imagePath_);
     auto* imageButtons = new QHBoxLayout;
-    QPushButton* selectImageButton =
+    imageButtons->addWidget(
         button(QStringLiteral("selectImage_Button"), QStringLiteral("Select. Image"),
-               QStringLiteral("Select a SVG image"));
-    connect(selectImageButton, &QPushButton::clicked, this, &Ruvo_Manager::selectImage);
-    QPushButton* editImageButton =
-        button(QStringLiteral("EditImage"), QStringLiteral("Editer Image"),
-               QStringLiteral("Edit SVG image in the external editor"));
-    connect(editImageButton, &QPushButton::clicked, this, &Ruvo_Manager::editImage);
-    imageButtons->addWidget(selectImageButton);
-    imageButtons->addWidget(editImageButton);
+               QStringLiteral("Select a SVG image"), [this] { choosePath(ChosenPath::Image); }));
+    imageButtons->addWidget(button(QStringLiteral("EditImage"), QStringLiteral("Editer Image"),
+                                   QStringLiteral("Edit SVG image in the external editor"),
+                                   [this] { edit(ChosenPath::ImageEditor, ChosenPath::Image); }));
     v->addLayout(imageButtons);
+}
 
+void Ruvo_Manager::addCommandListText(QVBoxLayout* v) {
     textCommandList_ = new QPlainTextEdit;
     textCommandList_->setObjectName(QStringLiteral("TextCommandList"));
     textCommandList_->setReadOnly(true);
@@ -238,7 +348,9 @@ QWidget* Ruvo_Manager::buildImagesFrame() {
     listRow->addWidget(drawingReader_);
     v->addLayout(listRow);
     v->addWidget(textCommandList_, 1);
+}
 
+void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
     size_ = lineEdit(QStringLiteral("Size"));
     size_->setToolTip(QStringLiteral("Size of the image reproduction"));
     size_->setMaximumWidth(70);
@@ -263,29 +375,25 @@ QWidget* Ruvo_Manager::buildImagesFrame() {
             services_.prompts.error(state_.cardList.error());
     });
     v->addWidget(useCorrections_);
+}
 
-    QPushButton* calibrate =
-        button(QStringLiteral("Calibrate_Ruvo"), QStringLiteral("Calibrer Ruvo"),
-               QStringLiteral("Open the calibration window"));
-    connect(calibrate, &QPushButton::clicked, this, [this] {
-        if (actions_.showCalibration)
-            actions_.showCalibration();
-    });
-    v->addWidget(calibrate);
-
-    QPushButton* generate =
+void Ruvo_Manager::addDrawingButtons(QVBoxLayout* v) {
+    v->addWidget(button(QStringLiteral("Calibrate_Ruvo"), QStringLiteral("Calibrer Ruvo"),
+                        QStringLiteral("Open the calibration window"), [this] {
+                            if (actions_.showCalibration)
+                                actions_.showCalibration();
+                        }));
+    v->addWidget(
         button(QStringLiteral("Generate_Command_List"), QStringLiteral("Generer commandes"),
-               QStringLiteral("Generate the list of card to draw the image and show a preview"));
-    connect(generate, &QPushButton::clicked, this, &Ruvo_Manager::generateCommandList);
-    QPushButton* sendImage = button(
+               QStringLiteral("Generate the list of card to draw the image and show a preview"),
+               [this] { generateCommandList(); }));
+    v->addWidget(button(
         QStringLiteral("Send_Image_To_Ruvo"), QStringLiteral("Envoyer vers Ruvo"),
-        QStringLiteral("Generate the list of card to draw the image and send it to the Ruvo"));
-    connect(sendImage, &QPushButton::clicked, this, [this] {
-        if (actions_.sendImage)
-            actions_.sendImage();
-    });
-    v->addWidget(generate);
-    v->addWidget(sendImage);
+        QStringLiteral("Generate the list of card to draw the image and send it to the Ruvo"),
+        [this] {
+            if (actions_.sendImage)
+                actions_.sendImage();
+        }));
     estimate_ = new QLabel;
     estimate_->setObjectName(QStringLiteral("LabelEstimate"));
     estimate_->setWordWrap(true);
@@ -293,84 +401,36 @@ QWidget* Ruvo_Manager::buildImagesFrame() {
                                          "commandes\" and the time the Ruvo needs to draw it"));
     estimate_->setVisible(false);
     v->addWidget(estimate_);
-    return frame;
 }
 
 QWidget* Ruvo_Manager::buildCardsFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Cartes"));
     auto* row = new QHBoxLayout(frame);
-
-    // Movement: forward moves on top, left turns and right turns in two columns with the
-    // robot between them, backward moves at the bottom.
-    QFrame* movement = cardGroup(QStringLiteral("MovementCards"), Qt::white);
-    auto* m = cardLayout<QGridLayout>(movement);
-    const QStringList forward = {"AV_1", "AV_10", "AV_20"};
-    const QStringList backward = {"RE_1", "RE_10", "RE_20"};
-    for (int i = 0; i < 3; ++i)
-        m->addWidget(cardButton(forward[i]), 0, i);
-    const QStringList angles = {"1", "15", "30", "45", "60", "90", "120"};
-    for (int i = 0; i < angles.size(); ++i) {
-        m->addWidget(cardButton(QStringLiteral("TG_") + angles[i]), 1 + i, 0);
-        m->addWidget(cardButton(QStringLiteral("TD_") + angles[i]), 1 + i, 2);
-    }
-    m->addWidget(robotPicture(), 1, 1, 7, 1);
-    for (int i = 0; i < 3; ++i)
-        m->addWidget(cardButton(backward[i]), 8, i);
-
-    // Arcs in two columns with the pen beside them; the lights below the arcs, with the sounds
-    // beside them.
-    QFrame* green = cardGroup(QStringLiteral("ArcPenLightSoundCards"), QColor(150, 220, 150));
-    auto* g = cardLayout<QGridLayout>(green);
-    const QStringList arcsLeft = {"ARC_AVG_5", "ARC_AVG_10", "ARC_AVG_20"};
-    const QStringList arcsRight = {"ARC_AVD_5", "ARC_AVD_10", "ARC_AVD_20"};
-    for (int i = 0; i < 3; ++i) {
-        g->addWidget(cardButton(arcsLeft[i]), i, 0);
-        g->addWidget(cardButton(arcsRight[i]), i, 1);
-    }
-    g->addWidget(cardButton(QStringLiteral("L_C")), 0, 2);
-    g->addWidget(cardButton(QStringLiteral("B_C")), 1, 2);
-    g->addWidget(cardButton(QStringLiteral("ALLUME")), 3, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("CLIGNE_G")), 4, 0);
-    g->addWidget(cardButton(QStringLiteral("CLIGNE_D")), 4, 1);
-    g->addWidget(cardButton(QStringLiteral("ETEINS")), 5, 0, 1, 2);
-    g->addWidget(cardButton(QStringLiteral("ETEINS_G")), 6, 0);
-    g->addWidget(cardButton(QStringLiteral("ETEINS_D")), 6, 1);
-    g->addWidget(cardButton(QStringLiteral("SONNE")), 3, 2);
-    g->addWidget(cardButton(QStringLiteral("RALE")), 4, 2);
-    g->addWidget(cardButton(QStringLiteral("JOUE_AIR")), 5, 2);
-
+    const CardButtonMaker button = [this](const QString& name) {
+        return cardButton(name);
+    };
+    // Each group widens by its number of columns and grows by its number of rows.
     auto* leftColumn = new QVBoxLayout;
     leftColumn->setSpacing(3);
-    leftColumn->addWidget(movement, 9);
-    leftColumn->addWidget(green, 7);
+    leftColumn->addWidget(movementCards(button), 9);
+    leftColumn->addWidget(arcPenLightSoundCards(button), 7);
     row->addLayout(leftColumn, 3);
-
-    // Procedures, two columns of eighteen. The groups widen by their number of columns.
-    QFrame* blue = cardGroup(QStringLiteral("ProcedureCards"), QColor(140, 170, 235));
-    auto* b = cardLayout<QGridLayout>(blue);
-    for (int i = 1; i <= 18; ++i) {
-        b->addWidget(cardButton(QStringLiteral("PROCEDURE_N%1").arg(i)), i - 1, 0);
-        b->addWidget(cardButton(QStringLiteral("PROCEDURE_N%1").arg(i + 18)), i - 1, 1);
-    }
-    row->addWidget(blue, 2);
-
-    // Programming and touch keys, one column.
-    QFrame* red = cardGroup(QStringLiteral("ProgrammingCards"), QColor(235, 140, 140));
-    auto* r = cardLayout<QVBoxLayout>(red);
-    const QStringList redCards = {"OUBLIE",    "APPRENDS", "C_EST",      "EXECUTE",    "EXECUTE_P",
-                                  "EXECUTE_M", "GOMME",    "TEST",       "ARRET",      "SUPPRIME",
-                                  "TOUT",      "REGLAGE",  "DES_QUE",    "TOUCHE_AVG", "TOUCHE_AVD",
-                                  "TOUCHE_AR", "FIN",      "TOUCHE_STOP"};
-    for (const QString& name : redCards)
-        r->addWidget(cardButton(name));
-    row->addWidget(red, 1);
+    row->addWidget(procedureCards(button), 2);
+    row->addWidget(programmingCards(button), 1);
     return frame;
 }
 
 QWidget* Ruvo_Manager::buildProgramsFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Programmes"));
     auto* v = new QVBoxLayout(frame);
+    addProgramList(v);
+    v->addLayout(programEditButtons());
+    addProgramFiles(v);
+    addProgramSending(v);
+    return frame;
+}
 
+void Ruvo_Manager::addProgramList(QVBoxLayout* v) {
     programming_ = new QCheckBox(QStringLiteral("Programmer"));
     programming_->setObjectName(QStringLiteral("programming"));
     insert_ = new QCheckBox(QStringLiteral("Insèrer"));
@@ -389,92 +449,90 @@ QWidget* Ruvo_Manager::buildProgramsFrame() {
     // Ctrl+click on the selected one leaves none.
     connect(programList_, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = programList_->selectedItems();
-        program_.select(selected.isEmpty() ? -1 : programList_->row(selected.first()));
+        editor_.program().select(selected.isEmpty() ? -1 : programList_->row(selected.first()));
     });
     v->addWidget(label(QStringLiteral("Liste de commandes :"), programList_));
     v->addWidget(programList_, 1);
+}
 
+QGridLayout* Ruvo_Manager::programEditButtons() {
     auto* edits = new QGridLayout;
     const auto editButton = [&](const QString& name, const QString& caption, const QString& tip,
-                                auto action, int r, int c) {
-        QPushButton* b = button(name, caption, tip);
-        connect(b, &QPushButton::clicked, this, [this, action] {
-            action();
-            refreshProgramList();
-        });
-        edits->addWidget(b, r, c);
+                                void (CardProgram::*operation)(), int r, int c) {
+        edits->addWidget(button(name, caption, tip,
+                                [this, operation] {
+                                    (editor_.program().*operation)();
+                                    refreshProgramList();
+                                }),
+                         r, c);
     };
-    editButton(
-        QStringLiteral("ClearProgramCommandList"), QStringLiteral("Effacer tout"),
-        QStringLiteral("Clear the Program Command List"), [this] { program_.clear(); }, 0, 0);
-    editButton(
-        QStringLiteral("RemoveCommand"), QStringLiteral("Effacer"),
-        QStringLiteral("remove a command from the Program Command List"),
-        [this] { program_.removeSelected(); }, 0, 1);
-    editButton(
-        QStringLiteral("MoveCommandUp"), QStringLiteral("Glisser haut"),
-        QStringLiteral("Move a command up in the Program Command List"),
-        [this] { program_.moveSelectedUp(); }, 1, 0);
-    editButton(
-        QStringLiteral("MoveCommandDown"), QStringLiteral("Glisser bas"),
-        QStringLiteral("Move a command down in the Program Command List"),
-        [this] { program_.moveSelectedDown(); }, 1, 1);
-    v->addLayout(edits);
+    editButton(QStringLiteral("ClearProgramCommandList"), QStringLiteral("Effacer tout"),
+               QStringLiteral("Clear the Program Command List"), &CardProgram::clear, 0, 0);
+    editButton(QStringLiteral("RemoveCommand"), QStringLiteral("Effacer"),
+               QStringLiteral("remove a command from the Program Command List"),
+               &CardProgram::removeSelected, 0, 1);
+    editButton(QStringLiteral("MoveCommandUp"), QStringLiteral("Glisser haut"),
+               QStringLiteral("Move a command up in the Program Command List"),
+               &CardProgram::moveSelectedUp, 1, 0);
+    editButton(QStringLiteral("MoveCommandDown"), QStringLiteral("Glisser bas"),
+               QStringLiteral("Move a command down in the Program Command List"),
+               &CardProgram::moveSelectedDown, 1, 1);
+    return edits;
+}
 
+void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
     programPath_ = lineEdit(QStringLiteral("programPath"));
     v->addWidget(label(QStringLiteral("Chemin du programme :"), programPath_));
     v->addWidget(programPath_);
     auto* files = new QGridLayout;
-    QPushButton* select =
-        button(QStringLiteral("selectProgram_Button"), QStringLiteral("Select Program"),
-               QStringLiteral("Select a RUVOP program"));
-    connect(select, &QPushButton::clicked, this, &Ruvo_Manager::selectProgram);
-    QPushButton* edit = button(QStringLiteral("EditProgram"), QStringLiteral("Edit. Program."),
-                               QStringLiteral("Edit RUVOP program in the external editor"));
-    connect(edit, &QPushButton::clicked, this, &Ruvo_Manager::editProgram);
-    QPushButton* save = button(QStringLiteral("SaveProgram"), QStringLiteral("Sauv. Program "),
-                               QStringLiteral("Save the RUVOP program"));
-    connect(save, &QPushButton::clicked, this, &Ruvo_Manager::saveProgram);
-    QPushButton* load = button(QStringLiteral("LoadProgram"), QStringLiteral("Charg. Program"),
-                               QStringLiteral("Load the RUVOP program"));
-    connect(load, &QPushButton::clicked, this, &Ruvo_Manager::loadProgram);
-    files->addWidget(select, 0, 0);
-    files->addWidget(edit, 0, 1);
-    files->addWidget(save, 1, 0);
-    files->addWidget(load, 1, 1);
+    files->addWidget(button(QStringLiteral("selectProgram_Button"),
+                            QStringLiteral("Select Program"),
+                            QStringLiteral("Select a RUVOP program"),
+                            [this] { choosePath(ChosenPath::Program); }),
+                     0, 0);
+    files->addWidget(button(QStringLiteral("EditProgram"), QStringLiteral("Edit. Program."),
+                            QStringLiteral("Edit RUVOP program in the external editor"),
+                            [this] { edit(ChosenPath::ProgramEditor, ChosenPath::Program); }),
+                     0, 1);
+    files->addWidget(button(QStringLiteral("SaveProgram"), QStringLiteral("Sauv. Program "),
+                            QStringLiteral("Save the RUVOP program"),
+                            [this] { editor_.save(programPath_->text()); }),
+                     1, 0);
+    files->addWidget(button(QStringLiteral("LoadProgram"), QStringLiteral("Charg. Program"),
+                            QStringLiteral("Load the RUVOP program"),
+                            [this] {
+                                editor_.load(programPath_->text());
+                                refreshProgramList();
+                            }),
+                     1, 1);
     v->addLayout(files);
 
     programEditorPath_ = lineEdit(QStringLiteral("programEditorPath"));
     v->addWidget(label(QStringLiteral("Chemin éditeur de texte :"), programEditorPath_));
     v->addWidget(programEditorPath_);
-    QPushButton* selectEditor =
-        button(QStringLiteral("SelectProgramEditorButton"), QStringLiteral("Select. Editeur"),
-               QStringLiteral("Select an external text file editor"));
-    connect(selectEditor, &QPushButton::clicked, this, &Ruvo_Manager::selectProgramEditor);
-    v->addWidget(selectEditor);
+    v->addWidget(button(QStringLiteral("SelectProgramEditorButton"),
+                        QStringLiteral("Select. Editeur"),
+                        QStringLiteral("Select an external text file editor"),
+                        [this] { choosePath(ChosenPath::ProgramEditor); }));
+}
 
+void Ruvo_Manager::addProgramSending(QVBoxLayout* v) {
     auto* steps = new QHBoxLayout;
-    QPushButton* forward = button(
+    steps->addWidget(button(
         QStringLiteral("Send_Program_Step_Forward_To_Ruvo"), QStringLiteral("Envoyer pas  +"),
-        QStringLiteral("Send the selected command to the Ruvo and goes to the next command"));
-    connect(forward, &QPushButton::clicked, this, &Ruvo_Manager::stepForward);
-    QPushButton* backward = button(QStringLiteral("Send_Program_Step_Backward_To_Ruvo"),
-                                   QStringLiteral("Envoyer pas  -"),
-                                   QStringLiteral("Send the opposite of the selected command to "
-                                                  "the Ruvo and goes to the previous one"));
-    connect(backward, &QPushButton::clicked, this, &Ruvo_Manager::stepBackward);
-    steps->addWidget(forward);
-    steps->addWidget(backward);
+        QStringLiteral("Send the selected command to the Ruvo and goes to the next command"),
+        [this] { editor_.stepForward([this] { refreshProgramList(); }); }));
+    steps->addWidget(button(QStringLiteral("Send_Program_Step_Backward_To_Ruvo"),
+                            QStringLiteral("Envoyer pas  -"),
+                            QStringLiteral("Send the opposite of the selected command to "
+                                           "the Ruvo and goes to the previous one"),
+                            [this] { editor_.stepBackward([this] { refreshProgramList(); }); }));
     v->addLayout(steps);
-    QPushButton* sendAll =
-        button(QStringLiteral("Send_Program_To_Ruvo"), QStringLiteral("Envoy. vers Ruvo"),
-               QStringLiteral("Send the Program Command List to the Ruvo"));
-    connect(sendAll, &QPushButton::clicked, this, [this] {
-        if (program_.count() > 0 && actions_.sendProgram)
-            actions_.sendProgram();
-    });
-    v->addWidget(sendAll);
-    return frame;
+    v->addWidget(button(QStringLiteral("Send_Program_To_Ruvo"), QStringLiteral("Envoy. vers Ruvo"),
+                        QStringLiteral("Send the Program Command List to the Ruvo"), [this] {
+                            if (editor_.program().count() > 0 && actions_.sendProgram)
+                                actions_.sendProgram();
+                        }));
 }
 
 QWidget* Ruvo_Manager::buildPortFrame() {
@@ -498,11 +556,10 @@ QWidget* Ruvo_Manager::buildPortFrame() {
             [this](bool busy) { comPorts_->watcher().setPaused(busy); });
     QPushButton* test =
         button(QStringLiteral("Test_Com_Port"), QStringLiteral("Tester"),
-               QStringLiteral("Send the card SONNE to this port: the Ruvo on it rings"));
-    connect(test, &QPushButton::clicked, this, [this] {
-        if (actions_.testPort)
-            actions_.testPort();
-    });
+               QStringLiteral("Send the card SONNE to this port: the Ruvo on it rings"), [this] {
+                   if (actions_.testPort)
+                       actions_.testPort();
+               });
     auto* com = new QHBoxLayout;
     com->setSpacing(2);
     com->addWidget(comNumber_);
@@ -513,7 +570,12 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     grid->addWidget(comSetting_, 0, 3);
     grid->addWidget(test, 0, 4);
     grid->setColumnStretch(5, 1);
+    connectPortFields();
+    addProgressDisplay(grid);
+    return frame;
+}
 
+void Ruvo_Manager::connectPortFields() {
     connect(comNumber_, &QLineEdit::textChanged, this, [this](const QString& text) {
         state_.port.number = text;
         state_.settings.write(QStringLiteral("com"), QStringLiteral("comNumber"), text);
@@ -524,7 +586,9 @@ QWidget* Ruvo_Manager::buildPortFrame() {
         state_.settings.write(QStringLiteral("com"), QStringLiteral("comSetting"),
                               comSetting_->currentText());
     });
+}
 
+void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
     progressLabel_ = new QLabel;
     progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
     progressBar_ = new QProgressBar;
@@ -556,24 +620,18 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     grid->addWidget(progressBar_, 2, 0, 1, 5);
     grid->addWidget(stop_, 2, 5);
     grid->setVerticalSpacing(3);
-    return frame;
 }
 
 QWidget* Ruvo_Manager::buildExtraFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Extra"));
     auto* v = new QVBoxLayout(frame);
-    QPushButton* manual =
-        button(QStringLiteral("Show_Manual"), QStringLiteral("Ouvrir manuel Ruvo"),
-               QStringLiteral("Open the Ruvo manual"));
-    connect(manual, &QPushButton::clicked, this, &Ruvo_Manager::showManual);
-    QPushButton* scanning =
-        button(QStringLiteral("Scrolling_Mod_Button"), QStringLiteral("Mode défilement"), {});
-    connect(scanning, &QPushButton::clicked, this, [this] {
-        if (actions_.showScanning)
-            actions_.showScanning();
-    });
-    v->addWidget(manual);
-    v->addWidget(scanning);
+    v->addWidget(button(QStringLiteral("Show_Manual"), QStringLiteral("Ouvrir manuel Ruvo"),
+                        QStringLiteral("Open the Ruvo manual"), [this] { files_.openManual(); }));
+    v->addWidget(button(QStringLiteral("Scrolling_Mod_Button"), QStringLiteral("Mode défilement"),
+                        {}, [this] {
+                            if (actions_.showScanning)
+                                actions_.showScanning();
+                        }));
     v->addStretch();
     return frame;
 }
@@ -599,20 +657,12 @@ void Ruvo_Manager::startUp() {
 }
 
 CardRef Ruvo_Manager::findCard(const QString& name, const QString& context) {
-    if (!state_.cardList.isValid()) {
-        services_.prompts.error(state_.cardList.error());
-        return nullptr;
-    }
-    CardRef card = state_.cardList.listByName().find(name);
-    if (!card)
-        services_.prompts.error(context.isEmpty() ? unknownCardMessage(name)
-                                                  : context + u' ' + unknownCardMessage(name));
-    return card;
+    return ::findCard(state_.cardList, services_.prompts, name, context);
 }
 
 void Ruvo_Manager::cardButtonPressed(const CardRef& card) {
     if (programming_->isChecked()) {
-        program_.addCard(card->name, insert_->isChecked());
+        editor_.program().addCard(card->name, insert_->isChecked());
         refreshProgramList();
         return;
     }
@@ -621,7 +671,8 @@ void Ruvo_Manager::cardButtonPressed(const CardRef& card) {
 
 void Ruvo_Manager::refreshProgramList() {
     const QSignalBlocker block(programList_);
-    const QStringList& entries = program_.entries();
+    const CardProgram& program = editor_.program();
+    const QStringList& entries = program.entries();
     // Update in place: the list is redrawn only where it changed.
     while (programList_->count() > entries.size())
         delete programList_->takeItem(programList_->count() - 1);
@@ -633,8 +684,8 @@ void Ruvo_Manager::refreshProgramList() {
             programList_->addItem(entries[i]);
         }
     }
-    programList_->setCurrentRow(program_.selected());
-    if (program_.selected() < 0)
+    programList_->setCurrentRow(program.selected());
+    if (program.selected() < 0)
         programList_->clearSelection();
 }
 
@@ -668,154 +719,37 @@ void Ruvo_Manager::showEstimate(const QString& text) {
 }
 
 void Ruvo_Manager::selectProgramEntry(int index) {
-    program_.select(index);
+    editor_.program().select(index);
     refreshProgramList();
 }
 
-void Ruvo_Manager::stepForward() {
-    const int i = program_.selected();
-    if (i < 0)
-        return;
-    const CardRef card =
-        findCard(program_.entries()[i], QStringLiteral("Entry %1 of the program:").arg(i + 1));
-    if (!card)
-        return;
-    // The selection moves on once the card has gone out.
-    services_.sender.sendCard(card, [this](const TransmissionOutcome& outcome) {
-        if (!outcome.sent())
-            return;
-        program_.advanceAfterForwardStep();
-        refreshProgramList();
-    });
-}
-
-void Ruvo_Manager::stepBackward() {
-    const int i = program_.selected();
-    if (i <= 0)
-        return;
-    const QString entry = program_.entries()[i - 1];
-    const CardRef card = findCard(entry, QStringLiteral("Entry %1 of the program:").arg(i));
-    if (!card)
-        return;
-    const auto stepBack = [this, i] {
-        program_.select(i - 1);
-        refreshProgramList();
-    };
-    if (card->revert.isEmpty())
-        return stepBack();
-    const CardRef reverse = findCard(
-        card->revert,
-        QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
-    if (reverse) {
-        services_.sender.sendCard(reverse, [stepBack](const TransmissionOutcome& outcome) {
-            if (outcome.sent())
-                stepBack();
-        });
+QLineEdit* Ruvo_Manager::pathField(ChosenPath which) const {
+    switch (which) {
+    case ChosenPath::ImageEditor:
+        return imageEditorPath_;
+    case ChosenPath::Image:
+        return imagePath_;
+    case ChosenPath::ProgramEditor:
+        return programEditorPath_;
+    case ChosenPath::Program:
+        break;
     }
+    return programPath_;
 }
 
-void Ruvo_Manager::saveProgram() {
-    const QString path = programPath_->text();
-    if (path.trimmed().isEmpty()) {
-        services_.prompts.error(
-            QStringLiteral("No program file is given: choose one with \"Select Program\"."));
-        return;
+void Ruvo_Manager::choosePath(ChosenPath which) {
+    const QString chosen = files_.choose(which, this);
+    if (!chosen.isEmpty())
+        pathField(which)->setText(chosen);
+}
+
+void Ruvo_Manager::edit(ChosenPath editor, ChosenPath file) {
+    // An empty path offers its chooser first, the editor's before the file's.
+    for (const ChosenPath which : {editor, file}) {
+        if (pathField(which)->text().isEmpty())
+            choosePath(which);
     }
-    if (const auto reason = writeProgramFile(path, program_.entries())) {
-        services_.prompts.error(QStringLiteral("Cannot save the program to \"%1\": %2")
-                                    .arg(QDir::toNativeSeparators(path), *reason));
-        return;
-    }
-    state_.settings.write(QStringLiteral("path"), QStringLiteral("programPath"), path);
-}
-
-void Ruvo_Manager::loadProgram() {
-    const QString path = programPath_->text();
-    if (path.trimmed().isEmpty()) {
-        services_.prompts.error(
-            QStringLiteral("No program file is given: choose one with \"Select Program\"."));
-        return;
-    }
-    const ProgramFileRead read = readProgramFile(path);
-    if (!read.error.isEmpty()) {
-        services_.prompts.error(QStringLiteral("Cannot open the program \"%1\": %2")
-                                    .arg(QDir::toNativeSeparators(path), read.error));
-        return;
-    }
-    program_.setEntries(read.entries);
-    refreshProgramList();
-}
-
-void Ruvo_Manager::choosePath(QLineEdit* field, const QString& key, const QString& title,
-                              const QString& filterName, const QString& extension) {
-    const QString chosen =
-        showOpenDialog(services_.dialogs, this, title, static_cast<int>(DialogReturn::FullPath),
-                       filterName, extension, QString(), state_.programFolder);
-    if (chosen.isEmpty())
-        return;
-    field->setText(chosen);
-    state_.settings.write(QStringLiteral("path"), key, field->text());
-}
-
-void Ruvo_Manager::selectImageEditor() {
-    choosePath(imageEditorPath_, QStringLiteral("imageEditorPath"),
-               QStringLiteral("Select a SVG image editor"), QStringLiteral("Executable Files"),
-               QStringLiteral("exe"));
-}
-
-void Ruvo_Manager::selectImage() {
-    choosePath(imagePath_, QStringLiteral("imagePath"), QStringLiteral("Select a SVG image"),
-               QStringLiteral("SVG Files"), QStringLiteral("svg"));
-}
-
-void Ruvo_Manager::selectProgramEditor() {
-    choosePath(programEditorPath_, QStringLiteral("programEditorPath"),
-               QStringLiteral("Select a texte editor"), QStringLiteral("Executable Files"),
-               QStringLiteral("exe"));
-}
-
-void Ruvo_Manager::selectProgram() {
-    choosePath(programPath_, QStringLiteral("programPath"), QStringLiteral("Select a program"),
-               QStringLiteral("Ruvo program"), QStringLiteral("ruvop"));
-}
-
-void Ruvo_Manager::startEditor(const QString& what, const QString& editor, const QString& file) {
-    const QString reason = services_.launcher.startProgram(editor, {file});
-    if (!reason.isEmpty())
-        services_.prompts.error(QStringLiteral("Cannot start the %1 \"%2\": %3")
-                                    .arg(what, QDir::toNativeSeparators(editor), reason));
-}
-
-void Ruvo_Manager::editImage() {
-    if (imageEditorPath_->text().isEmpty())
-        selectImageEditor();
-    if (imagePath_->text().isEmpty())
-        selectImage();
-    if (imageEditorPath_->text().isEmpty() || imagePath_->text().isEmpty())
-        return;
-    startEditor(QStringLiteral("image editor"), imageEditorPath_->text(), imagePath_->text());
-}
-
-void Ruvo_Manager::editProgram() {
-    if (programEditorPath_->text().isEmpty())
-        selectProgramEditor();
-    if (programPath_->text().isEmpty())
-        selectProgram();
-    if (programEditorPath_->text().isEmpty() || programPath_->text().isEmpty())
-        return;
-    startEditor(QStringLiteral("text editor"), programEditorPath_->text(), programPath_->text());
-}
-
-void Ruvo_Manager::showManual() {
-    // The manual of the current folder, else the one shipped with the program.
-    QString path = QDir::current().absoluteFilePath(manualFileName);
-    const QString shipped = QDir(state_.programFolder).absoluteFilePath(manualFileName);
-    if (!QFileInfo::exists(path) && QFileInfo::exists(shipped))
-        path = shipped;
-    const QString reason = services_.launcher.openDocument(path);
-    if (!reason.isEmpty())
-        services_.prompts.error(QStringLiteral("Cannot open the manual \"%1\": %2")
-                                    .arg(QDir::toNativeSeparators(path), reason));
+    files_.edit(file, pathField(editor)->text(), pathField(file)->text());
 }
 
 void Ruvo_Manager::showNotice(const QString& text) {
@@ -824,7 +758,7 @@ void Ruvo_Manager::showNotice(const QString& text) {
 
 std::optional<ImageConversion> Ruvo_Manager::convertImage() {
     if (imagePath_->text().isEmpty())
-        selectImage();
+        choosePath(ChosenPath::Image);
     if (imagePath_->text().isEmpty())
         return std::nullopt;
     if (!state_.cardList.isValid()) {

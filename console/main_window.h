@@ -2,7 +2,9 @@
 
 #include "card.h"
 #include "card_program.h"
+#include "console_files.h"
 #include "process.h"
+#include "program_editor.h"
 #include "serial_ports.h"
 
 #include <QHash>
@@ -21,6 +23,7 @@ class UserPrompts;
 class Preview;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,6 +31,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 // The console's main window: the card buttons, the card program editor, the drawing panel and
 // the serial port fields, with a notice line at its foot. The window can be resized: it opens at
@@ -50,14 +54,7 @@ public:
     // A pressed card: added to the card program in programming mode, otherwise sent at once.
     void cardButtonPressed(const CardRef& card);
 
-    // The choosers: each offers its dialog and, when a file was chosen, fills its field and
-    // stores the path in the settings file.
-    void selectImageEditor();
-    void selectImage();
-    void selectProgramEditor();
-    void selectProgram();
-
-    const CardProgram& program() const { return program_; }
+    const CardProgram& program() const { return editor_.program(); }
 
     // Converts the chosen drawing (offering the image chooser when no image is set) and shows
     // its card list; a conversion that fails is reported and changes nothing.
@@ -105,32 +102,44 @@ private:
     // The size the window opens at: what its controls need, within the screen's free area.
     QSize openingSize() const;
     void startUp();
+    // The frames, and the parts of them that build their controls.
     QWidget* buildImagesFrame();
+    void addImagePaths(QVBoxLayout* v);
+    void addCommandListText(QVBoxLayout* v);
+    void addDrawingSize(QVBoxLayout* v);
+    void addDrawingButtons(QVBoxLayout* v);
     QWidget* buildCardsFrame();
     QWidget* buildProgramsFrame();
+    void addProgramList(QVBoxLayout* v);
+    QGridLayout* programEditButtons();
+    void addProgramFiles(QVBoxLayout* v);
+    void addProgramSending(QVBoxLayout* v);
     QWidget* buildPortFrame();
+    void connectPortFields();
+    void addProgressDisplay(QGridLayout* grid);
     QWidget* buildExtraFrame();
     QPushButton* cardButton(const QString& name);
     QPushButton* button(const QString& name, const QString& caption, const QString& toolTip);
+    // A button that runs action when clicked.
+    template <typename Action>
+    QPushButton* button(const QString& name, const QString& caption, const QString& toolTip,
+                        Action action);
 
     // Looks a card up in the catalogue; reports a name that is no card.
     CardRef findCard(const QString& name, const QString& context);
+    // Shows the editor's program and its selection in the list.
     void refreshProgramList();
-    void stepForward();
-    void stepBackward();
-    void saveProgram();
-    void loadProgram();
-    void editImage();
-    void editProgram();
-    void showManual();
-    void choosePath(QLineEdit* field, const QString& key, const QString& title,
-                    const QString& filterName, const QString& extension);
-    void startEditor(const QString& what, const QString& editor, const QString& file);
+    QLineEdit* pathField(ChosenPath which) const;
+    // Offers the path's chooser; a chosen file fills the field.
+    void choosePath(ChosenPath which);
+    // Starts the editor of file, offering the choosers of the paths that are still empty.
+    void edit(ChosenPath editor, ChosenPath file);
 
     ConsoleState& state_;
     Services services_;
     Actions actions_;
-    CardProgram program_;
+    ProgramEditor editor_;
+    ConsoleFiles files_;
     QHash<QString, QPushButton*> cardButtons_;
 
     QLineEdit* imageEditorPath_ = nullptr;

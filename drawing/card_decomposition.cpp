@@ -1,5 +1,6 @@
 #include "card_decomposition.h"
 
+#include "card_table.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 
@@ -70,25 +71,19 @@ private:
 
 std::variant<CardChooser, QString> CardChooser::fromCatalogue(const CardCollection& listByName) {
     CardChooser chooser;
-    const auto add = [&](std::initializer_list<const char*> names,
-                         std::vector<Candidate>& out) -> std::optional<QString> {
-        for (const char* name : names) {
-            const QString n = QString::fromLatin1(name);
-            const CardRef card = listByName.find(n);
+    const auto add = [&](CardRole role, std::vector<Candidate>& out) -> std::optional<QString> {
+        for (const CardInfo* candidate : decompositionCandidates(role)) {
+            const CardRef card = listByName.find(candidate->name);
             if (!card)
-                return unknownCardMessage(n);
-            const int direction = n.startsWith(QLatin1String("AV_"))   ? 1
-                                  : n.startsWith(QLatin1String("RE_")) ? -1
-                                                                       : 0;
+                return unknownCardMessage(candidate->name);
+            const int direction = role != CardRole::Move ? 0 : candidate->signedStep() > 0 ? 1 : -1;
             out.push_back({card, direction});
         }
         return std::nullopt;
     };
-    if (auto missing = add({"TG_120", "TD_120", "TG_90", "TD_90", "TG_60", "TD_60", "TG_45",
-                            "TD_45", "TG_30", "TD_30", "TG_15", "TD_15", "TG_1", "TD_1"},
-                           chooser.turns_))
+    if (auto missing = add(CardRole::Turn, chooser.turns_))
         return *missing;
-    if (auto missing = add({"AV_20", "RE_20", "AV_10", "RE_10", "AV_1", "RE_1"}, chooser.moves_))
+    if (auto missing = add(CardRole::Move, chooser.moves_))
         return *missing;
     return chooser;
 }

@@ -16,8 +16,9 @@ struct CardChoice {
     bool met = true;      // the remainder rounds to 0
 };
 
-// Chooses turn cards (TG_120, TD_120, TG_90, TD_90 ... TG_1, TD_1) and move cards (AV_20, RE_20,
-// AV_10, RE_10, AV_1, RE_1), in that order of preference, by their corrected steps.
+// Chooses turn cards and move cards by their corrected steps, in the card table's order of
+// preference: the biggest steps first, left before right and forward before backward (TG_120,
+// TD_120, TG_90 ... TD_1; AV_20, RE_20, AV_10 ... RE_1).
 class CardChooser {
 public:
     // A chooser with the twenty cards of the catalogue, or a message naming a missing one.

@@ -10,11 +10,20 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 const QString underline = QStringLiteral("_____________________________");
 
+// The cards of a segment's move_Card_List of one kind (turns or moves), in order.
+QList<CardRef> cardsOfKind(const LineClass& line, bool CardClass::*kind) {
+    QList<CardRef> cards;
+    for (const CardRef& card : line.move_Card_List) {
+        if ((*card).*kind)
+            cards.append(card);
+    }
+    return cards;
+}
+
 } // namespace
 
-std::variant<CardListReport, QString>
-writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
-                    const QLocale& locale, const QStringList& headerNotes) {
+std::variant<int, QString> assignCommandCards(LineList& lineList,
+                                              const CardCollection& listByName) {
     const CardRef penDown = listByName.find(QStringLiteral("B_C"));
     if (!penDown)
         return unknownCardMessage(QStringLiteral("B_C"));
@@ -22,6 +31,27 @@ writeCardListReport(LineList& lineList, const CardCollection& listByName, const 
     if (!penUp)
         return unknownCardMessage(QStringLiteral("L_C"));
 
+    bool pen = false;
+    int cardCount = 0;
+    for (const LineRef& line : lineList) {
+        if (line->ignored)
+            continue;
+        QList<CardRef>& cards = line->command_card_list;
+        cards = cardsOfKind(*line, &CardClass::isRotation);
+        if (nearest(line->length) != 0 && line->drawing != pen) {
+            cards.append(line->drawing ? penDown : penUp);
+            pen = line->drawing;
+        }
+        cards.append(cardsOfKind(*line, &CardClass::isTranslation));
+        cardCount += static_cast<int>(cards.size());
+        if (cardCount > maxDrawingCount)
+            return tooManyCardsMessage();
+    }
+    return cardCount;
+}
+
+QString formatCardListReport(const LineList& lineList, const QString& imagePath,
+                             const QLocale& locale, const QStringList& headerNotes) {
     const auto number = [&](double value) {
         return formatNumber(value, locale, 2);
     };
@@ -32,52 +62,45 @@ writeCardListReport(LineList& lineList, const CardCollection& listByName, const 
     text += underline + crlf + crlf;
     QString notes;
     bool pen = false;
-    int cardCount = 0;
+    qsizetype cardCount = 0;
     double translation = 0;
     double rotation = 0;
     const auto penLabel = [&] {
         return pen ? QStringLiteral(", crayon baissé:") : QStringLiteral(", crayon levé:");
     };
-    const auto addCard = [&](LineClass& line, const CardRef& card) {
-        line.command_card_list.append(card);
-        ++cardCount;
-    };
-    const auto listCards = [&](LineClass& line, bool CardClass::*kind, double& total) {
-        for (const CardRef& card : line.move_Card_List) {
-            if (!((*card).*kind))
-                continue;
-            addCard(line, card);
+    const auto listCards = [&](const QList<CardRef>& cards, double& total) {
+        for (const CardRef& card : cards) {
             text += card->name + QStringLiteral(" (") + number(card->trueValue) + u')' + crlf;
             total += std::abs(card->trueValue);
         }
     };
 
     for (size_t i = 0; i < lineList.size(); ++i) {
-        LineClass& line = *lineList[i];
+        const LineClass& line = *lineList[i];
         if (line.ignored)
             continue;
+        const QList<CardRef> turns = cardsOfKind(line, &CardClass::isRotation);
+        const QList<CardRef> moves = cardsOfKind(line, &CardClass::isTranslation);
+        cardCount += line.command_card_list.size();
         const double turn = nearest(line.transfertAngle);
         if (turn != 0) {
             text +=
                 (turn > 0 ? QStringLiteral("Tourner gauche ") : QStringLiteral("Tourner droite ")) +
                 number(std::abs(line.transfertAngleReal)) + penLabel() + crlf;
         }
-        listCards(line, &CardClass::isRotation, rotation);
-
-        const double move = nearest(line.length);
-        if (move != 0 && line.drawing != pen) {
-            const CardRef& card = line.drawing ? penDown : penUp;
-            addCard(line, card);
-            text += card->name + crlf;
+        listCards(turns, rotation);
+        // The card between the turn cards and the move cards, if any, puts the pen where the
+        // segment wants it.
+        if (line.command_card_list.size() > turns.size() + moves.size()) {
+            text += line.command_card_list[turns.size()]->name + crlf;
             pen = line.drawing;
         }
+        const double move = nearest(line.length);
         if (move != 0) {
             text += (move > 0 ? QStringLiteral("Avancer ") : QStringLiteral("Reculer ")) +
                     number(std::abs(line.lengthReal)) + penLabel() + crlf;
         }
-        listCards(line, &CardClass::isTranslation, translation);
-        if (cardCount > maxDrawingCount)
-            return tooManyCardsMessage();
+        listCards(moves, translation);
 
         const QString segment = QStringLiteral("Segment %1 : ").arg(i + 1);
         if (line.turnMissed) {
@@ -96,5 +119,15 @@ writeCardListReport(LineList& lineList, const CardCollection& listByName, const 
     text += number(translation) + QStringLiteral(" cm de translation") + crlf;
     text += number(rotation) + QStringLiteral(" ° de rotation") + crlf;
     text += notes;
-    return CardListReport{text, cardCount};
+    return text;
+}
+
+std::variant<CardListReport, QString>
+writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
+                    const QLocale& locale, const QStringList& headerNotes) {
+    const std::variant<int, QString> assigned = assignCommandCards(lineList, listByName);
+    if (const QString* error = std::get_if<QString>(&assigned))
+        return *error;
+    return CardListReport{formatCardListReport(lineList, imagePath, locale, headerNotes),
+                          std::get<int>(assigned)};
 }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -48,6 +49,42 @@ QString excerpt(QStringView data, qsizetype at) {
     return u'"' + rest.first(shown).toString().simplified() + QStringLiteral("…\"");
 }
 
+// Whether a number in the path notation is smaller than 1 in size: the power of ten of its
+// first significant digit, exponent included, is negative.
+bool belowOne(QStringView number) {
+    qsizetype i = number.front() == u'+' || number.front() == u'-' ? 1 : 0;
+    qint64 wholeDigits = 0;
+    qint64 digits = 0;
+    qint64 firstSignificant = -1; // among all the digits
+    bool fraction = false;
+    for (; i < number.size() && (isDigit(number[i]) || number[i] == u'.'); ++i) {
+        if (number[i] == u'.') {
+            fraction = true;
+            continue;
+        }
+        if (firstSignificant < 0 && number[i] != u'0')
+            firstSignificant = digits;
+        ++digits;
+        if (!fraction)
+            ++wholeDigits;
+    }
+    if (firstSignificant < 0)
+        return true; // 0
+    qint64 exponent = 0;
+    if (i < number.size()) {
+        ++i; // e or E
+        const bool negative = number[i] == u'-';
+        if (number[i] == u'+' || negative)
+            ++i;
+        // Kept within bounds that no double comes near.
+        for (; i < number.size(); ++i)
+            exponent = std::min<qint64>(exponent * 10 + (number[i].unicode() - u'0'), 1000000000);
+        if (negative)
+            exponent = -exponent;
+    }
+    return wholeDigits - 1 - firstSignificant + exponent < 0;
+}
+
 } // namespace
 
 std::optional<std::pair<double, qsizetype>> readSvgNumber(QStringView text) {
@@ -84,7 +121,16 @@ std::optional<std::pair<double, qsizetype>> readSvgNumber(QStringView text) {
     double value = 0;
     const auto [ptr, ec] =
         std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
-    if (ec != std::errc() || ptr != ascii.constData() + ascii.size() || !std::isfinite(value))
+    if (ptr != ascii.constData() + ascii.size())
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small a number is 0, as any reading of the notation gives it; too large a one has
+        // no value.
+        if (!belowOne(text.first(length)))
+            return std::nullopt;
+        return std::make_pair(text.front() == u'-' ? -0.0 : 0.0, length);
+    }
+    if (ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return std::make_pair(value, length);
 }

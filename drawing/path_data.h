@@ -48,5 +48,6 @@ private:
 QString formatSvgNumber(double value);
 
 // Reads a number of the SVG grammar at the start of text, as a whole: optional sign, digits with
-// an optional fraction, optional exponent. Gives the number and how many characters it took.
+// an optional fraction, optional exponent. Gives the number and how many characters it took. A
+// number too small for a double is 0 with its sign; one too large has no value.
 std::optional<std::pair<double, qsizetype>> readSvgNumber(QStringView text);

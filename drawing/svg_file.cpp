@@ -1,11 +1,9 @@
 #include "svg_file.h"
 
 #include "drawing_limits.h"
+#include "path_data.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
-#include <string>
 
 namespace {
 
@@ -53,46 +51,6 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// Whether a number in the path notation is smaller than 1 in size: the power of ten of its
-// first significant digit, exponent included, is negative.
-bool belowOne(QStringView number) {
-    qsizetype i = number.front() == u'+' || number.front() == u'-' ? 1 : 0;
-    qint64 wholeDigits = 0;
-    qint64 digits = 0;
-    qint64 firstSignificant = -1; // among all the digits
-    bool fraction = false;
-    for (; i < number.size() && (isDigit(number[i]) || number[i] == u'.'); ++i) {
-        if (number[i] == u'.') {
-            fraction = true;
-            continue;
-        }
-        if (firstSignificant < 0 && number[i] != u'0')
-            firstSignificant = digits;
-        ++digits;
-        if (!fraction)
-            ++wholeDigits;
-    }
-    if (firstSignificant < 0)
-        return true; // 0
-    qint64 exponent = 0;
-    if (i < number.size()) {
-        ++i; // e or E
-        const bool negative = number[i] == u'-';
-        if (number[i] == u'+' || negative)
-            ++i;
-        // Kept within bounds that no double comes near.
-        for (; i < number.size(); ++i)
-            exponent = std::min<qint64>(exponent * 10 + (number[i].unicode() - u'0'), 1000000000);
-        if (negative)
-            exponent = -exponent;
-    }
-    return wholeDigits - 1 - firstSignificant + exponent < 0;
-}
-
 QString quotedPiece(QStringView piece) {
     constexpr qsizetype shown = 80;
     if (piece.size() <= shown)
@@ -135,51 +93,11 @@ std::optional<double> parsePathNumber(QStringView text) {
         --end;
     text = text.sliced(begin, end - begin);
 
-    // Checked here rather than left to the conversion, which knows other forms ("inf", "nan").
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    for (; i < n && isDigit(text[i]); ++i)
-        ++digits;
-    if (i < n && text[i] == u'.') {
-        ++i;
-        for (; i < n && isDigit(text[i]); ++i)
-            ++digits;
-    }
-    if (digits == 0)
+    // The whole field is one number, or it is refused.
+    const auto number = readSvgNumber(text);
+    if (!number || number->second != text.size())
         return std::nullopt;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        qsizetype exponentDigits = 0;
-        for (; i < n && isDigit(text[i]); ++i)
-            ++exponentDigits;
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    if (i != n)
-        return std::nullopt;
-
-    std::string ascii = text.toLatin1().toStdString();
-    if (!ascii.empty() && ascii.front() == '+')
-        ascii.erase(0, 1);
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (ptr != ascii.data() + ascii.size())
-        return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // Too small a number is 0, as any reading of the notation gives it; too large a one has
-        // no value.
-        if (!belowOne(text))
-            return std::nullopt;
-        return text.front() == u'-' ? -0.0 : 0.0;
-    }
-    if (ec != std::errc())
-        return std::nullopt;
-    return value;
+    return number->first;
 }
 
 bool SvgFileClass::startElement(const QString&, const QString& sLocalName, const QString&,

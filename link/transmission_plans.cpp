@@ -1,6 +1,6 @@
 #include "transmission_plans.h"
 
-#include "card_names.h"
+#include "card_table.h"
 #include "numbers.h"
 
 #include <QHash>
@@ -66,10 +66,7 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
     TransmissionPlan plan;
     plan.progressMaximum = count;
     plan.forgetOnStop = forgetStep(cards);
-    // The robot's programming keys, compared as written, letter case included.
-    const auto is = [](const QString& name, const char* key) {
-        return name == QLatin1String(key);
-    };
+    // The robot's programming keys by the card table's rules, letter case included.
     bool learning = false;
     bool deletionPending = false;
     bool namingPending = false;
@@ -84,17 +81,17 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
                 .arg(QString::number(i + 1), unknownCardIn(cards, name));
 
         // A recorded card adds its running time to the program, a procedure call its procedure.
-        if (learning && !is(name, "C_EST") && !is(name, "OUBLIE"))
-            learned += isProcedureCard(name) ? procedures.value(name) : runningTimeOf(card);
-        if (is(name, "APPRENDS")) {
+        if (learning && !namesProcedure(name) && !forgetsProgram(name))
+            learned += procedureNumber(name) > 0 ? procedures.value(name) : runningTimeOf(card);
+        if (startsLearning(name)) {
             learning = true;
             learned = 0;
         }
-        if (is(name, "OUBLIE"))
+        if (forgetsProgram(name))
             learning = false;
-        if (is(name, "SUPPRIME"))
+        if (deletesProcedure(name))
             deletionPending = true;
-        if (is(name, "C_EST")) {
+        if (namesProcedure(name)) {
             namingPending = true;
             learning = false;
         }
@@ -104,12 +101,12 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
         step.progressText =
             progressText(QStringLiteral("Sending command "), i + 1, count, card->text);
         step.progressValue = i + 1;
-        if (is(name, "EXECUTE") || is(name, "EXECUTE_P") || is(name, "EXECUTE_M")) {
+        if (executesProgram(name)) {
             step.notice = executeNotice;
             plan.robotTimeMs += learned;
         } else if (learning) {
             // The robot records the card; it does nothing yet.
-        } else if (isProcedureCard(name)) {
+        } else if (procedureNumber(name) > 0) {
             if (deletionPending) {
                 deletionPending = false;
                 procedures.remove(name);
@@ -200,7 +197,7 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
     // Everything after APPRENDS is recorded until EXECUTE runs it.
     bool learning = false;
     const auto add = [&](const CardRef& c) {
-        if (learning && c->name != QLatin1String("APPRENDS"))
+        if (learning && !startsLearning(c->name))
             plan.robotTimeMs += runningTimeOf(c);
         plan.steps.push_back(batchStep(c, learning));
         return &plan.steps.back();

@@ -1,6 +1,6 @@
 #include "virtual_robot.h"
 
-#include "card_names.h"
+#include "card_table.h"
 #include "numbers.h"
 
 #include <cmath>
@@ -22,37 +22,21 @@ double normalisedHeading(double heading) {
     return heading;
 }
 
-bool is(const CardRef& card, const char* name) {
-    return card->name == QLatin1String(name);
-}
-
-bool isExecute(const CardRef& card) {
-    return is(card, "EXECUTE") || is(card, "EXECUTE_P") || is(card, "EXECUTE_M");
-}
-
-// The keys that act on the robot's memory rather than being recorded into a program.
-bool isMemoryKey(const CardRef& card) {
-    return is(card, "APPRENDS") || is(card, "OUBLIE") || is(card, "C_EST") ||
-           is(card, "SUPPRIME") || isExecute(card);
-}
-
-int procedureNumber(const CardRef& card) {
-    return isProcedureCard(card->name) ? card->name.mid(11).toInt() : 0;
+// The card table's entry of a catalogue card. A card the table does not know gets an entry that no
+// rule applies to: the robot only shows it.
+const CardInfo& infoOf(const CardRef& card) {
+    static const CardInfo unknown;
+    const CardInfo* info = cardInfo(card->name);
+    return info ? *info : unknown;
 }
 
 // ARC_AVG_n and ARC_AVD_n: an arc "avant gauche" or "avant droite", a quarter circle of radius
 // n cm driven forwards while turning to the left or to the right. The radius comes back signed,
 // negative to the right; 0 for any other card.
-double arcRadius(const CardRef& card) {
-    const QString& name = card->name;
-    const bool left = name.startsWith(QLatin1String("ARC_AVG_"));
-    if (!left && !name.startsWith(QLatin1String("ARC_AVD_")))
+double arcRadius(const CardInfo& card) {
+    if (card.role != CardRole::Arc)
         return 0;
-    bool ok = false;
-    const int radius = name.mid(8).toInt(&ok);
-    if (!ok || radius <= 0)
-        return 0;
-    return left ? radius : -radius;
+    return card.side == CardSide::Left ? card.amount : -card.amount;
 }
 
 struct LightsCard {
@@ -62,33 +46,38 @@ struct LightsCard {
 };
 
 // What a light card does to the two lamps; nothing for any other card.
-std::optional<LightsCard> lightsOf(const CardRef& card) {
-    if (is(card, "ALLUME"))
-        return LightsCard{Lamp::On, Lamp::On, QStringLiteral("allume les deux feux")};
-    if (is(card, "ETEINS"))
-        return LightsCard{Lamp::Off, Lamp::Off, QStringLiteral("éteint les deux feux")};
-    if (is(card, "ETEINS_G"))
-        return LightsCard{Lamp::Off, std::nullopt, QStringLiteral("éteint le feu gauche")};
-    if (is(card, "ETEINS_D"))
-        return LightsCard{std::nullopt, Lamp::Off, QStringLiteral("éteint le feu droit")};
-    if (is(card, "CLIGNE_G"))
-        return LightsCard{Lamp::Blinking, std::nullopt,
-                          QStringLiteral("fait clignoter le feu gauche")};
-    if (is(card, "CLIGNE_D"))
-        return LightsCard{std::nullopt, Lamp::Blinking,
-                          QStringLiteral("fait clignoter le feu droit")};
-    return std::nullopt;
+std::optional<LightsCard> lightsOf(const CardInfo& card) {
+    if (card.role != CardRole::Light)
+        return std::nullopt;
+    const Lamp lamp = card.action == CardAction::LightOn       ? Lamp::On
+                      : card.action == CardAction::LightBlinks ? Lamp::Blinking
+                                                               : Lamp::Off;
+    const QString verb = card.action == CardAction::LightOn       ? QStringLiteral("allume")
+                         : card.action == CardAction::LightBlinks ? QStringLiteral("fait clignoter")
+                                                                  : QStringLiteral("éteint");
+    LightsCard lights;
+    if (card.side == CardSide::Left || card.side == CardSide::Both)
+        lights.left = lamp;
+    if (card.side == CardSide::Right || card.side == CardSide::Both)
+        lights.right = lamp;
+    lights.text = verb + (card.side == CardSide::Both   ? QStringLiteral(" les deux feux")
+                          : card.side == CardSide::Left ? QStringLiteral(" le feu gauche")
+                                                        : QStringLiteral(" le feu droit"));
+    return lights;
 }
 
 // What a sound card plays; empty for any other card.
-QString soundOf(const CardRef& card) {
-    if (is(card, "SONNE"))
+QString soundOf(const CardInfo& card) {
+    switch (card.action) {
+    case CardAction::Bell:
         return QStringLiteral("sonne");
-    if (is(card, "RALE"))
+    case CardAction::Grumble:
         return QStringLiteral("râle");
-    if (is(card, "JOUE_AIR"))
+    case CardAction::Tune:
         return QStringLiteral("joue un air");
-    return {};
+    default:
+        return {};
+    }
 }
 
 QString joinNames(const QList<CardRef>& cards) {
@@ -158,20 +147,21 @@ void VirtualRobot::receiveCard(const Received& in) {
     const CardRef& card = in.card;
     using Kind = RobotAction::Kind;
 
+    const CardInfo& key = infoOf(card);
     if (learning_) {
-        if (is(card, "OUBLIE")) {
+        if (key.forgetsProgram()) {
             learning_ = false;
             program_.clear();
             note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
-        } else if (is(card, "C_EST")) {
+        } else if (key.namesProcedure()) {
             learning_ = false;
             namingPending_ = true;
             note(Kind::Memory, card, in, 0,
                  QStringLiteral("fin de l'apprentissage, la procédure à nommer suit"));
-        } else if (isExecute(card)) {
+        } else if (key.executesProgram()) {
             learning_ = false;
             executeProgram(in, QStringLiteral("fin de l'apprentissage, exécute le programme"));
-        } else if (is(card, "APPRENDS")) {
+        } else if (key.startsLearning()) {
             note(Kind::Memory, card, in, 0, QStringLiteral("apprend déjà"));
         } else {
             program_.append(card);
@@ -180,23 +170,23 @@ void VirtualRobot::receiveCard(const Received& in) {
         return;
     }
 
-    if (is(card, "APPRENDS")) {
+    if (key.startsLearning()) {
         learning_ = true;
         note(Kind::Memory, card, in, 0,
              program_.isEmpty() ? QStringLiteral("apprend un programme")
                                 : QStringLiteral("apprend la suite du programme"));
-    } else if (is(card, "OUBLIE")) {
+    } else if (key.forgetsProgram()) {
         program_.clear();
         note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
-    } else if (is(card, "C_EST")) {
+    } else if (key.namesProcedure()) {
         namingPending_ = true;
         note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à nommer suit"));
-    } else if (is(card, "SUPPRIME")) {
+    } else if (key.deletesProcedure()) {
         deletionPending_ = true;
         note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à supprimer suit"));
-    } else if (isExecute(card)) {
+    } else if (key.executesProgram()) {
         executeProgram(in, QStringLiteral("exécute le programme"));
-    } else if (const int n = procedureNumber(card)) {
+    } else if (const int n = key.procedureNumber()) {
         // As the console counts on it: a pending deletion goes first, and each pending key is
         // used up by the next procedure card.
         if (deletionPending_) {
@@ -215,7 +205,7 @@ void VirtualRobot::receiveCard(const Received& in) {
             callProcedure(n, card, in, 0);
         }
     } else {
-        perform(card, in, 0);
+        perform(card, key, in, 0);
     }
 }
 
@@ -237,7 +227,7 @@ void VirtualRobot::run(const QList<CardRef>& cards, const Received& in, int dept
             return;
         }
         --runBudget_;
-        perform(card, in, depth);
+        perform(card, infoOf(card), in, depth);
     }
 }
 
@@ -274,7 +264,8 @@ RobotAction& VirtualRobot::note(RobotAction::Kind kind, const CardRef& card, con
     return actions_.back();
 }
 
-void VirtualRobot::perform(const CardRef& card, const Received& in, int depth) {
+void VirtualRobot::perform(const CardRef& card, const CardInfo& info, const Received& in,
+                           int depth) {
     using Kind = RobotAction::Kind;
     if (card->isTranslation) {
         const double step = stepOf(*card);
@@ -290,31 +281,31 @@ void VirtualRobot::perform(const CardRef& card, const Received& in, int depth) {
                                              : QStringLiteral("tourne à gauche de %1°"))
                                        .arg(number(std::abs(step))));
         turn(action, step);
-    } else if (const double radius = arcRadius(card)) {
+    } else if (const double radius = arcRadius(info)) {
         RobotAction& action = note(Kind::Arc, card, in, depth,
                                    (radius < 0 ? QStringLiteral("arc vers la droite, rayon %1 cm")
                                                : QStringLiteral("arc vers la gauche, rayon %1 cm"))
                                        .arg(number(std::abs(radius))));
         driveArc(action, radius);
-    } else if (is(card, "B_C") || is(card, "L_C")) {
-        const bool down = is(card, "B_C");
+    } else if (info.role == CardRole::Pen) {
+        const bool down = info.action == CardAction::PenDown;
         RobotAction& action =
             note(Kind::Pen, card, in, depth,
                  down ? QStringLiteral("baisse le crayon") : QStringLiteral("lève le crayon"));
         state_.penDown = down;
         action.after = state_;
-    } else if (const auto lights = lightsOf(card)) {
+    } else if (const auto lights = lightsOf(info)) {
         RobotAction& action = note(Kind::Lights, card, in, depth, lights->text);
         if (lights->left)
             state_.left = *lights->left;
         if (lights->right)
             state_.right = *lights->right;
         action.after = state_;
-    } else if (const QString sound = soundOf(card); !sound.isEmpty()) {
+    } else if (const QString sound = soundOf(info); !sound.isEmpty()) {
         note(Kind::Sound, card, in, depth, sound);
-    } else if (const int n = procedureNumber(card); n && depth > 0) {
+    } else if (const int n = info.procedureNumber(); n && depth > 0) {
         callProcedure(n, card, in, depth);
-    } else if (depth > 0 && isMemoryKey(card)) {
+    } else if (depth > 0 && info.actsOnMemory()) {
         note(Kind::Event, card, in, depth, QStringLiteral("sans effet dans un programme"));
     } else {
         note(Kind::Event, card, in, depth, card->text);

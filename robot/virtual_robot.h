@@ -2,6 +2,7 @@
 
 #include "card.h"
 #include "card_list.h"
+#include "card_table.h"
 
 #include <QList>
 #include <QLocale>
@@ -119,8 +120,9 @@ private:
     };
 
     void receiveCard(const Received& in);
-    // Carries a card out, as received or from a run program.
-    void perform(const CardRef& card, const Received& in, int depth);
+    // Carries a card out, as received or from a run program; info is its entry in the card
+    // table.
+    void perform(const CardRef& card, const CardInfo& info, const Received& in, int depth);
     // EXECUTE and its variants: runs the recorded program; text tells what the log says.
     void executeProgram(const Received& in, const QString& text);
     // Runs the cards of a program or a procedure at the given depth.

@@ -2,6 +2,7 @@
 
 #include "card_list.h"
 #include "card_names.h"
+#include "card_table.h"
 #include "ini_file.h"
 #include "scanning_logic.h"
 #include "settings_store.h"
@@ -28,54 +29,26 @@ namespace {
 // some fifteen letters whole.
 constexpr QSize windowSize(1120, 654);
 
-struct CardGroup {
-    QColor background;
-    QColor text;
-    QStringList cards;
+// The groups of cards in the order of their boxes, and how many columns of rows each takes.
+struct CardBox {
+    CardGroup group;
     int columns;
 };
+constexpr CardBox cardBoxes[] = {{CardGroup::Movement, 1},
+                                 {CardGroup::ArcsPenLightsSounds, 1},
+                                 {CardGroup::Programming, 1},
+                                 {CardGroup::Procedures, 2}};
 
-QList<CardGroup> cardGroups() {
-    QStringList procedures;
-    for (int i = 1; i <= 36; ++i)
-        procedures.append(QStringLiteral("PROCEDURE_N%1").arg(i));
-    return {
-        {Qt::white, Qt::black, movementCardNames(), 1},
-        {QColor(0x80, 0xFF, 0x80),
-         Qt::black,
-         {"ARC_AVG_5", "ARC_AVG_10", "ARC_AVG_20", "ARC_AVD_5", "ARC_AVD_10", "ARC_AVD_20", "L_C",
-          "B_C", "ALLUME", "CLIGNE_G", "CLIGNE_D", "ETEINS", "ETEINS_G", "ETEINS_D", "SONNE",
-          "RALE", "JOUE_AIR"},
-         1},
-        {QColor(0xFF, 0x80, 0x80),
-         Qt::black,
-         {"OUBLIE", "APPRENDS", "C_EST", "EXECUTE", "EXECUTE_P", "EXECUTE_M", "GOMME", "TEST",
-          "ARRET", "SUPPRIME", "TOUT", "REGLAGE", "DES_QUE", "TOUCHE_AVG", "TOUCHE_AVD",
-          "TOUCHE_AR", "FIN", "TOUCHE_STOP"},
-         1},
-        {QColor(0x00, 0x00, 0xC0), QColor(0xE0, 0xE0, 0xFF), procedures, 2},
-    };
-}
-
-// The names and caption of a card's row. The check boxes of the movement cards end in
-// "_Check", all others in "_check"; a few captions keep the card's own spelling.
-QString checkName(const QString& card) {
-    return card + (isTranslationCard(card) || isRotationCard(card) ? QStringLiteral("_Check")
-                                                                   : QStringLiteral("_check"));
+// The names of a card's row. The check boxes of the movement cards end in "_Check", all others
+// in "_check".
+QString checkName(const CardInfo& card) {
+    return card.name + (card.group == CardGroup::Movement ? QStringLiteral("_Check")
+                                                          : QStringLiteral("_check"));
 }
 
 QString textName(const QString& card) {
     return card == QLatin1String("TOUT") ? QStringLiteral("Tout_Text")
                                          : card + QStringLiteral("_Text");
-}
-
-QString rowCaption(const QString& card) {
-    static const QStringList asNamed = {"TG_1", "TD_1", "L_C", "B_C", "TOUCHE_AVG"};
-    if (asNamed.contains(card))
-        return card;
-    if (card == QLatin1String("TG_120"))
-        return QStringLiteral("TG 120");
-    return cardButtonCaption(card);
 }
 
 // A text box keeps what the user typed when it reads back as the loaded value (blanks around a
@@ -127,29 +100,29 @@ QWidget* Scrolling_Mod_Configuration::buildCards() {
     auto* groupsLayout = new QHBoxLayout(frame);
     groupsLayout->setContentsMargins(4, 4, 4, 4);
     groupsLayout->setSpacing(4);
-    for (const CardGroup& group : cardGroups()) {
+    for (const auto& [group, columns] : cardBoxes) {
+        const QList<const CardInfo*> cards = cardsOfGroup(group);
         auto* box = new QFrame(frame);
         box->setFrameShape(QFrame::Box);
         box->setAutoFillBackground(true);
         QPalette palette = box->palette();
-        palette.setColor(QPalette::Window, group.background);
-        palette.setColor(QPalette::WindowText, group.text);
+        palette.setColor(QPalette::Window, QColor(groupColours(group).rowBackground));
+        palette.setColor(QPalette::WindowText, QColor(groupColours(group).rowText));
         box->setPalette(palette);
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(4, 2, 4, 2);
         grid->setHorizontalSpacing(4);
         grid->setVerticalSpacing(1);
-        const int rowsPerColumn =
-            static_cast<int>((group.cards.size() + group.columns - 1) / group.columns);
-        for (int c = 0; c < group.columns; ++c) {
+        const int rowsPerColumn = static_cast<int>((cards.size() + columns - 1) / columns);
+        for (int c = 0; c < columns; ++c) {
             grid->addWidget(label(QStringLiteral("Actif :"), box), 0, 2 * c);
             grid->addWidget(label(QStringLiteral("Catégories :"), box), 0, 2 * c + 1);
         }
-        for (int i = 0; i < group.cards.size(); ++i) {
-            const QString& card = group.cards[i];
+        for (int i = 0; i < cards.size(); ++i) {
+            const QString& card = cards[i]->name;
             Row row;
-            row.check = new QCheckBox(rowCaption(card), box);
-            row.check->setObjectName(checkName(card));
+            row.check = new QCheckBox(cards[i]->rowCaption, box);
+            row.check->setObjectName(checkName(*cards[i]));
             row.text = new QLineEdit(box);
             row.text->setObjectName(textName(card));
             row.text->setMaxLength(IniFile::maxValueLength);
@@ -170,7 +143,7 @@ QWidget* Scrolling_Mod_Configuration::buildCards() {
             connect(row.text, &QLineEdit::textChanged, row.text, &QLineEdit::setToolTip);
         }
         grid->setRowStretch(rowsPerColumn + 1, 1);
-        groupsLayout->addWidget(box, group.columns);
+        groupsLayout->addWidget(box, columns);
     }
     return frame;
 }

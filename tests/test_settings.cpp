@@ -1,6 +1,7 @@
 #include "test_settings.h"
 
 #include "card_names.h"
+#include "card_table.h"
 #include "ini_file.h"
 
 #include <QFile>
@@ -10,25 +11,20 @@
 namespace {
 
 QString nominalStep(const QString& name) {
-    if (!isTranslationCard(name) && !isRotationCard(name))
-        return QStringLiteral("0");
-    const QString amount = name.mid(3);
-    const bool negative =
-        name.startsWith(QLatin1String("RE_")) || name.startsWith(QLatin1String("TD_"));
-    return negative ? u'-' + amount : amount;
+    return QString::number(cardInfo(name)->signedStep());
 }
 
+// The card that undoes a move, a turn or a pen card; none for the others.
 QString reverseOf(const QString& name) {
-    static const QList<std::pair<QString, QString>> prefixes = {
-        {"AV_", "RE_"}, {"RE_", "AV_"}, {"TG_", "TD_"}, {"TD_", "TG_"}};
-    for (const auto& [from, to] : prefixes) {
-        if (name.startsWith(from) && isTranslationCard(name) != isRotationCard(name))
-            return to + name.mid(3);
+    const CardInfo& card = *cardInfo(name);
+    const bool step = card.role == CardRole::Move || card.role == CardRole::Turn;
+    if (!step && card.role != CardRole::Pen)
+        return QString();
+    for (const CardInfo& other : cardTable()) {
+        if (other.role == card.role &&
+            (step ? other.signedStep() == -card.signedStep() : other.action != card.action))
+            return other.name;
     }
-    if (name == QLatin1String("B_C"))
-        return QStringLiteral("L_C");
-    if (name == QLatin1String("L_C"))
-        return QStringLiteral("B_C");
     return QString();
 }
 

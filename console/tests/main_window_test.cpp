@@ -1,8 +1,6 @@
-#include "card_sender.h"
 #include "com.h"
+#include "console_fakes.h"
 #include "console_state.h"
-#include "file_dialogs.h"
-#include "launcher.h"
 #include "main_window.h"
 #include "main_window_link.h"
 #include "notice_line.h"
@@ -29,57 +27,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 
 namespace {
-
-class RecordingSender : public CardSender {
-public:
-    bool sendCard(const CardRef& card, TransmissionDone done) override {
-        sent.append(card->name);
-        if (accept && done)
-            done(TransmissionOutcome{});
-        return accept;
-    }
-    QStringList sent;
-    bool accept = true;
-};
-
-class FakeDialogs : public FileDialogs {
-public:
-    struct Shown {
-        QString title;
-        QString folder;
-        QStringList filters;
-    };
-    QString chooseFile(QWidget*, const QString& title, const QString& folder,
-                       const QStringList& filters) override {
-        shown.push_back({title, folder, filters});
-        if (answers.empty())
-            return QString();
-        const QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<QString> answers;
-    std::vector<Shown> shown;
-};
-
-class FakeLauncher : public Launcher {
-public:
-    QString startProgram(const QString& program, const QStringList& arguments) override {
-        started.append(QStringList{program} + arguments);
-        return failure;
-    }
-    QString openDocument(const QString& path) override {
-        opened.append(path);
-        return failure;
-    }
-    QList<QStringList> started;
-    QStringList opened;
-    QString failure;
-};
 
 struct MainWindowFixture : ::testing::Test {
     TestSettings settings;
@@ -435,61 +385,7 @@ TEST_F(MainWindowFixture, ButtonsActOnlyOnAnEntryShownAsSelected) {
     }
 }
 
-TEST_F(MainWindowFixture, StepsForwardAndBackward) {
-    settings.set("revert", "TD_90", "");
-    open();
-    click("programming");
-    pressCards({"AV_10", "TD_90"});
-    click("Send_Program_Step_Forward_To_Ruvo"); // nothing selected
-    click("Send_Program_Step_Backward_To_Ruvo");
-    EXPECT_TRUE(sender.sent.isEmpty());
-
-    selectEntry(0);
-    click("Send_Program_Step_Forward_To_Ruvo");
-    EXPECT_EQ(selectedEntry(), 1);
-    click("Send_Program_Step_Forward_To_Ruvo");
-    EXPECT_EQ(selectedEntry(), 1); // the last entry stays selected
-    EXPECT_EQ(sender.sent, QStringList({"AV_10", "TD_90"}));
-
-    sender.sent.clear();
-    click("Send_Program_Step_Backward_To_Ruvo"); // undoes AV_10
-    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
-    EXPECT_EQ(selectedEntry(), 0);
-    click("Send_Program_Step_Backward_To_Ruvo"); // first entry: nothing
-    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
-
-    // TD_90 has no reverse card: nothing is sent, the selection still moves back.
-    pressCards({"AV_1"});
-    selectEntry(2);
-    click("Send_Program_Step_Backward_To_Ruvo");
-    EXPECT_EQ(sender.sent, QStringList({"RE_10"}));
-    EXPECT_EQ(selectedEntry(), 1);
-
-    // A failed transmission does not move the cursor.
-    sender.accept = false;
-    click("Send_Program_Step_Forward_To_Ruvo");
-    EXPECT_EQ(selectedEntry(), 1);
-    EXPECT_TRUE(prompts.errors.isEmpty());
-}
-
-TEST_F(MainWindowFixture, EntriesAndReverseCardsThatNameNoCardAreReported) {
-    settings.set("revert", "AV_1", "0");
-    QTemporaryDir dir;
-    writeFileBytes(dir.filePath("p.ruvop"), "AV_1\r\nAV_99\r\n");
-    open();
-    find<QLineEdit>("programPath")->setText(dir.filePath("p.ruvop"));
-    click("LoadProgram");
-    selectEntry(1);
-    click("Send_Program_Step_Forward_To_Ruvo");
-    click("Send_Program_Step_Backward_To_Ruvo"); // AV_1's reverse card "0" names no card
-    EXPECT_TRUE(sender.sent.isEmpty());
-    EXPECT_EQ(selectedEntry(), 1);
-    ASSERT_EQ(prompts.errors.size(), 2);
-    EXPECT_TRUE(prompts.errors[0].contains("Entry 2") && prompts.errors[0].contains("AV_99"));
-    EXPECT_TRUE(prompts.errors[1].contains("entry 1") && prompts.errors[1].contains("\"0\""));
-}
-
-TEST_F(MainWindowFixture, SavesAndLoadsProgramFiles) {
+TEST_F(MainWindowFixture, ProgramButtonsWorkOnTheListAndThePathField) {
     QTemporaryDir dir;
     const QString path = dir.filePath("dessin.ruvop");
     open();
@@ -506,45 +402,41 @@ TEST_F(MainWindowFixture, SavesAndLoadsProgramFiles) {
     EXPECT_EQ(listed(), QStringList({"AV_10", "TD_90", "B_C"}));
     EXPECT_EQ(selectedEntry(), -1);
 
+    // The steps show where they leave the selection.
+    selectEntry(0);
+    click("Send_Program_Step_Forward_To_Ruvo");
+    EXPECT_EQ(selectedEntry(), 1);
+    click("Send_Program_Step_Backward_To_Ruvo");
+    EXPECT_EQ(selectedEntry(), 0);
+    EXPECT_EQ(sender.sent, QStringList({"AV_10", "RE_10"}));
+
     find<QLineEdit>("programPath")->setText(dir.filePath("none/x.ruvop"));
     click("LoadProgram");
-    click("SaveProgram");
     EXPECT_EQ(listed(), QStringList({"AV_10", "TD_90", "B_C"}));
-    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(selectedEntry(), 0);
+    ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains(QDir::toNativeSeparators(dir.filePath("none/x.ruvop"))));
-    EXPECT_EQ(settings.get("path", "programPath"), path);
 }
 
-TEST_F(MainWindowFixture, ChoosersStoreWhatTheyChoose) {
+TEST_F(MainWindowFixture, ChoosersFillTheirFields) {
     open();
-    struct Case {
-        const char* button;
-        const char* title;
-        const char* filter;
-        const char* field;
+    const std::pair<const char*, const char*> cases[] = {
+        {"SelectImageEditorButton", "imageEditorPath"},
+        {"selectImage_Button", "imagePath"},
+        {"SelectProgramEditorButton", "programEditorPath"},
+        {"selectProgram_Button", "programPath"},
     };
-    const Case cases[] = {
-        {"SelectImageEditorButton", "Select a SVG image editor", "Executable Files (*.exe)",
-         "imageEditorPath"},
-        {"selectImage_Button", "Select a SVG image", "SVG Files (*.svg)", "imagePath"},
-        {"SelectProgramEditorButton", "Select a texte editor", "Executable Files (*.exe)",
-         "programEditorPath"},
-        {"selectProgram_Button", "Select a program", "Ruvo program (*.ruvop)", "programPath"},
-    };
-    for (const Case& c : cases) {
-        const QString chosen = QStringLiteral("/home/p/%1 file").arg(c.field);
+    for (const auto& [button, field] : cases) {
+        const QString chosen = QStringLiteral("/home/p/%1 file").arg(field);
         dialogs.answers = {"  " + chosen + " "};
-        click(c.button);
-        ASSERT_FALSE(dialogs.shown.empty());
-        EXPECT_EQ(dialogs.shown.back().title, c.title);
-        EXPECT_EQ(dialogs.shown.back().folder, "/opt/ruvo");
-        EXPECT_EQ(dialogs.shown.back().filters, QStringList({c.filter, "Tous (*.*)"}));
-        EXPECT_EQ(find<QLineEdit>(c.field)->text(), chosen);
-        EXPECT_EQ(settings.get("path", c.field), chosen);
+        click(button);
+        EXPECT_EQ(find<QLineEdit>(field)->text(), chosen);
+        EXPECT_EQ(settings.get("path", field), chosen);
 
-        click(c.button); // cancelled: nothing changes
-        EXPECT_EQ(find<QLineEdit>(c.field)->text(), chosen);
+        click(button); // cancelled: nothing changes
+        EXPECT_EQ(find<QLineEdit>(field)->text(), chosen);
     }
+    EXPECT_EQ(dialogs.shown.size(), 8u);
 }
 
 TEST_F(MainWindowFixture, EditorsGetTheFileAsOneArgument) {
@@ -776,56 +668,6 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
     EXPECT_EQ(pty.slaveOpenCount(), 0);
-}
-
-TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
-    FakeDialogs dialogs;
-    struct Case {
-        int mode;
-        QString filterName, extension, folder, answer;
-        QStringList filters;
-        QString shownFolder, returned;
-    };
-    const Case cases[] = {
-        {1,
-         "SVG Files",
-         "svg",
-         "",
-         " /a/b c.svg ",
-         {"SVG Files (*.svg)", "Tous (*.*)"},
-         "/prog",
-         "/a/b c.svg"},
-        {2,
-         "SVG Files",
-         "svg",
-         "/x",
-         "/a/b c.svg",
-         {"SVG Files (*.svg)", "Tous (*.*)"},
-         "/x",
-         "b c.svg"},
-        {1, "", "svg", "", "/a/x", {"Tous (*.*)"}, "/prog", "/a/x"},
-        {1, "Name", "", "", "/a/x", {"Tous (*.*)"}, "/prog", "/a/x"},
-        {3, "SVG Files", "svg", "", "/a/x", {"SVG Files (*.svg)", "Tous (*.*)"}, "/prog", ""},
-        {1, "SVG Files", "svg", "", "", {"SVG Files (*.svg)", "Tous (*.*)"}, "/prog", ""},
-    };
-    for (const Case& c : cases) {
-        dialogs.answers = {c.answer};
-        EXPECT_EQ(showOpenDialog(dialogs, nullptr, "T", c.mode, c.filterName, c.extension, c.folder,
-                                 "/prog"),
-                  c.returned);
-        EXPECT_EQ(dialogs.shown.back().filters, c.filters);
-        EXPECT_EQ(dialogs.shown.back().folder, c.shownFolder);
-    }
-}
-
-TEST_F(MainWindowFixture, TheShippedManualIsFound) {
-    open();
-    // A manual that is not in the current folder is opened from the shipped files.
-    QTemporaryDir shipped;
-    writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
-    state->programFolder = shipped.path();
-    click("Show_Manual");
-    EXPECT_EQ(launcher.opened, QStringList({shipped.filePath("Documentation Zevave Ruvo.pdf")}));
 }
 
 TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {

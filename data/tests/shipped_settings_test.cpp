@@ -2,6 +2,7 @@
 
 #include "card_list.h"
 #include "card_names.h"
+#include "card_table.h"
 #include "ini_file.h"
 #include "numbers.h"
 #include "paths.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -94,17 +97,11 @@ TEST_F(ShippedSettings, BuildsTheCatalogueWithDistinctCodes) {
     }
 }
 
+// The card table and the shipped file agree on every card's nominal step.
 TEST_F(ShippedSettings, StepsAreSignedAndReverseCardsUndoThem) {
     ASSERT_TRUE(cards.isValid()) << str(cards.error());
-    const QList<std::pair<QString, double>> signs = {
-        {"AV_", 1}, {"RE_", -1}, {"TG_", 1}, {"TD_", -1}};
     for (const CardRef& c : cards.listByName()) {
-        double expected = 0;
-        for (const auto& [prefix, sign] : signs) {
-            if ((c->isTranslation || c->isRotation) && c->name.startsWith(prefix))
-                expected = sign * c->name.mid(3).toInt();
-        }
-        EXPECT_EQ(c->value, expected) << str(c->name);
+        EXPECT_EQ(c->value, cardInfo(c->name)->signedStep()) << str(c->name);
 
         if (c->revert.isEmpty())
             continue;
@@ -120,6 +117,27 @@ TEST_F(ShippedSettings, StepsAreSignedAndReverseCardsUndoThem) {
         EXPECT_FALSE(card(name)->revert.isEmpty()) << str(name);
     EXPECT_EQ(str(card("B_C")->revert), "L_C");
     EXPECT_EQ(str(card("L_C")->revert), "B_C");
+}
+
+// The shipped scanning categories gather the cards as the card table sorts them: one category
+// for each role, the moves split into forward and backward ones.
+TEST_F(ShippedSettings, CategoriesFollowTheCardRoles) {
+    ASSERT_TRUE(cards.isValid()) << str(cards.error());
+    using Kind = std::pair<CardRole, CardSide>;
+    std::map<QString, Kind> kindOfCategory;
+    std::map<Kind, QString> categoryOfKind;
+    for (const CardRef& c : cards.listByName()) {
+        if (c->scrollingCategory.isEmpty())
+            continue;
+        const CardInfo* info = cardInfo(c->name);
+        const Kind kind{info->role, info->role == CardRole::Move ? info->side : CardSide::None};
+        // The first card of a category or of a kind sets it; every other one must agree.
+        const auto category = kindOfCategory.try_emplace(c->scrollingCategory, kind).first;
+        EXPECT_TRUE(category->second == kind) << str(c->name);
+        const auto named = categoryOfKind.try_emplace(kind, c->scrollingCategory).first;
+        EXPECT_EQ(str(named->second), str(c->scrollingCategory)) << str(c->name);
+    }
+    EXPECT_EQ(kindOfCategory.size(), 9u);
 }
 
 TEST_F(ShippedSettings, MovementCardsKeepTheirNominalStepUntilCalibrated) {

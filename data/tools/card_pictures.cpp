@@ -1,6 +1,7 @@
 #include "card_pictures.h"
 
 #include "card_names.h"
+#include "card_table.h"
 
 #include <QHash>
 #include <QPainter>
@@ -23,11 +24,15 @@ const QColor lamp(0xff, 0xd0, 0x00);
 const QColor lampOff(0x9a, 0x9a, 0x9a);
 const QColor alarm(0xc6, 0x28, 0x28);
 
-const Style movementStyle{QColor(0x2b, 0x2b, 0x2b), white, QColor(0x2b, 0x2b, 0x2b)};
-const Style greenStyle{QColor(0x2e, 0x7d, 0x32), QColor(0xe6, 0xf4, 0xe7),
-                       QColor(0x2e, 0x7d, 0x32)};
-const Style blueStyle{QColor(0x1e, 0x4f, 0xa0), QColor(0xe2, 0xeb, 0xf9), QColor(0x1e, 0x4f, 0xa0)};
-const Style redStyle{QColor(0xb7, 0x1c, 0x1c), QColor(0xfc, 0xea, 0xe8), QColor(0xb7, 0x1c, 0x1c)};
+Style styleOf(CardGroup group) {
+    const CardGroupColours& c = groupColours(group);
+    return {QColor(c.pictureFrame), QColor(c.pictureFill), QColor(c.pictureAccent)};
+}
+
+const Style movementStyle = styleOf(CardGroup::Movement);
+const Style greenStyle = styleOf(CardGroup::ArcsPenLightsSounds);
+const Style blueStyle = styleOf(CardGroup::Procedures);
+const Style redStyle = styleOf(CardGroup::Programming);
 const Style categoryStyle{QColor(0xd9, 0x7a, 0x00), QColor(0xff, 0xf3, 0xde),
                           QColor(0xb8, 0x5c, 0x00)};
 
@@ -452,128 +457,105 @@ void chequeredFlag(QPainter& p, QRectF box) {
 }
 
 // The robot from above with one of its bumpers (or its stop key) marked.
-void robotKey(QPainter& p, const QString& which) {
+void robotKey(QPainter& p, const CardInfo& key) {
     const QPointF c(centre.x(), centre.y() + 5);
     const qreal r = 125;
     drawRobot(p, c, r, 90, QColor(0x8a, 0xc3, 0x4a));
-    if (which == QLatin1String("STOP")) {
+    if (key.action == CardAction::StopKey) {
         octagon(p, QPointF(c.x(), c.y() + 76), 38, false);
         return;
     }
-    const qreal start = which == QLatin1String("AVG")   ? 95
-                        : which == QLatin1String("AVD") ? 25
-                                                        : 235;
+    const qreal start = key.side == CardSide::Left ? 95 : key.side == CardSide::Right ? 25 : 235;
     p.setPen(QPen(alarm, 26, Qt::SolidLine, Qt::FlatCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(c.x() - r - 20, c.y() - r - 20, 2 * r + 40, 2 * r + 40), qRound(start * 16),
               60 * 16);
 }
 
-enum class Group { Movement, Green, Blue, Red };
-
-Group groupOf(const QString& card) {
-    if (isTranslationCard(card) || isRotationCard(card))
-        return Group::Movement;
-    if (isProcedureCard(card))
-        return Group::Blue;
-    static const QStringList green = {
-        "B_C",        "L_C",        "RALE",      "SONNE",      "JOUE_AIR",  "ALLUME",
-        "ETEINS",     "ETEINS_G",   "ETEINS_D",  "CLIGNE_G",   "CLIGNE_D",  "ARC_AVG_5",
-        "ARC_AVG_10", "ARC_AVG_20", "ARC_AVD_5", "ARC_AVD_10", "ARC_AVD_20"};
-    return green.contains(card) ? Group::Green : Group::Red;
-}
-
-const Style& styleOf(Group g) {
-    switch (g) {
-    case Group::Movement:
-        return movementStyle;
-    case Group::Green:
-        return greenStyle;
-    case Group::Blue:
-        return blueStyle;
-    case Group::Red:
-        break;
+// What a lamp shows on a light card's picture.
+Lamp lampOf(const CardInfo& card, CardSide side) {
+    if (card.side != side && card.side != CardSide::Both)
+        return Lamp::Unchanged;
+    switch (card.action) {
+    case CardAction::LightOn:
+        return Lamp::On;
+    case CardAction::LightBlinks:
+        return Lamp::Blinking;
+    default:
+        return Lamp::Off;
     }
-    return redStyle;
 }
 
-// The number at the end of a card name (AV_10 -> 10, PROCEDURE_N7 -> 7).
-int trailingNumber(const QString& card) {
-    qsizetype i = card.size();
-    while (i > 0 && card.at(i - 1).isDigit())
-        --i;
-    return card.mid(i).toInt();
+// The symbol on the key of a programming card.
+void keySymbol(QPainter& p, QRectF box, CardAction action) {
+    switch (action) {
+    case CardAction::Setting:
+        return gear(p, box);
+    case CardAction::SelfTest:
+        return tick(p, box);
+    case CardAction::AsSoonAs:
+        return lightning(p, box);
+    case CardAction::NameProcedure:
+        return equalsSign(p, box);
+    case CardAction::End:
+        return chequeredFlag(p, box);
+    case CardAction::DeleteProcedure:
+        return cross(p, box);
+    case CardAction::Forget:
+        return trash(p, box);
+    case CardAction::Learn:
+        return recordDot(p, box);
+    case CardAction::Erase:
+        return eraser(p, box);
+    case CardAction::Execute:
+        return playTriangle(p, box, {});
+    case CardAction::ExecuteNext:
+        return playTriangle(p, box, QStringLiteral("+"));
+    case CardAction::ExecutePrevious:
+        return playTriangle(p, box, QStringLiteral("\u2212"));
+    case CardAction::All:
+        return squares(p, box, redStyle.accent);
+    default:
+        return;
+    }
 }
 
-void cardSymbol(QPainter& p, const QString& card) {
-    const int n = trailingNumber(card);
-    if (card.startsWith(QLatin1String("AV_")))
-        return straightMove(p, n);
-    if (card.startsWith(QLatin1String("RE_")))
-        return straightMove(p, -n);
-    if (card.startsWith(QLatin1String("TG_")))
-        return turn(p, n, movementStyle.accent);
-    if (card.startsWith(QLatin1String("TD_")))
-        return turn(p, -n, movementStyle.accent);
-    if (card.startsWith(QLatin1String("ARC_AVG_")))
-        return arcMove(p, n, true);
-    if (card.startsWith(QLatin1String("ARC_AVD_")))
-        return arcMove(p, n, false);
-    if (isProcedureCard(card))
-        return procedure(p, QString::number(n));
-    if (card.startsWith(QLatin1String("TOUCHE_")))
-        return robotKey(p, card.mid(7));
+void soundSymbol(QPainter& p, CardAction action) {
+    if (action == CardAction::Bell)
+        bell(p);
+    else if (action == CardAction::Grumble)
+        grumble(p);
+    else if (action == CardAction::Tune)
+        tune(p);
+}
 
-    using Symbol = std::function<void(QPainter&)>;
-    const auto onKey = [](std::function<void(QPainter&, QRectF)> draw) -> Symbol {
-        return [draw](QPainter& q) {
-            keycap(q, [&](QRectF box) { draw(q, box); });
-        };
-    };
-    const auto penMoving = [](bool down) -> Symbol {
-        return [=](QPainter& q) {
-            pen(q, down);
-        };
-    };
-    const auto withLights = [](Lamp left, Lamp right) -> Symbol {
-        return [=](QPainter& q) {
-            lights(q, left, right);
-        };
-    };
-    static const QHash<QString, Symbol> symbols = {
-        {"B_C", penMoving(true)},
-        {"L_C", penMoving(false)},
-        {"RALE", grumble},
-        {"SONNE", bell},
-        {"JOUE_AIR", tune},
-        {"ALLUME", withLights(Lamp::On, Lamp::On)},
-        {"ETEINS", withLights(Lamp::Off, Lamp::Off)},
-        {"ETEINS_G", withLights(Lamp::Off, Lamp::Unchanged)},
-        {"ETEINS_D", withLights(Lamp::Unchanged, Lamp::Off)},
-        {"CLIGNE_G", withLights(Lamp::Blinking, Lamp::Unchanged)},
-        {"CLIGNE_D", withLights(Lamp::Unchanged, Lamp::Blinking)},
-        {"REGLAGE", onKey(gear)},
-        {"TEST", onKey(tick)},
-        {"DES_QUE", onKey(lightning)},
-        {"C_EST", onKey(equalsSign)},
-        {"FIN", onKey(chequeredFlag)},
-        {"SUPPRIME", onKey(cross)},
-        {"OUBLIE", onKey(trash)},
-        {"APPRENDS", onKey(recordDot)},
-        {"GOMME", onKey(eraser)},
-        {"EXECUTE", onKey([](QPainter& q, QRectF b) { playTriangle(q, b, {}); })},
-        {"EXECUTE_P",
-         onKey([](QPainter& q, QRectF b) { playTriangle(q, b, QStringLiteral("+")); })},
-        {"EXECUTE_M",
-         onKey([](QPainter& q, QRectF b) { playTriangle(q, b, QStringLiteral("\u2212")); })},
-        {"TOUT", onKey([](QPainter& q, QRectF b) { squares(q, b, redStyle.accent); })},
-        {"ARRET",
-         [](QPainter& q) {
-             octagon(q, centre, 140, true);
-         }},
-    };
-    if (const auto it = symbols.find(card); it != symbols.end())
-        it.value()(p);
+void programmingSymbol(QPainter& p, const CardInfo& card) {
+    if (card.action == CardAction::Bumper || card.action == CardAction::StopKey)
+        return robotKey(p, card);
+    if (card.action == CardAction::Stop)
+        return octagon(p, centre, 140, true);
+    keycap(p, [&](QRectF box) { keySymbol(p, box, card.action); });
+}
+
+void cardSymbol(QPainter& p, const CardInfo& card) {
+    switch (card.role) {
+    case CardRole::Move:
+        return straightMove(p, card.signedStep());
+    case CardRole::Turn:
+        return turn(p, card.signedStep(), movementStyle.accent);
+    case CardRole::Arc:
+        return arcMove(p, card.amount, card.side == CardSide::Left);
+    case CardRole::Pen:
+        return pen(p, card.action == CardAction::PenDown);
+    case CardRole::Light:
+        return lights(p, lampOf(card, CardSide::Left), lampOf(card, CardSide::Right));
+    case CardRole::Sound:
+        return soundSymbol(p, card.action);
+    case CardRole::ProgrammingKey:
+        return programmingSymbol(p, card);
+    case CardRole::Procedure:
+        return procedure(p, QString::number(card.procedureNumber()));
+    }
 }
 
 QImage paint(const Style& style, const QString& caption,
@@ -601,8 +583,12 @@ void otherCategory(QPainter& p) {
 } // namespace
 
 QImage paintCardPicture(const QString& cardName) {
-    return paint(styleOf(groupOf(cardName)), cardButtonCaption(cardName),
-                 [&](QPainter& p) { cardSymbol(p, cardName); });
+    const CardInfo* card = cardInfo(cardName);
+    return paint(card ? styleOf(card->group) : redStyle, cardButtonCaption(cardName),
+                 [&](QPainter& p) {
+                     if (card)
+                         cardSymbol(p, *card);
+                 });
 }
 
 QImage paintCategoryPicture(const QString& categoryName) {

@@ -1,5 +1,6 @@
 #include "card_decomposition.h"
 #include "card_names.h"
+#include "card_table.h"
 #include "drawing_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,7 @@ CardCollection withSteps(std::initializer_list<std::pair<const char*, double>> s
         card->name = name;
         card->isRotation = isRotationCard(name);
         card->isTranslation = isTranslationCard(name);
-        const bool negative =
-            name.startsWith(QLatin1String("RE_")) || name.startsWith(QLatin1String("TD_"));
-        card->value = name.mid(3).toDouble() * (negative ? -1 : 1);
+        card->value = cardInfo(name)->signedStep();
         card->trueValue = card->value;
         for (const auto& [stepName, step] : steps) {
             if (name == QLatin1String(stepName))

@@ -91,6 +91,14 @@ TEST(CardListReport, ListsTurnPenAndMoveCardsOfEverySegment) {
                                                 "TD_45 RE_1 RE_1", "", "TG_1 L_C AV_1"}));
     EXPECT_TRUE(lines[3]->command_card_list.isEmpty());
     expectReportMatchesLists(r.text, lines, r.cardCount);
+
+    // Assigning again replaces the lists, and the text follows from the segments alone.
+    const auto again = assignCommandCards(lines, catalogue.listByName());
+    ASSERT_TRUE(std::holds_alternative<int>(again));
+    EXPECT_EQ(std::get<int>(again), 13);
+    EXPECT_EQ(commandLists(lines), QStringList({"AV_10", "TG_45 TG_1 B_C AV_20 AV_10 AV_1",
+                                                "TD_45 RE_1 RE_1", "", "TG_1 L_C AV_1"}));
+    EXPECT_EQ(formatCardListReport(lines, "C:\\dessins\\maison.svg", QLocale::c()), r.text);
 }
 
 TEST(CardListReport, WritesNumbersInTheLocaleAndNamesUnmetSegments) {

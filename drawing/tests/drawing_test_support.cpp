@@ -1,6 +1,7 @@
 #include "drawing_test_support.h"
 
 #include "card_names.h"
+#include "card_table.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -22,10 +23,7 @@ TestCatalogue::TestCatalogue(std::initializer_list<std::pair<QString, double>> c
         settings_.set(QStringLiteral("result"), name, QStringLiteral("100"));
     }
     for (const auto& [name, step] : corrected) {
-        const double value =
-            name.mid(3).toDouble() *
-            (name.startsWith(QLatin1String("RE_")) || name.startsWith(QLatin1String("TD_")) ? -1
-                                                                                            : 1);
+        const double value = cardInfo(name)->signedStep();
         settings_.set(QStringLiteral("result"), name,
                       QString::number(100 + (step - value) * 100 / value, 'g', 17));
     }

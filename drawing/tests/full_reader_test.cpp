@@ -91,6 +91,8 @@ TEST(PathData, ReadsEveryCommandInTheCompactSyntax) {
         {"M 10,20 L 30,40", "M 10 20|L 30 40"},
         {"M74.006.02l1-2", "M 74.006 0.02|l 1 -2"},
         {"m1e-3,2E2-.5.5", "m 0.001 200|l -0.5 0.5"},
+        // Too small for a double: 0, as the strict reader reads it.
+        {"M1e-400 -4e-999", "M 0 0"},
         {"M0 0 10 0 10,10", "M 0 0|L 10 0|L 10 10"},
         {"M0 0h5v5H0V0z", "M 0 0|h 5|v 5|H 0|V 0|z"},
         {"M0,0C1,2,3,4,5,6S7,8,9,10", "M 0 0|C 1 2 3 4 5 6|S 7 8 9 10"},

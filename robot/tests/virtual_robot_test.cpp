@@ -136,6 +136,39 @@ TEST_F(VirtualRobotTest, LightsSoundsAndOtherCardsAreShown) {
     EXPECT_DOUBLE_EQ(robot().state().pose.x, 0);
 }
 
+// What each light card says and what the lamps show after it, from both lamps blinking (both lit
+// for the cards that make a lamp blink), so that every card changes the lamps it names.
+TEST_F(VirtualRobotTest, EachLightCardSetsItsLamps) {
+    const struct {
+        const char* card;
+        const char* text;
+        Lamp left;
+        Lamp right;
+    } cases[] = {
+        {"ALLUME", "allume les deux feux", Lamp::On, Lamp::On},
+        {"ETEINS", "éteint les deux feux", Lamp::Off, Lamp::Off},
+        {"ETEINS_G", "éteint le feu gauche", Lamp::Off, Lamp::Blinking},
+        {"ETEINS_D", "éteint le feu droit", Lamp::Blinking, Lamp::Off},
+        {"CLIGNE_G", "fait clignoter le feu gauche", Lamp::Blinking, Lamp::On},
+        {"CLIGNE_D", "fait clignoter le feu droit", Lamp::On, Lamp::Blinking},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        robot_.reset();
+        if (QByteArray(c.card).startsWith("CLIGNE"))
+            send({"ALLUME"});
+        else
+            send({"CLIGNE_G", "CLIGNE_D"});
+        send({c.card});
+        EXPECT_EQ(texts().last(), QString::fromUtf8(c.card) + " : " + QString::fromUtf8(c.text));
+        EXPECT_EQ(robot().state().left, c.left);
+        EXPECT_EQ(robot().state().right, c.right);
+    }
+    send({"RALE"});
+    EXPECT_EQ(texts().last(), QString::fromUtf8("RALE : râle"));
+    EXPECT_EQ(robot().actions().back().kind, Kind::Sound);
+}
+
 TEST_F(VirtualRobotTest, AByteThatIsNoCardIsShownAndIgnored) {
     robot().receive(231, 5);
     robot().receive(static_cast<std::uint8_t>(TestSettings::codeOf("AV_1")), 7);

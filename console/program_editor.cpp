@@ -1,0 +1,104 @@
+#include "program_editor.h"
+
+#include "card_list.h"
+#include "card_sender.h"
+#include "program_file.h"
+#include "prompts.h"
+#include "settings_store.h"
+
+#include <QDir>
+
+CardRef findCard(const cardListClass& catalogue, UserPrompts& prompts, const QString& name,
+                 const QString& context) {
+    if (!catalogue.isValid()) {
+        prompts.error(catalogue.error());
+        return nullptr;
+    }
+    CardRef card = catalogue.listByName().find(name);
+    if (!card)
+        prompts.error(context.isEmpty() ? unknownCardMessage(name)
+                                        : context + u' ' + unknownCardMessage(name));
+    return card;
+}
+
+ProgramEditor::ProgramEditor(const cardListClass& catalogue, CardSender& sender,
+                             UserPrompts& prompts, SettingsStore& settings)
+    : catalogue_(catalogue), sender_(sender), prompts_(prompts), settings_(settings) {}
+
+CardRef ProgramEditor::findCard(const QString& name, const QString& context) const {
+    return ::findCard(catalogue_, prompts_, name, context);
+}
+
+void ProgramEditor::stepForward(std::function<void()> moved) {
+    const int i = program_.selected();
+    if (i < 0)
+        return;
+    const CardRef card =
+        findCard(program_.entries()[i], QStringLiteral("Entry %1 of the program:").arg(i + 1));
+    if (!card)
+        return;
+    // The selection moves on once the card has gone out.
+    sender_.sendCard(card, [this, moved = std::move(moved)](const TransmissionOutcome& outcome) {
+        if (!outcome.sent())
+            return;
+        program_.advanceAfterForwardStep();
+        if (moved)
+            moved();
+    });
+}
+
+void ProgramEditor::stepBackward(std::function<void()> moved) {
+    const int i = program_.selected();
+    if (i <= 0)
+        return;
+    const QString entry = program_.entries()[i - 1];
+    const CardRef card = findCard(entry, QStringLiteral("Entry %1 of the program:").arg(i));
+    if (!card)
+        return;
+    const auto stepBack = [this, i, moved = std::move(moved)] {
+        program_.select(i - 1);
+        if (moved)
+            moved();
+    };
+    if (card->revert.isEmpty())
+        return stepBack();
+    const CardRef reverse = findCard(
+        card->revert,
+        QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
+    if (reverse) {
+        sender_.sendCard(reverse, [stepBack](const TransmissionOutcome& outcome) {
+            if (outcome.sent())
+                stepBack();
+        });
+    }
+}
+
+bool ProgramEditor::pathGiven(const QString& path) const {
+    if (!path.trimmed().isEmpty())
+        return true;
+    prompts_.error(QStringLiteral("No program file is given: choose one with \"Select Program\"."));
+    return false;
+}
+
+void ProgramEditor::save(const QString& path) {
+    if (!pathGiven(path))
+        return;
+    if (const auto reason = writeProgramFile(path, program_.entries())) {
+        prompts_.error(QStringLiteral("Cannot save the program to \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(path), *reason));
+        return;
+    }
+    settings_.write(QStringLiteral("path"), QStringLiteral("programPath"), path);
+}
+
+void ProgramEditor::load(const QString& path) {
+    if (!pathGiven(path))
+        return;
+    const ProgramFileRead read = readProgramFile(path);
+    if (!read.error.isEmpty()) {
+        prompts_.error(QStringLiteral("Cannot open the program \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(path), read.error));
+        return;
+    }
+    program_.setEntries(read.entries);
+}
