@@ -2,12 +2,14 @@
 // sends it and carried out by the virtual robot, and what the pen drew is held against what the
 // drawing plans.
 
+#include "card_names.h"
 #include "com.h"
 #include "process.h"
 #include "pty.h"
 #include "recording_prompts.h"
 #include "robot_test_support.h"
 #include "shared_drawings.h"
+#include "transmission_plans.h"
 #include "transmission_watch.h"
 #include "virtual_port.h"
 
@@ -198,6 +200,37 @@ TEST_F(EndToEnd, RealDrawingsAreDrawnAsPlanned) {
         sendToVirtualRobot(drawing, port);
         expectDrawnAsPlanned(port.robot(), drawing.lineList);
     }
+}
+
+// The virtual robot carries a real drawing out at the real pace (each card of the learned
+// program for its running time): it takes what the estimate says, within 2 %.
+TEST_F(EndToEnd, TheRobotTakesTheEstimatedTimeForARealDrawing) {
+    const QString folder = sharedDrawingsFolder() + "/strict";
+    if (!QDir(folder).exists())
+        GTEST_SKIP() << "no drawings in " << folder.toStdString();
+    for (const QString& name : allCardNames()) {
+        const CardRef card = nominal.listByName().find(name);
+        const int ms = card->isTranslation ? 120 * std::abs(static_cast<int>(card->value))
+                       : card->isRotation  ? 8 * std::abs(static_cast<int>(card->value))
+                                           : 250;
+        settings.set("runningTime", name, QString::number(ms));
+    }
+    ASSERT_TRUE(nominal.init());
+    const ImageConversion drawing = convert(folder + "/kanjivg_ryu.svg", nominal);
+    const auto plan = drawingPlan(cardsToSend(drawing.lineList),
+                                  static_cast<std::int16_t>(drawing.cardCount), nominal);
+    ASSERT_TRUE(std::holds_alternative<TransmissionPlan>(plan));
+    const qint64 estimate = estimateOf(std::get<TransmissionPlan>(plan)).robotMs;
+
+    VirtualRobotPort port(nominal);
+    sendToVirtualRobot(drawing, port);
+    std::int64_t run = 0;
+    for (const RobotAction& action : port.robot().actions()) {
+        if (action.depth > 0 && action.card)
+            run += std::max(action.card->runningTime, 0);
+    }
+    ASSERT_GT(estimate, 0);
+    EXPECT_NEAR(static_cast<double>(run), static_cast<double>(estimate), 0.02 * estimate);
 }
 
 TEST_F(EndToEnd, CalibrationErrorDistortsADrawingConvertedWithoutCorrections) {
