@@ -36,7 +36,7 @@ private:
     ConsoleState state_;
     QtFileDialogs dialogs_;
     QtLauncher launcher_;
-    EventLoopWaiter waiter_;
+    TimerWaiter waiter_;
     // The port "virtuel" reaches a robot on the screen instead of a serial device.
     VirtualRobotPort virtualRobot_;
     MultimediaSoundPlayer sounds_;

@@ -19,7 +19,7 @@ void bringUp(QWidget* w) {
 ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     : prompts_(services.prompts), com_(state.cardList, prompts_, services.waiter, services.lines),
       window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
-      link_(window_, state, com_) {
+      link_(window_, state, com_, prompts_) {
     calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);
     scanning_ = std::make_unique<Scrolling_Mod>(state.cardList, state.settings, com_,
                                                 state.programFolder, services.sounds);
@@ -39,6 +39,9 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     };
     actions.testPort = [this] {
         link_.testPort();
+    };
+    actions.stopSending = [this] {
+        link_.stop();
     };
     actions.showCalibration = [this] {
         bringUp(calibration_);

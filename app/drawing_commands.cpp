@@ -2,12 +2,12 @@
 
 #include "atomic_file.h"
 #include "card_list.h"
-#include "drawing_transmission.h"
 #include "preview.h"
 #include "process.h"
 #include "settings_location.h"
 #include "settings_store.h"
 #include "terminal_link.h"
+#include "transmission_plans.h"
 
 #include <QDir>
 #include <QImage>
@@ -95,6 +95,10 @@ std::optional<QString> writePreview(const LineList& lines, const QString& size,
 int runConvertCommand(const QStringList& args) {
     const QCommandLineOption bytesOption(
         QStringLiteral("bytes"), QStringLiteral("Print the bytes of the drawing transmission."));
+    const QCommandLineOption estimateOption(
+        QStringLiteral("estimate"),
+        QStringLiteral("Print the drawing's card count, the bytes sent, the time to send them and "
+                       "the time the robot needs, one a line."));
     const QCommandLineOption previewOption(QStringLiteral("preview"),
                                            QStringLiteral("Write the preview picture (PNG)."),
                                            QStringLiteral("FILE"));
@@ -105,9 +109,11 @@ int runConvertCommand(const QStringList& args) {
         QStringLiteral("LAYERS"));
     const CommandArguments cmd(
         args,
-        {sizeOption, noCorrectionsOption, bytesOption, readerOption, previewOption, layersOption},
+        {sizeOption, noCorrectionsOption, bytesOption, estimateOption, readerOption, previewOption,
+         layersOption},
         1,
-        QStringLiteral("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes] "
+        QStringLiteral("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | "
+                       "--estimate] "
                        "[--reader auto|strict|full] [--preview FILE.png [--layers "
                        "image,real,pen-up]] [--settings FILE]"));
     if (!cmd.ok())
@@ -139,11 +145,21 @@ int runConvertCommand(const QStringList& args) {
             return failWith(*error);
     }
     QTextStream& out = standardOutput();
-    if (cmd.isSet(QStringLiteral("bytes"))) {
-        const auto planned = drawingTransmission(drawing.lineList, cards.listByName());
-        if (const QString* missing = std::get_if<QString>(&planned))
+    if (cmd.isSet(QStringLiteral("estimate"))) {
+        const auto plan = drawingPlan(cardsToSend(drawing.lineList),
+                                      static_cast<std::int16_t>(drawing.cardCount), cards);
+        if (const QString* error = std::get_if<QString>(&plan))
+            return failWith(*error);
+        const TransmissionEstimate e = estimateOf(std::get<TransmissionPlan>(plan));
+        out << "Cards: " << drawing.cardCount << '\n'
+            << "Bytes: " << e.bytes << '\n'
+            << "Send time: " << durationText(e.sendMs) << '\n'
+            << "Robot time: " << durationText(e.robotMs) << '\n';
+    } else if (cmd.isSet(QStringLiteral("bytes"))) {
+        const auto sequence = drawingSequence(cardsToSend(drawing.lineList), cards.listByName());
+        if (const QString* missing = std::get_if<QString>(&sequence))
             return failWith(unknownCardMessage(*missing));
-        for (const CardRef& card : std::get<DrawingTransmission>(planned).sequence())
+        for (const CardRef& card : std::get<QList<CardRef>>(sequence))
             out << card->code << '\n';
     } else {
         out << QString(drawing.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -155,21 +171,24 @@ int runConvertCommand(const QStringList& args) {
 // ruvo-manager send-drawing DRAWING.svg [--size CM] [--no-corrections] [--reader R]: the
 // drawing, as "Envoyer vers Ruvo" sends it.
 int runSendDrawingCommand(const QStringList& args) {
-    return runWithLink(args,
-                       QStringLiteral("send-drawing DRAWING.svg [--size CM] [--reader "
-                                      "auto|strict|full]"),
-                       1, {sizeOption, noCorrectionsOption, readerOption},
-                       [](const CommandArguments& cmd, TerminalLink& link) {
-                           const auto reader = drawingReader(cmd);
-                           if (const QString* error = std::get_if<QString>(&reader))
-                               return failWith(*error);
-                           const ImageConversion drawing = processImage(
-                               cmd.positional(0), drawingSize(cmd), QLocale::system(),
-                               link.cards().listByName(), std::get<DrawingReader>(reader));
-                           if (!drawing.ok())
-                               return failWith(drawing.error);
-                           return link.exitCode(link.com().sendDrawing(
-                               drawing.lineList, static_cast<std::int16_t>(drawing.cardCount),
-                               link.port(), link.progress()));
-                       });
+    return runWithLink(
+        args,
+        QStringLiteral("send-drawing DRAWING.svg [--size CM] [--reader "
+                       "auto|strict|full]"),
+        1, {sizeOption, noCorrectionsOption, readerOption},
+        [](const CommandArguments& cmd, TerminalLink& link) {
+            const auto reader = drawingReader(cmd);
+            if (const QString* error = std::get_if<QString>(&reader))
+                return failWith(*error);
+            const ImageConversion drawing =
+                processImage(cmd.positional(0), drawingSize(cmd), QLocale::system(),
+                             link.cards().listByName(), std::get<DrawingReader>(reader));
+            if (!drawing.ok())
+                return failWith(drawing.error);
+            return link.transmit([&](TransmissionDone done) {
+                return link.com().sendDrawing(cardsToSend(drawing.lineList),
+                                              static_cast<std::int16_t>(drawing.cardCount),
+                                              link.port(), link.progress(), std::move(done));
+            });
+        });
 }

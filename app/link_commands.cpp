@@ -10,9 +10,11 @@ int runSendCardCommand(const QStringList& args) {
     return runWithLink(args, QStringLiteral("send-card NAME"), 1, {},
                        [](const CommandArguments& cmd, TerminalLink& link) {
                            const CardRef card = link.card(cmd.positional(0));
-                           const bool sent =
-                               card && link.com().usePort(link.port()) && link.com().sendCard(card);
-                           return link.exitCode(sent);
+                           if (!card || !link.com().usePort(link.port()))
+                               return link.exitCode(false);
+                           return link.transmit([&](TransmissionDone done) {
+                               return link.com().sendCard(card, std::move(done));
+                           });
                        });
 }
 
@@ -30,8 +32,10 @@ int runSendProgramCommand(const QStringList& args) {
                 standardError() << "The program is empty: nothing was sent." << Qt::endl;
                 return 0;
             }
-            return link.exitCode(
-                link.com().sendProgram(program.entries, link.port(), link.progress()));
+            return link.transmit([&](TransmissionDone done) {
+                return link.com().sendProgram(program.entries, link.port(), link.progress(),
+                                              std::move(done));
+            });
         });
 }
 
@@ -47,7 +51,11 @@ int runCalibrateCommand(const QStringList& args) {
                                                "32767.")
                                     .arg(targetText));
             const CardRef card = link.card(cmd.positional(0));
-            return link.exitCode(card && link.com().sendCalibrationTest(card, *target, link.port(),
-                                                                        link.progress()));
+            if (!card)
+                return link.exitCode(false);
+            return link.transmit([&](TransmissionDone done) {
+                return link.com().sendCalibrationTest(card, *target, link.port(), link.progress(),
+                                                      std::move(done));
+            });
         });
 }

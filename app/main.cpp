@@ -21,7 +21,7 @@ const std::vector<Command>& commands() {
          QStringLiteral("FILE.ruvop [LINK]")},
         {QStringLiteral("calibrate"), runCalibrateCommand, QStringLiteral("CARD TARGET [LINK]")},
         {QStringLiteral("convert"), runConvertCommand,
-         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--bytes] "
+         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] "
                         "[--reader auto|strict|full] [--preview FILE.png [--layers "
                         "image,real,pen-up]]")},
         {QStringLiteral("send-drawing"), runSendDrawingCommand,

@@ -4,6 +4,13 @@
 #include "ini_file.h"
 #include "settings_location.h"
 
+#include <QEventLoop>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
+
 void TerminalPrompts::message(const QString& text) {
     standardError() << text << " [press Enter for OK]" << Qt::endl;
     input_.readLine();
@@ -79,3 +86,70 @@ CardRef TerminalLink::card(const QString& name) {
         prompts_.error(unknownCardMessage(name));
     return card;
 }
+
+int TerminalLink::transmit(const std::function<bool(TransmissionDone)>& start) {
+    std::optional<TransmissionOutcome> outcome;
+    QEventLoop loop;
+    // Ctrl+C ends the transmission after the card in flight, as the console's stop does.
+    const InterruptWatch interrupt([this] {
+        standardError() << "Stopping after the card in flight..." << Qt::endl;
+        com_.stop();
+    });
+    const bool started = start([&](const TransmissionOutcome& o) {
+        outcome = o;
+        loop.quit();
+    });
+    if (!started)
+        return exitCode(false);
+    if (!outcome)
+        loop.exec();
+    if (outcome->status == TransmissionOutcome::Status::Stopped) {
+        standardError() << stoppedMessage(*outcome) << Qt::endl;
+        return interruptedExitCode;
+    }
+    return exitCode(outcome->sent());
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+int interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(interruptPipe[1], &byte, 1);
+}
+} // namespace
+
+InterruptWatch::InterruptWatch(std::function<void()> onInterrupt)
+    : onInterrupt_(std::move(onInterrupt)) {
+    if (::pipe(interruptPipe) != 0)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(interruptPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(interruptPipe[0], &byte, 1);
+        onInterrupt_();
+    });
+    struct sigaction action = {};
+    action.sa_handler = ::onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, &previous_);
+    installed_ = true;
+}
+
+InterruptWatch::~InterruptWatch() {
+    if (installed_)
+        ::sigaction(SIGINT, &previous_, nullptr);
+    notifier_.reset();
+    for (int& fd : interruptPipe) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+#else
+InterruptWatch::InterruptWatch(std::function<void()> onInterrupt)
+    : onInterrupt_(std::move(onInterrupt)) {}
+InterruptWatch::~InterruptWatch() = default;
+#endif

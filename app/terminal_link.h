@@ -11,7 +11,35 @@
 #include <QIODevice>
 #include <QTextStream>
 
+#include <QSocketNotifier>
+
 #include <functional>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+// The exit code of a command stopped by Ctrl+C.
+inline constexpr int interruptedExitCode = 130;
+
+// While it lives, Ctrl+C (SIGINT) calls onInterrupt from the event loop instead of ending the
+// program. One at a time.
+class InterruptWatch {
+public:
+    explicit InterruptWatch(std::function<void()> onInterrupt);
+    ~InterruptWatch();
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+private:
+    std::function<void()> onInterrupt_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+#ifdef Q_OS_UNIX
+    struct sigaction previous_ = {};
+    bool installed_ = false;
+#endif
+};
 
 class CommandArguments;
 
@@ -64,10 +92,16 @@ public:
     // The exit code of a command that sent (or tried to send) with this link.
     int exitCode(bool sent) const { return sent && !prompts_.failed() ? 0 : 2; }
 
+    // Runs one transmission to its end: start begins it with the callback of its end, as the
+    // link's send calls do. The event loop runs meanwhile; Ctrl+C stops the transmission after
+    // the card in flight. Returns the command's exit code: 0 when every card went out, 130 after
+    // a stop (said on standard error with the count of cards that went out), else 2.
+    int transmit(const std::function<bool(TransmissionDone)>& start);
+
 private:
     cardListClass cards_;
     TerminalPrompts prompts_;
-    EventLoopWaiter waiter_;
+    TimerWaiter waiter_;
     TerminalProgress progress_;
     VirtualRobotPort virtualRobot_;
     int robotLogged_ = 0;

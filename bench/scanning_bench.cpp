@@ -109,7 +109,7 @@ void BM_ScanningPressToByte(benchmark::State& state) {
     h.settings.set("scrolling", "AV_10", "1");
     h.cards = std::make_unique<cardListClass>(h.settings.path(), h.settings.folder());
     PseudoTerminal pty;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     Com com(*h.cards, h.prompts, waiter);
     if (!com.usePort({pty.slavePath(), QStringLiteral("1200,N,8,2")})) {
         state.SkipWithError("the pseudo-terminal is no port");
@@ -136,6 +136,9 @@ void BM_ScanningPressToByte(benchmark::State& state) {
         worst = std::max(worst, ms);
         total += ms;
         state.SetIterationTime(ms / 1000);
+        // The transmission ends (the card's running time) before the next press.
+        while (com.isBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         // The next press comes well after the debounce time would have passed.
         QTest::qWait(5);
     }

@@ -12,6 +12,7 @@
 #include "notice_line.h"
 #include "preview_window.h"
 #include "prompts.h"
+#include "transmission_plans.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -392,6 +394,13 @@ void Ruvo_Manager::addDrawingButtons(QVBoxLayout* v) {
             if (actions_.sendImage)
                 actions_.sendImage();
         }));
+    estimate_ = new QLabel;
+    estimate_->setObjectName(QStringLiteral("LabelEstimate"));
+    estimate_->setWordWrap(true);
+    estimate_->setToolTip(QStringLiteral("The time to send the drawing of the last \"Generer "
+                                         "commandes\" and the time the Ruvo needs to draw it"));
+    estimate_->setVisible(false);
+    v->addWidget(estimate_);
 }
 
 QWidget* Ruvo_Manager::buildCardsFrame() {
@@ -512,18 +521,12 @@ void Ruvo_Manager::addProgramSending(QVBoxLayout* v) {
     steps->addWidget(button(
         QStringLiteral("Send_Program_Step_Forward_To_Ruvo"), QStringLiteral("Envoyer pas  +"),
         QStringLiteral("Send the selected command to the Ruvo and goes to the next command"),
-        [this] {
-            editor_.stepForward();
-            refreshProgramList();
-        }));
+        [this] { editor_.stepForward([this] { refreshProgramList(); }); }));
     steps->addWidget(button(QStringLiteral("Send_Program_Step_Backward_To_Ruvo"),
                             QStringLiteral("Envoyer pas  -"),
                             QStringLiteral("Send the opposite of the selected command to "
                                            "the Ruvo and goes to the previous one"),
-                            [this] {
-                                editor_.stepBackward();
-                                refreshProgramList();
-                            }));
+                            [this] { editor_.stepBackward([this] { refreshProgramList(); }); }));
     v->addLayout(steps);
     v->addWidget(button(QStringLiteral("Send_Program_To_Ruvo"), QStringLiteral("Envoy. vers Ruvo"),
                         QStringLiteral("Send the Program Command List to the Ruvo"), [this] {
@@ -592,16 +595,30 @@ void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
     progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
     progressBar_->setTextVisible(false);
     progressBar_->setMaximumHeight(progressLabel_->sizeHint().height());
+    timeLeft_ = new QLabel;
+    timeLeft_->setObjectName(QStringLiteral("LabelTimeLeft"));
+    timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The frame keeps its height whether or not the progress display is shown.
-    for (QWidget* w :
-         {static_cast<QWidget*>(progressLabel_), static_cast<QWidget*>(progressBar_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(progressLabel_), static_cast<QWidget*>(progressBar_),
+                       static_cast<QWidget*>(timeLeft_)}) {
         QSizePolicy keepRoom = w->sizePolicy();
         keepRoom.setRetainSizeWhenHidden(true);
         w->setSizePolicy(keepRoom);
         w->setVisible(false);
     }
-    grid->addWidget(progressLabel_, 1, 0, 1, 6);
-    grid->addWidget(progressBar_, 2, 0, 1, 6);
+    stop_ = button(QStringLiteral("Stop_Sending"), QStringLiteral("Arrêter l'envoi"),
+                   QStringLiteral("Stop the transmission once the card going out has gone (Esc)"));
+    stop_->setEnabled(false);
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        if (sending_ && actions_.stopSending)
+            actions_.stopSending();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, stop_, &QPushButton::click);
+    grid->addWidget(progressLabel_, 1, 0, 1, 4);
+    grid->addWidget(timeLeft_, 1, 4, 1, 2);
+    grid->addWidget(progressBar_, 2, 0, 1, 5);
+    grid->addWidget(stop_, 2, 5);
     grid->setVerticalSpacing(3);
 }
 
@@ -672,6 +689,35 @@ void Ruvo_Manager::refreshProgramList() {
         programList_->clearSelection();
 }
 
+namespace {
+
+// Enables or disables everything in root but keep and what holds it.
+void setEnabledAround(QWidget* root, const QList<QWidget*>& keep, bool enabled) {
+    for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || keep.contains(child))
+            continue;
+        const bool holdsKept = std::any_of(keep.begin(), keep.end(),
+                                           [&](QWidget* k) { return child->isAncestorOf(k); });
+        if (holdsKept)
+            setEnabledAround(child, keep, enabled);
+        else
+            child->setEnabled(enabled);
+    }
+}
+
+} // namespace
+
+void Ruvo_Manager::setSending(bool sending) {
+    sending_ = sending;
+    setEnabledAround(this, {progressLabel_, progressBar_, timeLeft_, stop_}, !sending);
+    stop_->setEnabled(sending);
+}
+
+void Ruvo_Manager::showEstimate(const QString& text) {
+    estimate_->setText(text);
+    estimate_->setVisible(!text.isEmpty());
+}
+
 void Ruvo_Manager::selectProgramEntry(int index) {
     editor_.program().select(index);
     refreshProgramList();
@@ -736,6 +782,13 @@ void Ruvo_Manager::generateCommandList() {
     if (!conversion)
         return;
     state_.lineList = std::move(conversion->lineList);
+    const auto plan =
+        drawingPlan(cardsToSend(state_.lineList), static_cast<std::int16_t>(conversion->cardCount),
+                    state_.cardList);
+    if (const auto* planned = std::get_if<TransmissionPlan>(&plan))
+        showEstimate(estimateText(estimateOf(*planned)));
+    else
+        showEstimate(QString());
     preview_->show();
     preview_->raise();
     preview_->drawPreview(state_.lineList);

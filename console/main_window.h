@@ -71,6 +71,8 @@ public:
         std::function<void()> showScanning;
         // "Tester": rings the robot on the port of the Com: field.
         std::function<void()> testPort;
+        // "Arrêter l'envoi" and Escape while a transmission runs.
+        std::function<void()> stopSending;
     };
     void setActions(Actions actions) { actions_ = std::move(actions); }
 
@@ -83,6 +85,13 @@ public:
     // Progress display of the transmissions.
     QProgressBar* progressBar() const { return progressBar_; }
     QLabel* progressLabel() const { return progressLabel_; }
+    QLabel* timeLeftLabel() const { return timeLeft_; }
+    // While a transmission runs, the window takes no input but the stop ("Arrêter l'envoi",
+    // enabled only then, and Escape); the progress display stays readable.
+    void setSending(bool sending);
+    // The time a drawing converted by "Generer commandes" takes to send and to carry out; an
+    // empty text takes it away.
+    void showEstimate(const QString& text);
     void selectProgramEntry(int index);
 
 protected:
@@ -150,6 +159,10 @@ private:
     ComPortsButton* comPorts_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    QLabel* timeLeft_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QLabel* estimate_ = nullptr;
+    bool sending_ = false;
     Preview* preview_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     NoticeLine* notice_ = nullptr;

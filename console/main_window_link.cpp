@@ -4,14 +4,33 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "numbers.h"
+#include "prompts.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
-MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com)
-    : window_(window), state_(state), com_(com) {
+MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com,
+                               UserPrompts& prompts)
+    : window_(window), state_(state), com_(com), prompts_(prompts) {
     com_.setDisplay(this);
     com_.followPortChoice(&state_.port);
+    // Every stop is said, whichever window's transmission it ended.
+    QObject::connect(&com_, &CardSender::finished, &window_, [this](const TransmissionOutcome& o) {
+        if (o.status == TransmissionOutcome::Status::Stopped)
+            prompts_.message(stoppedMessage(o));
+    });
+}
+
+qint64 MainWindowLink::confirmationThresholdMs() const {
+    const QString text = state_.settings.read(QStringLiteral("com"),
+                                              QStringLiteral("confirmDrawingMinutes"), QString());
+    const auto minutes = parseDecimal(text);
+    return static_cast<qint64>((minutes && *minutes >= 0 ? *minutes : defaultConfirmMinutes) *
+                               60000);
+}
+
+void MainWindowLink::stop() {
+    com_.stop();
 }
 
 bool MainWindowLink::sendProgram() {
@@ -22,8 +41,20 @@ bool MainWindowLink::sendImage() {
     const std::optional<ImageConversion> drawing = window_.convertImage();
     if (!drawing)
         return false;
-    return com_.sendDrawing(drawing->lineList, static_cast<std::int16_t>(drawing->cardCount),
-                            state_.port, *this);
+    // A long drawing is sent only once the user has seen how long it takes.
+    const auto plan = drawingPlan(cardsToSend(drawing->lineList),
+                                  static_cast<std::int16_t>(drawing->cardCount), state_.cardList);
+    if (const auto* planned = std::get_if<TransmissionPlan>(&plan)) {
+        const TransmissionEstimate estimate = estimateOf(*planned);
+        if (estimate.sendMs > confirmationThresholdMs() &&
+            !prompts_.confirm(
+                QStringLiteral("Sending this drawing takes about %1, and the Ruvo "
+                               "then needs about %2 to draw it. Send it now?")
+                    .arg(durationText(estimate.sendMs), durationText(estimate.robotMs))))
+            return false;
+    }
+    return com_.sendDrawing(cardsToSend(drawing->lineList),
+                            static_cast<std::int16_t>(drawing->cardCount), state_.port, *this);
 }
 
 bool MainWindowLink::testPort() {
@@ -31,12 +62,17 @@ bool MainWindowLink::testPort() {
 }
 
 void MainWindowLink::setWindowsEnabled(bool enabled) {
-    window_.setEnabled(enabled);
+    window_.setSending(!enabled);
 }
 
 void MainWindowLink::setProgressVisible(bool visible) {
     window_.progressBar()->setVisible(visible);
     window_.progressLabel()->setVisible(visible);
+    window_.timeLeftLabel()->setVisible(visible);
+}
+
+void MainWindowLink::setTimeLeft(qint64 ms) {
+    window_.timeLeftLabel()->setText(QStringLiteral("Temps restant : ") + durationText(ms));
 }
 
 // A maximum of 0 makes the bar a busy indicator.

@@ -11,6 +11,7 @@ public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     void message(const QString& text) override;
     void error(const QString& text) override;
+    bool confirm(const QString& text) override;
 
 private:
     QWidget* owner_;

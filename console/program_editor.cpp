@@ -29,17 +29,25 @@ CardRef ProgramEditor::findCard(const QString& name, const QString& context) con
     return ::findCard(catalogue_, prompts_, name, context);
 }
 
-void ProgramEditor::stepForward() {
+void ProgramEditor::stepForward(std::function<void()> moved) {
     const int i = program_.selected();
     if (i < 0)
         return;
     const CardRef card =
         findCard(program_.entries()[i], QStringLiteral("Entry %1 of the program:").arg(i + 1));
-    if (card && sender_.sendCard(card))
+    if (!card)
+        return;
+    // The selection moves on once the card has gone out.
+    sender_.sendCard(card, [this, moved = std::move(moved)](const TransmissionOutcome& outcome) {
+        if (!outcome.sent())
+            return;
         program_.advanceAfterForwardStep();
+        if (moved)
+            moved();
+    });
 }
 
-void ProgramEditor::stepBackward() {
+void ProgramEditor::stepBackward(std::function<void()> moved) {
     const int i = program_.selected();
     if (i <= 0)
         return;
@@ -47,15 +55,22 @@ void ProgramEditor::stepBackward() {
     const CardRef card = findCard(entry, QStringLiteral("Entry %1 of the program:").arg(i));
     if (!card)
         return;
-    if (!card->revert.isEmpty()) {
-        const CardRef reverse = findCard(
-            card->revert, QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:")
-                              .arg(i)
-                              .arg(entry));
-        if (!reverse || !sender_.sendCard(reverse))
-            return;
+    const auto stepBack = [this, i, moved = std::move(moved)] {
+        program_.select(i - 1);
+        if (moved)
+            moved();
+    };
+    if (card->revert.isEmpty())
+        return stepBack();
+    const CardRef reverse = findCard(
+        card->revert,
+        QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
+    if (reverse) {
+        sender_.sendCard(reverse, [stepBack](const TransmissionOutcome& outcome) {
+            if (outcome.sent())
+                stepBack();
+        });
     }
-    program_.select(i - 1);
 }
 
 bool ProgramEditor::pathGiven(const QString& path) const {

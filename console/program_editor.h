@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CardSender;
 class SettingsStore;
 class UserPrompts;
@@ -27,13 +29,14 @@ public:
     CardProgram& program() { return program_; }
     const CardProgram& program() const { return program_; }
 
-    // "Envoyer pas +": sends the selected entry's card, and when it went out selects the next
-    // entry (the last one stays selected). Nothing without a selection.
-    void stepForward();
+    // "Envoyer pas +": sends the selected entry's card, and once it has gone out selects the
+    // next entry (the last one stays selected) and calls moved. Nothing without a selection.
+    void stepForward(std::function<void()> moved = {});
     // "Envoyer pas -": sends the reverse card of the entry before the selection, when that card
-    // has one, and selects that entry, unless the card could not be sent. Nothing without a
-    // selection or on the first entry.
-    void stepBackward();
+    // has one, and once it has gone out (at once without one) selects that entry and calls
+    // moved; nothing when the card could not be sent. Nothing without a selection or on the
+    // first entry.
+    void stepBackward(std::function<void()> moved = {});
 
     // Writes the program to the file at path and remembers the path in the settings file. A
     // missing path or a failed write is reported and remembers nothing.

@@ -2,12 +2,14 @@
 
 #include "card_list.h"
 #include "card_sender.h"
-#include "line.h"
 #include "prompts.h"
 #include "serial_line.h"
+#include "transmission.h"
 #include "transmission_display.h"
+#include "transmission_plans.h"
 #include "waiter.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
@@ -22,21 +24,24 @@ struct PortChoice {
 // transmission. One card is one byte, the card's code; nothing is ever read back, so the robot
 // is paced by waiting.
 //
-// Every transmission keeps the link busy from its start to its end. A transmission asked for
-// while another runs (from a window that stays usable during the waits) is refused: nothing is
-// sent and the call returns false without a message. Each transmission takes what it sends at
-// its start, so nothing changed meanwhile alters it.
+// A transmission runs on the event loop (see Transmission): each send call plans it, starts it
+// and returns; its end comes through the done callback and the finished signal. It keeps the
+// link busy from its start to its end. A transmission asked for while another runs (from a
+// window that stays usable during the waits) is refused: nothing is sent and the call returns
+// false without a message. Each transmission takes what it sends at its start, so nothing
+// changed meanwhile alters it.
 //
-// A failure (a card that cannot be found, a port text or line settings that are not valid, a
-// port that cannot be opened, configured or written to) stops the transmission: the port is
-// closed, the display put back (windows enabled, progress hidden), then the failure is
-// reported through the prompts and the call returns false. Nothing more is sent after it.
+// A card that cannot be found or a port text or line settings that are not valid are reported
+// through the prompts before anything starts, and the call returns false. A port that cannot be
+// opened, configured or written to ends the transmission: the port is closed, the display put
+// back (windows enabled, progress hidden), the failure reported through the prompts, and the
+// outcome says it. Nothing more is sent after it.
 class Com : public CardSender {
     Q_OBJECT
 public:
     // The two notices of a card program that wait for the robot.
-    static const QString executeMessage;
-    static const QString procedureMessage;
+    static inline const QString& executeMessage = executeNotice;
+    static inline const QString& procedureMessage = procedureNotice;
 
     // cards is the catalogue the link looks names up in; it may be rebuilt between calls.
     // lineFactory resolves a port to a line implementation.
@@ -59,46 +64,42 @@ public:
     // batch does first. A choice that is not valid is reported and changes nothing.
     bool usePort(const PortChoice& choice);
 
+    // Each send below starts a transmission and returns true; done (when given) is called with
+    // its outcome once it has ended, then finished is emitted. False when it was refused or
+    // could not start (reported).
+
     // Sends one card on the followed choice's port, else on the port the link holds: opens it,
     // sends the code byte, waits the card's running time when it is above 0, and closes the
     // port, with the display's windows disabled meanwhile.
-    bool sendCard(const CardRef& card) override;
+    bool sendCard(const CardRef& card, TransmissionDone done = {}) override;
 
     // The sound check of "Tester": the card SONNE as a single card on the port and line
     // settings of the choice (the robot rings; nothing moves).
-    bool sendSoundCheck(const PortChoice& choice);
+    bool sendSoundCheck(const PortChoice& choice, TransmissionDone done = {});
 
-    // Sends a card program, one card name an entry, on the chosen port. Between cards it waits
-    // as the robot's programming keys require: nothing while learning, a notice after
-    // EXECUTE and after a procedure card that runs a procedure, else the card's running time.
-    // An entry that names no card is reported before anything is sent. An empty program sends
-    // nothing and leaves the port alone.
+    // Sends a card program (see programPlan) on the chosen port. An empty program sends
+    // nothing and leaves the port alone: it ends at once, every one of its no cards sent.
     bool sendProgram(const QStringList& entries, const PortChoice& choice,
-                     TransmissionDisplay& display);
+                     TransmissionDisplay& display, TransmissionDone done = {});
 
-    // Sends a drawing: OUBLIE and APPRENDS (each followed by its running time), L_C, every card
-    // of cardsToSend(lines) with the progress counted against cardCount, and a last L_C. A
-    // drawing without a card of its own is refused before the port is opened.
-    bool sendDrawing(const LineList& lines, std::int16_t cardCount, const PortChoice& choice,
-                     TransmissionDisplay& display);
+    // Sends a drawing's own cards (cardsToSend of its segments) with their opening and closing
+    // (see drawingPlan), the progress counted against cardCount.
+    bool sendDrawing(const QList<CardRef>& cards, std::int16_t cardCount, const PortChoice& choice,
+                     TransmissionDisplay& display, TransmissionDone done = {});
 
-    // Sends the test program of a movement card: a pen mark, the card repeated
-    // nearest(target / value) times, a second mark, then EXECUTE. A card whose nominal step is 0
-    // is refused before the port is opened.
+    // Sends the test program of a movement card (see calibrationPlan).
     bool sendCalibrationTest(const CardRef& card, std::int16_t target, const PortChoice& choice,
-                             TransmissionDisplay& display);
+                             TransmissionDisplay& display, TransmissionDone done = {});
+
+    // Ends the running transmission after the card in flight; nothing when none runs.
+    void stop();
 
 private:
-    class Transmission;
-
-    // Sends one card inside an open transmission: its code byte, then 100 ms.
-    static bool sendCardInBatch(Transmission& transmission, const CardClass& card);
-    // One card on its own, on the port of the choice when there is one.
-    bool sendSingleCard(const CardRef& card, const PortChoice* choice);
+    // Starts the plan (or reports why it cannot be sent) on the port the link holds, after
+    // taking the choice when there is one.
+    bool start(const std::variant<TransmissionPlan, QString>& plan, const PortChoice* choice,
+               TransmissionDisplay& display, TransmissionDone done);
     std::optional<QString> applyPortChoice(const PortChoice& choice);
-    // Why there is no card of that name: it is not in the catalogue, or the catalogue could not
-    // be loaded.
-    QString unknownCard(const QString& name) const;
 
     const cardListClass& cards_;
     UserPrompts& prompts_;
@@ -108,4 +109,5 @@ private:
     const PortChoice* followed_ = nullptr;
     QString port_ = defaultPort;
     LineSettings settings_;
+    QPointer<Transmission> running_;
 };

@@ -45,18 +45,24 @@ std::optional<QString> parsePort(const QString& text, QString* error = nullptr);
 QString portDeviceName(const QString& port);
 
 // The serial line to the robot: open with a port and line settings, write bytes, drain, close.
-// Failures come back as a message for the user that names the port and the reason.
+// Failures come back as a message for the user that names the port and the reason. Writing and
+// draining never block: they report through a callback once done (a line may call it at once,
+// before the call returns), with nothing when it worked, else the message.
 class SerialLine {
 public:
+    using Done = std::function<void(const std::optional<QString>& error)>;
+
     virtual ~SerialLine() = default;
 
     // Opens the line and applies the settings; nothing when it worked, else the message.
     virtual std::optional<QString> open(const LineSettings& settings) = 0;
-    // Hands the bytes to the line without waiting for them to leave it.
-    virtual std::optional<QString> write(const QByteArray& bytes) = 0;
-    // Returns once every byte written has left the line.
-    virtual std::optional<QString> drain() = 0;
-    // Closes the line; closing a line that is not open does nothing.
+    // Hands the bytes to the line; done once the line has taken them all (they may still be
+    // on their way out of the device).
+    virtual void write(const QByteArray& bytes, Done done) = 0;
+    // done once every byte written has left the line.
+    virtual void drain(Done done) = 0;
+    // Closes the line, forgetting a write or drain in progress (its done is not called);
+    // closing a line that is not open does nothing.
     virtual void close() = 0;
 };
 

@@ -3,13 +3,17 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <termios.h>
 #endif
 
 namespace {
 
-// Longest time the driver may take to accept bytes before the line counts as broken.
+// Longest time the driver may take to accept bytes, or to send what it holds, before the line
+// counts as broken.
 constexpr int writeTimeoutMs = 5000;
+// How often the driver's queue is looked at while a drain waits for it to empty.
+constexpr int drainPollMs = 2;
 
 QSerialPort::Parity toQt(LineSettings::Parity parity) {
     switch (parity) {
@@ -46,6 +50,17 @@ bool applyLineSettings(QSerialPort& port, const LineSettings& settings) {
 
 SerialPortLine::SerialPortLine(QString device) : device_(std::move(device)) {
     port_.setPortName(device_);
+    watchdog_.setSingleShot(true);
+    drainPoll_.setSingleShot(true);
+    connect(&port_, &QSerialPort::bytesWritten, this, &SerialPortLine::progress);
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialPortLine::progress);
+    connect(&drainPoll_, &QTimer::timeout, this, &SerialPortLine::progress);
+    connect(&watchdog_, &QTimer::timeout, this, [this] {
+        complete(QStringLiteral("The serial port %1 cannot be written to: it has taken no byte "
+                                "for %2 seconds.")
+                     .arg(device_)
+                     .arg(writeTimeoutMs / 1000));
+    });
 }
 
 SerialPortLine::~SerialPortLine() {
@@ -85,35 +100,72 @@ std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
     return std::nullopt;
 }
 
-std::optional<QString> SerialPortLine::write(const QByteArray& bytes) {
+void SerialPortLine::write(const QByteArray& bytes, Done done) {
+    pending_ = Pending::Write;
+    done_ = std::move(done);
     if (port_.write(bytes) != bytes.size())
-        return failure(QStringLiteral("cannot be written to"));
-    // Hand the bytes to the driver now, so that the pause after a card starts when it has gone.
+        return complete(failure(QStringLiteral("cannot be written to")));
+    // Hand the bytes to the driver now (the port is non-blocking), so that the pause after a
+    // card starts when it has gone.
     port_.flush();
-    if (port_.error() == QSerialPort::NoError && port_.bytesToWrite() > 0)
-        port_.waitForBytesWritten(writeTimeoutMs);
-    if (port_.error() != QSerialPort::NoError)
-        return failure(QStringLiteral("cannot be written to"));
-    return std::nullopt;
+    if (pending_ == Pending::Write) {
+        watchdog_.start(writeTimeoutMs);
+        progress();
+    }
 }
 
-std::optional<QString> SerialPortLine::drain() {
+void SerialPortLine::drain(Done done) {
     if (!port_.isOpen())
-        return std::nullopt;
-    while (port_.bytesToWrite() > 0) {
-        if (!port_.waitForBytesWritten(writeTimeoutMs))
-            return failure(QStringLiteral("cannot be written to"));
-    }
+        return done(std::nullopt);
+    pending_ = Pending::Drain;
+    done_ = std::move(done);
+    watchdog_.start(writeTimeoutMs);
+    progress();
+}
+
+void SerialPortLine::progress() {
+    if (pending_ == Pending::None)
+        return;
+    if (port_.error() != QSerialPort::NoError)
+        return complete(failure(QStringLiteral("cannot be written to")));
+    if (port_.bytesToWrite() > 0)
+        return; // the port tells when it has written more
+    if (pending_ == Pending::Write)
+        return complete(std::nullopt);
+    if (driverQueue() > 0)
+        return drainPoll_.start(drainPollMs);
 #ifdef Q_OS_UNIX
-    // The driver holds bytes of its own; closing now could drop the last of them.
+    // The driver says it holds nothing; make sure before the port closes, which could drop the
+    // last bytes. This returns at once once the queue is empty.
     if (::tcdrain(static_cast<int>(port_.handle())) != 0)
-        return QStringLiteral("The serial port %1 cannot be written to: %2.")
-            .arg(device_, QString::fromLocal8Bit(std::strerror(errno)));
+        return complete(QStringLiteral("The serial port %1 cannot be written to: %2.")
+                            .arg(device_, QString::fromLocal8Bit(std::strerror(errno))));
 #endif
-    return std::nullopt;
+    complete(std::nullopt);
+}
+
+int SerialPortLine::driverQueue() const {
+#ifdef Q_OS_UNIX
+    int queued = 0;
+    if (port_.isOpen() && ::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) == 0)
+        return queued;
+#endif
+    return 0;
+}
+
+void SerialPortLine::complete(const std::optional<QString>& error) {
+    watchdog_.stop();
+    drainPoll_.stop();
+    pending_ = Pending::None;
+    if (auto done = std::exchange(done_, nullptr))
+        done(error);
 }
 
 void SerialPortLine::close() {
+    watchdog_.stop();
+    drainPoll_.stop();
+    pending_ = Pending::None;
+    done_ = nullptr;
     if (port_.isOpen())
         port_.close();
 }

@@ -18,6 +18,9 @@ public:
     virtual void setProgressMaximum(int maximum) { (void)maximum; }
     virtual void setProgressValue(double value) { (void)value; }
     virtual void setProgressText(const QString& text) { (void)text; }
+    // The time the transmission still needs, shown with its progress: at its start (its
+    // estimate), then after every card.
+    virtual void setTimeLeft(qint64 ms) { (void)ms; }
     // Selects the program entry at index (counted from 0).
     virtual void selectProgramEntry(int index) { (void)index; }
 };

@@ -1,25 +1,47 @@
 #include "waiter.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <thread>
 
-#include <chrono>
+namespace {
 
-void EventLoopWaiter::wait(int ms) {
-    if (ms <= 0)
+// The event loop's timers fire on whole milliseconds, often one late. The last stretch of a wait
+// is spent here instead, checking the clock, so that a batch of many cards is not paced a
+// millisecond slower a card.
+constexpr std::chrono::milliseconds finalStretch{2};
+
+} // namespace
+
+TimerWaiter::TimerWaiter(QObject* parent) : QObject(parent) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &TimerWaiter::expired);
+}
+
+void TimerWaiter::wait(int ms, std::function<void()> done) {
+    if (ms <= 0) {
+        done();
         return;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // The loop may end early (a timer rounded down, the application asked to quit): wait again
-    // for what is left.
-    for (Clock::duration left = deadline - Clock::now(); left > Clock::duration::zero();
-         left = deadline - Clock::now()) {
-        timer.start(std::chrono::ceil<std::chrono::milliseconds>(left));
-        loop.exec();
     }
+    deadline_ = Clock::now() + std::chrono::milliseconds(ms);
+    done_ = std::move(done);
+    // Even a short wait ends from the event loop, after the call has returned.
+    timer_.start(
+        std::max(std::chrono::milliseconds(ms) - finalStretch, std::chrono::milliseconds(0)));
+}
+
+void TimerWaiter::cancel() {
+    timer_.stop();
+    done_ = nullptr;
+}
+
+void TimerWaiter::expired() {
+    const Clock::duration left = deadline_ - Clock::now();
+    if (left > finalStretch) {
+        timer_.start(std::chrono::floor<std::chrono::milliseconds>(left - finalStretch));
+        return;
+    }
+    while (Clock::now() < deadline_)
+        std::this_thread::yield();
+    if (auto done = std::exchange(done_, nullptr))
+        done();
 }

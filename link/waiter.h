@@ -1,19 +1,39 @@
 #pragma once
 
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
 // Every wait of a transmission goes through a waiter, so that tests can record the waits
-// instead of sleeping.
+// instead of sleeping. A wait never blocks: done is called once the time has passed (a
+// recording waiter may call it at once, before wait returns).
 class Waiter {
 public:
     virtual ~Waiter() = default;
-    // Returns after at least ms milliseconds; 0 or less returns at once.
-    virtual void wait(int ms) = 0;
+    // Calls done after at least ms milliseconds; 0 or less calls it at once. One wait at a time.
+    virtual void wait(int ms, std::function<void()> done) = 0;
+    // Forgets the wait in progress: its done is not called.
+    virtual void cancel() {}
 };
 
-// Waits in a local event loop, so that the application keeps painting and answering the window
-// system meanwhile. The wait ends within a few milliseconds after the time asked, never before.
-// Whoever waits must make sure that nothing run by the event loop can interfere with what it
-// is doing (transmissions keep the windows disabled and the link busy).
-class EventLoopWaiter : public Waiter {
+// Waits on a precise timer of the event loop, so that the application keeps painting and
+// answering the window system meanwhile; only the last two milliseconds hold the thread. The
+// wait ends within a few milliseconds after the time asked, never before.
+class TimerWaiter : public QObject, public Waiter {
+    Q_OBJECT
 public:
-    void wait(int ms) override;
+    explicit TimerWaiter(QObject* parent = nullptr);
+
+    void wait(int ms, std::function<void()> done) override;
+    void cancel() override;
+
+private:
+    void expired();
+
+    using Clock = std::chrono::steady_clock;
+    QTimer timer_;
+    Clock::time_point deadline_;
+    std::function<void()> done_;
 };

@@ -13,13 +13,13 @@ public:
         emit port_.opened();
         return std::nullopt;
     }
-    std::optional<QString> write(const QByteArray& bytes) override {
+    void write(const QByteArray& bytes, Done done) override {
         if (!open_)
-            return QStringLiteral("The virtual robot's port is not open.");
+            return done(QStringLiteral("The virtual robot's port is not open."));
         port_.receive(bytes);
-        return std::nullopt;
+        done(std::nullopt);
     }
-    std::optional<QString> drain() override { return std::nullopt; }
+    void drain(Done done) override { done(std::nullopt); }
     void close() override { open_ = false; }
 
 private:

@@ -60,15 +60,10 @@ ScanningLogic::ScanningLogic(const cardListClass& cardList, SettingsStore& setti
     confirmTimer_.setTimerType(Qt::PreciseTimer);
     connect(&scrollTimer_, &QTimer::timeout, this, &ScanningLogic::tickScroll);
     connect(&confirmTimer_, &QTimer::timeout, this, &ScanningLogic::tickConfirm);
-    // Queued: a click kept during someone else's transmission starts its own only once the
-    // sender has wholly returned.
-    connect(
-        &sender_, &CardSender::busyChanged, this,
-        [this](bool busy) {
-            if (!busy)
-                transmissionEnded();
-        },
-        Qt::QueuedConnection);
+    connect(&sender_, &CardSender::busyChanged, this, [this](bool busy) {
+        if (!busy)
+            transmissionEnded();
+    });
 }
 
 void ScanningLogic::load_scrollConfiguration() {

@@ -17,6 +17,8 @@ public:
 
     void message(const QString& text) override;
     void error(const QString& text) override;
+    // Questions are the teacher's: they go to the prompts behind.
+    bool confirm(const QString& text) override { return otherwise_.confirm(text); }
 
 private:
     bool scanningOpen() const;

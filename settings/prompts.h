@@ -12,6 +12,11 @@ public:
     virtual void message(const QString& text) = 0;
     // A failure the user must know about.
     virtual void error(const QString& text) = 0;
+    // A yes-or-no question; true for yes. Without a way to ask, the answer is yes.
+    virtual bool confirm(const QString& text) {
+        (void)text;
+        return true;
+    }
 };
 
 inline const QString applicationTitle = QStringLiteral("Ruvo Manager");

@@ -9,7 +9,13 @@ class RecordingPrompts : public UserPrompts {
 public:
     void message(const QString& text) override { messages.append(text); }
     void error(const QString& text) override { errors.append(text); }
+    bool confirm(const QString& text) override {
+        questions.append(text);
+        return answer;
+    }
 
     QStringList messages;
     QStringList errors;
+    QStringList questions;
+    bool answer = true; // to every question
 };

@@ -13,6 +13,7 @@
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +57,11 @@ struct Console {
     template <typename T = QWidget> T* find(const QString& name) {
         return control<T>(&window(), name);
     }
-    void click(const QString& name) { find<QAbstractButton>(name)->click(); }
+    // A click, then whatever transmission it started runs to its end.
+    void click(const QString& name) {
+        find<QAbstractButton>(name)->click();
+        waitWhileBusy(program.windows().com());
+    }
     // Types into a field as the user does, replacing its text.
     void type(QLineEdit* field, const QString& text) {
         field->setFocus();

@@ -16,6 +16,7 @@
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,12 +57,13 @@ public:
 class ActingWaiter : public Waiter {
 public:
     explicit ActingWaiter(EventLog& log) : log_(log) {}
-    void wait(int ms) override {
+    void wait(int ms, std::function<void()> done) override {
         log_.add(QStringLiteral("wait %1").arg(ms));
         if (during) {
             auto action = std::exchange(during, {});
             action();
         }
+        done();
     }
     std::function<void()> during;
 
@@ -112,6 +114,12 @@ protected:
     }
     QLabel* captionLabel() { return find<QLabel>(&scanning(), "CardText"); }
     QString caption() { return captionLabel()->text(); }
+
+    // Lets the transmission that runs come to its end and what waited for it happen.
+    void settle() {
+        waitWhileBusy(console->com());
+        QApplication::processEvents();
+    }
 
     // The switch as a keyboard sends it: to the widget that has the keyboard focus.
     void pressSwitch() {
@@ -184,7 +192,7 @@ TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
         pressSwitch();
     };
     pressSwitch();
-    QApplication::processEvents();
+    settle();
     EXPECT_TRUE(enabledDuringSend);
     EXPECT_EQ(sent(), QStringList({"send RE_20", "send RE_20"}));
     EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
@@ -194,11 +202,12 @@ TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
     bool mainWindowDisabled = false;
     waiter.during = [&] {
         enabledDuringSend = scanning().isEnabled() && captionLabel()->isEnabled();
-        mainWindowDisabled = !console->mainWindow().isEnabled();
+        mainWindowDisabled =
+            !console->mainWindow().findChild<QPushButton*>("AV_1_button")->isEnabled();
         pressSwitch();
     };
     console->mainWindow().findChild<QPushButton*>("AV_1_button")->click();
-    QApplication::processEvents();
+    settle();
     EXPECT_TRUE(enabledDuringSend);
     EXPECT_TRUE(mainWindowDisabled);
     EXPECT_EQ(sent(), QStringList({"send RE_20", "send RE_20", "send AV_1", "send RE_20"}));
@@ -235,9 +244,10 @@ TEST_F(ComposedScanning, ABouncingSwitchDoesNotAnswerItsOwnQuestion) {
 TEST_F(ComposedScanning, NoticesLeaveTheSwitchOnTheScanningWindow) {
     sounds.output = false;
     open({noDebounce, {"scrolling", "RE_20", "1"}, {"scroll", "soundMod", "Bip"}});
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         pressSwitch();
-    QApplication::processEvents();
+        settle();
+    }
     EXPECT_EQ(sent().size(), 3);
     EXPECT_TRUE(scanning().notice().contains("No sound device"));
     lines.failOpen = "Cannot open the port 1: no such device";
@@ -350,6 +360,7 @@ TEST_F(ComposedScanning, AWaitingNoticeWaitsInTheScanningWindow) {
         find<QPushButton>(&scanning(), "ScanningNoticeButton")->click();
     });
     console->mainWindow().findChild<QPushButton*>("Send_Program_To_Ruvo")->click();
+    settle();
     EXPECT_EQ(shown, Com::executeMessage);
     EXPECT_EQ(sent(), QStringList({"send AV_1", "send EXECUTE", "send AV_10"}));
     EXPECT_TRUE(boxes.messages.isEmpty());
@@ -357,6 +368,7 @@ TEST_F(ComposedScanning, AWaitingNoticeWaitsInTheScanningWindow) {
     // With the scanning window closed, the boxes again.
     scanning().close();
     console->mainWindow().findChild<QPushButton*>("Send_Program_To_Ruvo")->click();
+    settle();
     EXPECT_EQ(boxes.messages, QStringList{Com::executeMessage});
 }
 

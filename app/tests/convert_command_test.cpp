@@ -66,6 +66,16 @@ TEST(ConvertCommand, PrintsTheCardListOrTheBytesOfTheTransmission) {
          {"OUBLIE", "APPRENDS", "L_C", "TG_45", "B_C", "AV_1", "AV_1", "AV_1", "AV_1", "L_C"})
         codes.append(QString::number(TestSettings::codeOf(name)));
     EXPECT_EQ(bytes.out, codes.join('\n') + '\n');
+
+    // Thirteen bytes paced by 100 ms and OUBLIE's 300: 1.6 s, shown rounded up; the robot then
+    // runs AV_20, AV_10 and five AV_1.
+    settings.set("runningTime", "OUBLIE", "300");
+    settings.set("runningTime", "AV_20", "2000");
+    settings.set("runningTime", "AV_10", "1000");
+    settings.set("runningTime", "AV_1", "200");
+    const Outcome estimate = convert(settings, {svg, "--estimate", "--no-corrections"});
+    EXPECT_EQ(estimate.exitCode, 0) << estimate.err.toStdString();
+    EXPECT_EQ(estimate.out, "Cards: 9\nBytes: 13\nSend time: 2 s\nRobot time: 4 s\n");
 }
 
 TEST(ConvertCommand, ReportsErrorsOnStandardError) {

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,4 +161,30 @@ TEST_F(LinkCommands, SendDrawingSendsWhatConvertPrintsAndItsPreview) {
             colours.insert(preview.pixel(x, y));
     for (const QRgb colour : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)})
         EXPECT_TRUE(colours.contains(colour)) << std::hex << colour;
+}
+
+// Ctrl+C while a drawing goes out: the card in flight goes out, then OUBLIE (the robot was
+// learning), the port is closed and the command ends with 130 and the count of cards.
+TEST_F(LinkCommands, CtrlCStopsSendDrawingCleanly) {
+    const QTemporaryDir dir;
+    const QString drawing = dir.filePath("l.svg");
+    writeFileBytes(drawing, "<svg><path d=\"M 0,0 L 100,0 L 100,50 L 0,50 Z\"/></svg>");
+    QProcess process;
+    process.start(QStringLiteral(RUVO_MANAGER_PATH),
+                  {"send-drawing", drawing, "--size", "20", "--no-corrections", "--port",
+                   pty.slavePath(), "--settings", settings.path()});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_EQ(pty.waitForBytes(5).size(), 5u);
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    const QByteArray bytes = pty.bytes();
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(error.contains(
+        QStringLiteral("The transmission was stopped: %1 of ").arg(bytes.size() - 1)))
+        << error.toStdString();
+    EXPECT_EQ(bytes.left(3), codes({"OUBLIE", "APPRENDS", "L_C"}));
+    EXPECT_EQ(bytes.right(1), codes({"OUBLIE"}));
+    EXPECT_EQ(pty.slaveOpenCount(), 0);
 }

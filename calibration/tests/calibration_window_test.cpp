@@ -4,6 +4,7 @@
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,8 +33,9 @@ struct CalibrationFixture : ::testing::Test {
     PseudoTerminal pty;
     ConsoleState state{settings.path(), "/opt/ruvo"};
     RecordingPrompts prompts;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     Com com{state.cardList, prompts, waiter};
+    TransmissionWatch sent{com};
     QWidget mainWindow;
     Calibration window{state, com, prompts, &mainWindow};
 };
@@ -118,6 +120,7 @@ TEST_F(CalibrationFixture, TestButtonSendsTheProgramWithBothWindowsDisabled) {
                        window.findChild<QProgressBar*>("ProgressBarSend")->isVisible();
     });
     click("AV_10_button");
+    EXPECT_TRUE(sent.waitForEnd());
     EXPECT_TRUE(bothDisabled);
     QStringList program = {"OUBLIE", "APPRENDS", "B_C", "AV_1", "L_C"};
     for (int i = 0; i < 10; ++i)

@@ -11,6 +11,7 @@
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +30,7 @@ struct ComPortsFixture : ::testing::Test {
     RecordingPrompts prompts;
     QtFileDialogs dialogs;
     QtLauncher launcher;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     FakePortList ports;
     std::unique_ptr<ConsoleState> state;
     std::unique_ptr<Com> com;
@@ -41,7 +42,7 @@ struct ComPortsFixture : ::testing::Test {
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         window = std::make_unique<Ruvo_Manager>(
             *state, Ruvo_Manager::Services{prompts, dialogs, launcher, *com, &ports});
-        link = std::make_unique<MainWindowLink>(*window, *state, *com);
+        link = std::make_unique<MainWindowLink>(*window, *state, *com, prompts);
         Ruvo_Manager::Actions actions;
         actions.testPort = [this] {
             link->testPort();
@@ -211,10 +212,11 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
     bool enabledDuring = true;
     bool watchingDuring = true;
     QTimer::singleShot(0, [&] {
-        enabledDuring = window->isEnabled();
+        enabledDuring = tester->isEnabled();
         watchingDuring = button().watcher().isRunning();
     });
     tester->click();
+    waitWhileBusy(*com);
     EXPECT_FALSE(enabledDuring);
     EXPECT_FALSE(watchingDuring);
     EXPECT_TRUE(button().watcher().isRunning());
@@ -228,6 +230,7 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
 
     field().setText("/dev/ruvo-no-such-port");
     tester->click();
+    waitWhileBusy(*com);
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.errors[0], "The serial port /dev/ruvo-no-such-port cannot be opened: No "
                                  "such file or directory.");
@@ -236,6 +239,7 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
 
     field().setText("2.5");
     tester->click();
+    waitWhileBusy(*com);
     ASSERT_EQ(prompts.errors.size(), 2);
     EXPECT_EQ(prompts.errors[1], "The port number \"2.5\" is not a whole number from 1 to 32767.");
     EXPECT_EQ(pty.bytes().size(), 1);

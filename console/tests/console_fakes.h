@@ -12,8 +12,10 @@
 // Takes every card at once, or refuses them all, and keeps the names of those it was given.
 class RecordingSender : public CardSender {
 public:
-    bool sendCard(const CardRef& card) override {
+    bool sendCard(const CardRef& card, TransmissionDone done) override {
         sent.append(card->name);
+        if (accept && done)
+            done(TransmissionOutcome{});
         return accept;
     }
     QStringList sent;

@@ -8,6 +8,7 @@
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +54,12 @@ struct MainWindowFixture : ::testing::Test {
         EXPECT_TRUE(w) << name.toStdString();
         return w;
     }
-    void click(const QString& name) { find<QAbstractButton>(name)->click(); }
+    // A click, then whatever transmission it started runs to its end.
+    void click(const QString& name) {
+        find<QAbstractButton>(name)->click();
+        settle();
+    }
+    virtual void settle() {}
     void pressCards(const QStringList& cards) {
         for (const QString& c : cards)
             click(c + "_button");
@@ -77,7 +83,7 @@ struct MainWindowFixture : ::testing::Test {
 // The main window on the real link, sending to a pseudo-terminal.
 struct MainWindowLinkFixture : MainWindowFixture {
     PseudoTerminal pty;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     std::unique_ptr<Com> com;
     std::unique_ptr<MainWindowLink> link;
 
@@ -85,7 +91,7 @@ struct MainWindowLinkFixture : MainWindowFixture {
         makeState();
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         makeWindow(*com);
-        link = std::make_unique<MainWindowLink>(*window, *state, *com);
+        link = std::make_unique<MainWindowLink>(*window, *state, *com, prompts);
         Ruvo_Manager::Actions actions;
         actions.sendProgram = [this] {
             link->sendProgram();
@@ -93,12 +99,22 @@ struct MainWindowLinkFixture : MainWindowFixture {
         actions.sendImage = [this] {
             link->sendImage();
         };
+        actions.stopSending = [this] {
+            link->stop();
+        };
         window->setActions(std::move(actions));
+    }
+
+    void settle() override {
+        if (com)
+            waitWhileBusy(*com);
     }
 
     // What the window shows the first time the transmission lets events through.
     struct Seen {
         bool enabled = true;
+        bool stopEnabled = false;
+        QString timeLeft;
         bool progressVisible = false;
         QString label;
         int value = -1;
@@ -108,7 +124,11 @@ struct MainWindowLinkFixture : MainWindowFixture {
     Seen seenDuring(const QString& button) {
         Seen seen;
         QTimer::singleShot(0, [&] {
-            seen.enabled = window->isEnabled();
+            // The window takes no input but the stop.
+            seen.enabled = find<QWidget>("Generate_Command_List")->isEnabled() ||
+                           find<QWidget>("ProgramCommandList")->isEnabled();
+            seen.stopEnabled = find<QWidget>("Stop_Sending")->isEnabled();
+            seen.timeLeft = find<QLabel>("LabelTimeLeft")->text();
             seen.progressVisible = find<QWidget>("ProgressBarSend")->isVisible() &&
                                    find<QWidget>("LabelProgress")->isVisible();
             seen.label = find<QLabel>("LabelProgress")->text();
@@ -159,8 +179,11 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(during.value, 1);
     EXPECT_EQ(during.maximum, 2);
     EXPECT_EQ(during.selected, 0);
+    EXPECT_TRUE(during.stopEnabled);
+    EXPECT_EQ(during.timeLeft, "Temps restant : 1 s"); // 100 + 300 + 100 ms
 
     EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(find<QWidget>("Stop_Sending")->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
     EXPECT_FALSE(find<QWidget>("LabelProgress")->isVisible());
     EXPECT_EQ(find<QLabel>("LabelProgress")->text(), "Sending command 2/2 : Texte TD_90");
@@ -181,6 +204,36 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_EQ(pty.bytes(), expected);
     EXPECT_EQ(pty.slaveOpenCount(), 0);
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// "Arrêter l'envoi", or Escape, while a program goes out: the card in flight goes out, the port
+// closes, the window takes input again and says how many cards went out.
+TEST_F(MainWindowLinkFixture, TheStopEndsAProgramAfterTheCardInFlight) {
+    settings.set("runningTime", "AV_10", "300");
+    openWithLink();
+    window->show();
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    click("programming");
+    pressCards({"AV_10", "TD_90", "B_C"});
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the button");
+        pty.clear();
+        prompts.messages.clear();
+        QTimer::singleShot(100, [&] {
+            if (escape)
+                QTest::keyClick(find<QWidget>("ProgressBarSend"), Qt::Key_Escape);
+            else
+                find<QPushButton>("Stop_Sending")->click();
+        });
+        click("Send_Program_To_Ruvo");
+        EXPECT_EQ(pty.waitForBytes(2, std::chrono::milliseconds(300)).size(), 1u);
+        EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+        EXPECT_EQ(pty.slaveOpenCount(), 0);
+        EXPECT_TRUE(find<QWidget>("Generate_Command_List")->isEnabled());
+        EXPECT_FALSE(find<QWidget>("Stop_Sending")->isEnabled());
+        EXPECT_EQ(prompts.messages,
+                  QStringList{"The transmission was stopped: 1 of 3 cards went out."});
+    }
 }
 
 TEST_F(MainWindowLinkFixture, ACardGoesWhereTheFieldsSayWhenItIsPressed) {
@@ -541,6 +594,35 @@ TEST_F(MainWindowFixture, GenerateConvertsShowsTheCardListAndPreviews) {
                     ->toPlainText()
                     .contains(QString::fromUtf8("\nLu par le lecteur complet\n")));
     EXPECT_EQ(state->lineList.size(), 1u);
+}
+
+// "Generer commandes" shows both times; a drawing that takes longer to send than the settings
+// file allows (here 0.005 minutes, 300 ms) goes out only once the user has said yes.
+TEST_F(MainWindowLinkFixture, ALongDrawingAsksFirstShowingBothTimes) {
+    Drawings drawings;
+    settings.set("com", "confirmDrawingMinutes", "0.005");
+    settings.set("runningTime", "AV_10", "2500");
+    openWithLink();
+    window->show();
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    click("Generate_Command_List");
+    // Six bytes paced by 100 ms; the robot runs B_C and AV_10.
+    EXPECT_EQ(find<QLabel>("LabelEstimate")->text(), "Envoi : 1 s — tracé par le Ruvo : 3 s");
+
+    prompts.answer = false;
+    click("Send_Image_To_Ruvo");
+    EXPECT_EQ(prompts.questions,
+              QStringList{"Sending this drawing takes about 1 s, and the Ruvo then needs about 3 "
+                          "s to draw it. Send it now?"});
+    EXPECT_TRUE(pty.waitForBytes(1, std::chrono::milliseconds(200)).empty());
+
+    prompts.answer = true;
+    click("Send_Image_To_Ruvo");
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(pty.waitForBytes(6).size(), 6u);
 }
 
 TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) {

@@ -2,9 +2,11 @@
 // with its arrival time.
 
 #include "com.h"
+#include "line.h"
 #include "link_fakes.h"
 #include "pty.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <QSerialPort>
 #include <QTimer>
@@ -78,8 +80,9 @@ protected:
     EventLog log;
     LoggingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
     LoggingDisplay display{log};
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     Com com{cards, prompts, waiter};
+    TransmissionWatch sent{com};
     PortChoice choice{pty.slavePath(), QStringLiteral("1200,N,8,2")};
 };
 
@@ -95,7 +98,7 @@ TEST_F(ComOnPty, SingleCardWaitsItsRunningTimeAndClosesThePort) {
     };
 
     const auto start = Clock::now();
-    EXPECT_TRUE(com.sendCard(card("AV_10")));
+    EXPECT_TRUE(sent(com.sendCard(card("AV_10"))));
     const double took = msSince(start, Clock::now());
     EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
     EXPECT_EQ(pty.bytes(), QByteArray(1, char(200)));
@@ -108,7 +111,7 @@ TEST_F(ComOnPty, SingleCardWaitsItsRunningTimeAndClosesThePort) {
     // A card with running time 0 goes out and the port closes at once.
     pty.clear();
     const auto again = Clock::now();
-    EXPECT_TRUE(com.sendCard(card("B_C")));
+    EXPECT_TRUE(sent(com.sendCard(card("B_C"))));
     EXPECT_LE(msSince(again, Clock::now()), lateMs);
     EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
     EXPECT_EQ(pty.bytes(), codes({"B_C"}));
@@ -119,15 +122,15 @@ TEST_F(ComOnPty, SingleCardsFollowTheChoiceAsItIsAtEachCard) {
     PseudoTerminal other;
     PortChoice fields{QStringLiteral("/dev/ruvo-no-such-port"), QStringLiteral("1200,N,8,2")};
     com.followPortChoice(&fields);
-    EXPECT_FALSE(com.sendCard(card("AV_10")));
+    EXPECT_FALSE(sent(com.sendCard(card("AV_10"))));
     ASSERT_EQ(log.events.size(), 1);
     EXPECT_TRUE(log.events[0].startsWith("error The serial port /dev/ruvo-no-such-port"));
 
     fields.number = pty.slavePath();
-    EXPECT_TRUE(com.sendCard(card("AV_10")));
+    EXPECT_TRUE(sent(com.sendCard(card("AV_10"))));
     EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
     fields = {other.slavePath(), QStringLiteral("1200,N,8,1")};
-    EXPECT_TRUE(com.sendCard(card("TD_90")));
+    EXPECT_TRUE(sent(com.sendCard(card("TD_90"))));
     EXPECT_EQ(other.waitForBytes(1).size(), 1u);
     EXPECT_EQ(com.port(), other.slavePath());
     EXPECT_EQ(com.lineSettings().text, "1200,N,8,1");
@@ -135,7 +138,7 @@ TEST_F(ComOnPty, SingleCardsFollowTheChoiceAsItIsAtEachCard) {
     // Settings that are not valid are reported, and nothing goes out.
     fields.settings = QStringLiteral("1200,N,8");
     log.events.clear();
-    EXPECT_FALSE(com.sendCard(card("B_C")));
+    EXPECT_FALSE(sent(com.sendCard(card("B_C"))));
     ASSERT_EQ(log.events.size(), 1);
     EXPECT_TRUE(log.events[0].startsWith("error The line settings \"1200,N,8\" are not valid"));
     EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
@@ -147,7 +150,7 @@ TEST_F(ComOnPty, SingleCardsFollowTheChoiceAsItIsAtEachCard) {
 TEST_F(ComOnPty, ProgramIsPacedByTheBatchPauseAndTheRunningTimes) {
     setRunningTimes({{"AV_10", 300}, {"TD_90", 200}, {"AV_1", -1}});
     const auto start = Clock::now();
-    EXPECT_TRUE(com.sendProgram({"AV_10", "TD_90", "AV_1", "B_C"}, choice, display));
+    EXPECT_TRUE(sent(com.sendProgram({"AV_10", "TD_90", "AV_1", "B_C"}, choice, display)));
     const double took = msSince(start, Clock::now());
     expectPaced(start, codes({"AV_10", "TD_90", "AV_1", "B_C"}), {400, 300, 100});
     EXPECT_GE(took, 900);
@@ -169,8 +172,9 @@ TEST_F(ComOnPty, DrawingSendsItsOpeningEveryKeptCardAndItsClosing) {
             line->command_card_list.append(cards.listByName().find(name));
         lines.push_back(line);
     }
+    const QList<CardRef> drawingCards = cardsToSend(lines);
     const auto start = Clock::now();
-    EXPECT_TRUE(com.sendDrawing(lines, 4, choice, display));
+    EXPECT_TRUE(sent(com.sendDrawing(drawingCards, 4, choice, display)));
     expectPaced(start,
                 codes({"OUBLIE", "APPRENDS", "L_C", "TG_90", "B_C", "AV_10", "AV_10", "L_C"}),
                 {300, 200, 100, 100, 100, 100, 100});
@@ -181,10 +185,93 @@ TEST_F(ComOnPty, DrawingSendsItsOpeningEveryKeptCardAndItsClosing) {
 TEST_F(ComOnPty, CalibrationTestPausesHalfASecondTwice) {
     const auto start = Clock::now();
     EXPECT_TRUE(
-        com.sendCalibrationTest(card("TG_90"), 90, {pty.slavePath(), "9600,N,8,1"}, display));
+        sent(com.sendCalibrationTest(card("TG_90"), 90, {pty.slavePath(), "9600,N,8,1"}, display)));
     expectPaced(start,
                 codes({"OUBLIE", "APPRENDS", "B_C", "RE_10", "TG_90", "AV_20", "L_C", "EXECUTE"}),
                 {600, 600, 100, 100, 100, 100, 100});
+    expectPutBack();
+}
+
+// A stop asked while a card goes out (at the first, a middle and the last card): that card goes
+// out, then OUBLIE since the robot is learning, and the port closes with the windows enabled.
+TEST_F(ComOnPty, AStopEndsAfterTheCardInFlight) {
+    QList<CardRef> drawingCards;
+    for (const char* name : {"TG_90", "AV_10", "B_C"})
+        drawingCards.append(card(name));
+    const auto program = [&] {
+        return com.sendProgram({"APPRENDS", "AV_10", "TD_90", "B_C"}, choice, display);
+    };
+    const auto drawing = [&] {
+        return com.sendDrawing(drawingCards, 3, choice, display);
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> send;
+        QString stopAt; // the progress text shown before the card in flight
+        std::initializer_list<const char*> bytes;
+        int cardsSent;
+        int cardCount;
+    } cases[] = {
+        {"program, first card", program, "Sending command 1/4", {"APPRENDS", "OUBLIE"}, 1, 4},
+        {"program, middle", program, "Sending command 2/4", {"APPRENDS", "AV_10", "OUBLIE"}, 2, 4},
+        {"program, last card",
+         program,
+         "Sending command 4/4",
+         {"APPRENDS", "AV_10", "TD_90", "B_C", "OUBLIE"},
+         4,
+         4},
+        {"drawing, first card",
+         drawing,
+         "Envoi commande 1/3",
+         {"OUBLIE", "APPRENDS", "L_C", "TG_90", "OUBLIE"},
+         4,
+         7},
+        {"drawing, last card",
+         drawing,
+         "Envoi commande 3/3",
+         {"OUBLIE", "APPRENDS", "L_C", "TG_90", "AV_10", "B_C", "OUBLIE"},
+         6,
+         7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pty.clear();
+        log.events.clear();
+        log.onEvent = [&](const QString& e) {
+            if (e.startsWith("text " + c.stopAt))
+                com.stop();
+        };
+        EXPECT_FALSE(sent(c.send()));
+        const TransmissionOutcome& outcome = sent.last();
+        EXPECT_EQ(outcome.status, TransmissionOutcome::Status::Stopped);
+        EXPECT_EQ(outcome.cardsSent, c.cardsSent);
+        EXPECT_EQ(outcome.cardCount, c.cardCount);
+        EXPECT_TRUE(outcome.robotForgot);
+        QByteArray expected;
+        for (const char* name : c.bytes)
+            expected.append(static_cast<char>(card(name)->code));
+        pty.waitForBytes(expected.size());
+        EXPECT_EQ(pty.bytes(), expected);
+        EXPECT_EQ(stoppedMessage(outcome),
+                  QStringLiteral("The transmission was stopped: %1 of %2 cards went out. The "
+                                 "Ruvo was learning: OUBLIE was sent after the last card, so that "
+                                 "it keeps nothing of the half program.")
+                      .arg(c.cardsSent)
+                      .arg(c.cardCount));
+        expectPutBack();
+    }
+
+    // Outside learning nothing is added, and the message says only the count.
+    pty.clear();
+    log.onEvent = [&](const QString& e) {
+        if (e.startsWith("text Sending command 1/2"))
+            com.stop();
+    };
+    EXPECT_FALSE(sent(com.sendProgram({"AV_10", "TD_90"}, choice, display)));
+    pty.waitForBytes(1);
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+    EXPECT_FALSE(sent.last().robotForgot);
+    EXPECT_EQ(stoppedMessage(sent.last()), "The transmission was stopped: 1 of 2 cards went out.");
     expectPutBack();
 }
 
@@ -221,7 +308,7 @@ TEST_F(ComOnPty, FailuresAreReportedWithThePortAndNothingIsSent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         log.events.clear();
-        EXPECT_FALSE(com.sendProgram(c.program, c.choice, display));
+        EXPECT_FALSE(sent(com.sendProgram(c.program, c.choice, display)));
         ASSERT_FALSE(log.events.isEmpty());
         EXPECT_TRUE(log.events.last().startsWith("error " + c.message))
             << log.events.last().toStdString();
@@ -235,7 +322,7 @@ TEST_F(ComOnPty, APortInUseIsReported) {
     other.setPortName(pty.slavePath());
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     ASSERT_TRUE(com.usePort(choice));
-    EXPECT_FALSE(com.sendCard(card("AV_10")));
+    EXPECT_FALSE(sent(com.sendCard(card("AV_10"))));
     ASSERT_EQ(log.events.size(), 1);
     EXPECT_TRUE(log.events[0].startsWith(
         QStringLiteral("error The serial port %1 cannot be opened: ").arg(pty.slavePath())));
@@ -248,7 +335,7 @@ TEST_F(ComOnPty, ALineThatDiesStopsTheTransmission) {
         if (e.startsWith("text Sending command 2/3"))
             pty.hangUp();
     };
-    EXPECT_FALSE(com.sendProgram({"AV_10", "TD_90", "B_C"}, choice, display));
+    EXPECT_FALSE(sent(com.sendProgram({"AV_10", "TD_90", "B_C"}, choice, display)));
     EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
     EXPECT_TRUE(log.events.last().startsWith(
         QStringLiteral("error The serial port %1 cannot be written to: ").arg(pty.slavePath())))

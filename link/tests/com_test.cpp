@@ -1,8 +1,10 @@
 // The link's transmissions on a fake line: what is sent, waited, shown and asked, in order.
 
 #include "com.h"
+#include "line.h"
 #include "link_fakes.h"
 #include "test_settings.h"
+#include "transmission_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +52,8 @@ protected:
 
     QStringList sendsWaitsAndNotices() const { return log.only({"send", "wait", "notice"}); }
 
-    // A drawing of hand-made segments, each with the cards named.
-    LineList drawing(std::initializer_list<std::pair<bool, QStringList>> segments) const {
+    // The cards that a drawing of hand-made segments, each with the cards named, sends.
+    QList<CardRef> drawing(std::initializer_list<std::pair<bool, QStringList>> segments) const {
         LineList lines;
         for (const auto& [ignored, names] : segments) {
             auto line = std::make_shared<LineClass>();
@@ -60,7 +62,7 @@ protected:
                 line->command_card_list.append(cards.listByName().find(name));
             lines.push_back(line);
         }
-        return lines;
+        return cardsToSend(lines);
     }
 
     TestSettings settings;
@@ -71,6 +73,7 @@ protected:
     LoggingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
     LoggingDisplay display{log};
     Com com{cards, prompts, waiter, lines.factory()};
+    TransmissionWatch sent{com};
     PortChoice choice{QStringLiteral("1"), QStringLiteral("1200,N,8,2")};
 };
 
@@ -104,7 +107,7 @@ TEST_F(ComTest, ProgramWaitsFollowTheProgrammingKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.join(u' ').toStdString());
         log.events.clear();
-        EXPECT_TRUE(com.sendProgram(c.program, choice, display));
+        EXPECT_TRUE(sent(com.sendProgram(c.program, choice, display)));
         EXPECT_EQ(sendsWaitsAndNotices(), batch(c.expected));
     }
 }
@@ -112,7 +115,7 @@ TEST_F(ComTest, ProgramWaitsFollowTheProgrammingKeys) {
 TEST_F(ComTest, ProgramShowsItsProgressAndPutsTheDisplayBack) {
     settings.set("code", "AV_10", "200");
     ASSERT_TRUE(cards.init());
-    EXPECT_TRUE(com.sendProgram({"AV_10", "TD_90"}, {"3", "1200,N,8,1"}, display));
+    EXPECT_TRUE(sent(com.sendProgram({"AV_10", "TD_90"}, {"3", "1200,N,8,1"}, display)));
     const QStringList expected = {"disable",
                                   "max 2",
                                   "value 0",
@@ -140,39 +143,39 @@ TEST_F(ComTest, ProgramShowsItsProgressAndPutsTheDisplayBack) {
 }
 
 TEST_F(ComTest, SingleCardsUseThePortOfTheLastBatch) {
-    EXPECT_TRUE(com.sendCard(card("AV_10")));
+    EXPECT_TRUE(sent(com.sendCard(card("AV_10"))));
     EXPECT_EQ(log.events,
               QStringList({"open 1 1200,N,8,2", "send AV_10", "wait 1500", "drain", "close"}));
 
     // The main window is disabled while a card goes out; a running time of 0 is not waited.
     com.setDisplay(&display);
     log.events.clear();
-    EXPECT_TRUE(com.sendCard(card("B_C")));
+    EXPECT_TRUE(sent(com.sendCard(card("B_C"))));
     EXPECT_EQ(log.events, QStringList({"disable", "open 1 1200,N,8,2", "send B_C", "drain", "close",
                                        "enable"}));
 
-    EXPECT_TRUE(com.sendProgram({"B_C"}, {" 3 ", "1200,E,7,1"}, display));
+    EXPECT_TRUE(sent(com.sendProgram({"B_C"}, {" 3 ", "1200,E,7,1"}, display)));
     log.events.clear();
-    EXPECT_TRUE(com.sendCard(card("B_C")));
+    EXPECT_TRUE(sent(com.sendCard(card("B_C"))));
     EXPECT_EQ(log.only({"open"}), QStringList({"open 3 1200,E,7,1"}));
 }
 
 TEST_F(ComTest, SoundCheckRingsOnTheChosenPortWhichSingleCardsKeep) {
     setRunningTimes({{"SONNE", 700}});
     com.setDisplay(&display);
-    EXPECT_TRUE(com.sendSoundCheck({"ttyUSB0", "1200,N,8,1"}));
+    EXPECT_TRUE(sent(com.sendSoundCheck({"ttyUSB0", "1200,N,8,1"})));
     EXPECT_EQ(log.events, QStringList({"disable", "open ttyUSB0 1200,N,8,1", "send SONNE",
                                        "wait 700", "drain", "close", "enable"}));
     log.events.clear();
-    EXPECT_TRUE(com.sendCard(card("B_C")));
+    EXPECT_TRUE(sent(com.sendCard(card("B_C"))));
     EXPECT_EQ(log.only({"open"}), QStringList({"open ttyUSB0 1200,N,8,1"}));
 
     // A wrong choice or a catalogue without SONNE: reported, nothing opened, the port kept.
     log.events.clear();
-    EXPECT_FALSE(com.sendSoundCheck({"ttyUSB1", "1200,N,9,1"}));
+    EXPECT_FALSE(sent(com.sendSoundCheck({"ttyUSB1", "1200,N,9,1"})));
     settings.set("code", "SONNE", "");
     ASSERT_FALSE(cards.init());
-    EXPECT_FALSE(com.sendSoundCheck(choice));
+    EXPECT_FALSE(sent(com.sendSoundCheck(choice)));
     EXPECT_EQ(log.only({"open", "send"}), QStringList());
     ASSERT_EQ(log.only({"error"}).size(), 2);
     EXPECT_TRUE(log.only({"error"})[0].contains("1200,N,9,1"));
@@ -201,7 +204,7 @@ TEST_F(ComTest, NothingIsSentWhenAProgramEntryOrThePortChoiceIsWrong) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         log.events.clear();
-        EXPECT_FALSE(com.sendProgram(c.program, c.choice, display));
+        EXPECT_FALSE(sent(com.sendProgram(c.program, c.choice, display)));
         EXPECT_EQ(log.events, QStringList({"error " + c.message}));
         EXPECT_FALSE(com.isBusy());
         EXPECT_EQ(com.port(), "4");
@@ -211,7 +214,7 @@ TEST_F(ComTest, NothingIsSentWhenAProgramEntryOrThePortChoiceIsWrong) {
 
 TEST_F(ComTest, PortFailuresAreReportedOnceEverythingIsPutBack) {
     lines.failOpen = "cannot open";
-    EXPECT_FALSE(com.sendProgram({"AV_10"}, choice, display));
+    EXPECT_FALSE(sent(com.sendProgram({"AV_10"}, choice, display)));
     EXPECT_EQ(log.events, QStringList({"disable", "max 1", "value 0", "show", "open 1 1200,N,8,2",
                                        "hide", "enable", "error cannot open"}));
 
@@ -220,7 +223,7 @@ TEST_F(ComTest, PortFailuresAreReportedOnceEverythingIsPutBack) {
     lines.writes = 0;
     lines.failWriteNumber = 2;
     log.events.clear();
-    EXPECT_FALSE(com.sendDrawing(drawing({{false, {"TG_90", "AV_10"}}}), 2, choice, display));
+    EXPECT_FALSE(sent(com.sendDrawing(drawing({{false, {"TG_90", "AV_10"}}}), 2, choice, display)));
     EXPECT_EQ(log.only({"send", "close", "hide", "enable", "error"}),
               QStringList({"send OUBLIE", "send APPRENDS", "close", "hide", "enable",
                            "error write failed"}));
@@ -230,7 +233,7 @@ TEST_F(ComTest, PortFailuresAreReportedOnceEverythingIsPutBack) {
     lines.failWriteNumber = 1;
     log.events.clear();
     com.setDisplay(&display);
-    EXPECT_FALSE(com.sendCard(card("AV_10")));
+    EXPECT_FALSE(sent(com.sendCard(card("AV_10"))));
     EXPECT_EQ(log.events, QStringList({"disable", "open 1 1200,N,8,2", "send AV_10", "close",
                                        "enable", "error write failed"}));
 }
@@ -246,7 +249,7 @@ TEST_F(ComTest, ASecondTransmissionIsRefusedWhileOneRuns) {
                     << com.sendCalibrationTest(card("AV_10"), 10, choice, display);
         }
     };
-    EXPECT_TRUE(com.sendProgram({"AV_10", "TD_90"}, choice, display));
+    EXPECT_TRUE(sent(com.sendProgram({"AV_10", "TD_90"}, choice, display)));
     EXPECT_EQ(refused, QList<bool>({false, false, false, false}));
     EXPECT_EQ(log.only({"send"}), QStringList({"send AV_10", "send TD_90"}));
     EXPECT_EQ(busy, QList<bool>({true, false}));
@@ -258,19 +261,92 @@ TEST_F(ComTest, ProgramTakesItsEntriesAtTheStart) {
         if (event == "send AV_10")
             program = {"B_C"};
     };
-    EXPECT_TRUE(com.sendProgram(program, choice, display));
+    EXPECT_TRUE(sent(com.sendProgram(program, choice, display)));
     EXPECT_EQ(log.only({"send"}), QStringList({"send AV_10", "send TD_90"}));
 }
 
+// A line and a waiter that answer at once: a long transmission runs in a loop, not on a stack
+// that grows with every card.
+TEST_F(ComTest, ALongProgramOnALineThatAnswersAtOnce) {
+    const QStringList program(100000, QStringLiteral("B_C"));
+    EXPECT_TRUE(sent(com.sendProgram(program, choice, display)));
+    EXPECT_EQ(log.only({"send"}).size(), program.size());
+    EXPECT_EQ(log.events.last(), "enable");
+}
+
+// Figures worked out by hand from the fixture's running times (AV_10 1500, TD_90 900, C_EST 300,
+// OUBLIE 250, APPRENDS 200, PROCEDURE_N1 700, AV_1 -1, AV_20 -5, the others 0); the time to send
+// is also what the transmission then waits.
+TEST_F(ComTest, EstimatesAddUpThePlansWaitsAndTheRobotsRunningTimes) {
+    const auto plan = [](const auto& planned) {
+        return std::get<TransmissionPlan>(planned);
+    };
+    const struct {
+        const char* what;
+        TransmissionPlan plan;
+        std::function<bool()> send;
+        TransmissionEstimate expected;
+    } cases[] = {
+        // Learned AV_10 and TD_90 (2400) named PROCEDURE_N1, run by EXECUTE and by a call;
+        // C_EST and the naming wait their running times; AV_1's -1 counts for nothing.
+        {"program",
+         plan(programPlan({"APPRENDS", "AV_10", "TD_90", "C_EST", "PROCEDURE_N1", "EXECUTE",
+                           "PROCEDURE_N1", "AV_1", "AV_10"},
+                          cards)),
+         [&] {
+             return sent(com.sendProgram({"APPRENDS", "AV_10", "TD_90", "C_EST", "PROCEDURE_N1",
+                                          "EXECUTE", "PROCEDURE_N1", "AV_1", "AV_10"},
+                                         choice, display));
+         },
+         {9, 900 + 300 + 700 + 1500, 300 + 700 + 2400 + 2400 + 1500}},
+        // Eight bytes; the robot, running the learned drawing, spends AV_10's 1500 (AV_20: -5).
+        {"drawing",
+         plan(drawingPlan(drawing({{false, {"TG_90", "AV_10", "B_C", "AV_20"}}}), 4, cards)),
+         [&] {
+             return sent(com.sendDrawing(drawing({{false, {"TG_90", "AV_10", "B_C", "AV_20"}}}), 4,
+                                         choice, display));
+         },
+         {8, 800 + 250 + 200, 1500}},
+        // Twelve bytes with two half-second pauses; EXECUTE runs three AV_10.
+        {"calibration",
+         plan(calibrationPlan(card("AV_10"), 30, cards)),
+         [&] { return sent(com.sendCalibrationTest(card("AV_10"), 30, choice, display)); },
+         {12, 1200 + 1000, 4500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TransmissionEstimate e = estimateOf(c.plan);
+        EXPECT_EQ(e.bytes, c.expected.bytes);
+        EXPECT_EQ(e.sendMs, c.expected.sendMs);
+        EXPECT_EQ(e.robotMs, c.expected.robotMs);
+        log.events.clear();
+        ASSERT_TRUE(c.send());
+        qint64 waited = 0;
+        for (const QString& w : log.only({"wait "}))
+            waited += w.mid(5).toLongLong();
+        EXPECT_EQ(waited, e.sendMs);
+        EXPECT_EQ(log.only({"send "}).size(), e.bytes);
+    }
+}
+
+TEST(DurationText, SecondsMinutesHours) {
+    EXPECT_EQ(durationText(0), "0 s");
+    EXPECT_EQ(durationText(1), "1 s");
+    EXPECT_EQ(durationText(59000), "59 s");
+    EXPECT_EQ(durationText(60000), "1 min 00 s");
+    EXPECT_EQ(durationText(3599000), "59 min 59 s");
+    EXPECT_EQ(durationText(3725000), "1 h 02 min");
+}
+
 TEST_F(ComTest, EmptyProgramLeavesThePortAlone) {
-    EXPECT_TRUE(com.sendProgram({}, {"x", "bad"}, display));
+    EXPECT_TRUE(sent(com.sendProgram({}, {"x", "bad"}, display)));
     EXPECT_TRUE(log.events.isEmpty());
 }
 
 TEST_F(ComTest, DrawingSendsOpeningCardsEveryKeptCardAndAClosingPenUp) {
-    const LineList lines = drawing(
+    const QList<CardRef> lines = drawing(
         {{false, {"TG_90", "AV_10"}}, {true, {"TD_15", "RE_1"}}, {false, {"B_C", "AV_20"}}});
-    EXPECT_TRUE(com.sendDrawing(lines, 4, choice, display));
+    EXPECT_TRUE(sent(com.sendDrawing(lines, 4, choice, display)));
     EXPECT_EQ(sendsWaitsAndNotices(),
               batch("OUBLIE +250 APPRENDS +200 L_C TG_90 AV_10 B_C AV_20 L_C"));
     EXPECT_EQ(
@@ -284,7 +360,7 @@ TEST_F(ComTest, DrawingSendsOpeningCardsEveryKeptCardAndAClosingPenUp) {
 TEST_F(ComTest, ADrawingWithoutCardsIsRefusedBeforeThePortOpens) {
     // Only ignored segments: the opening and closing cards would wipe the robot's memory for
     // nothing.
-    EXPECT_FALSE(com.sendDrawing(drawing({{true, {"TD_15", "RE_1"}}}), 0, choice, display));
+    EXPECT_FALSE(sent(com.sendDrawing(drawing({{true, {"TD_15", "RE_1"}}}), 0, choice, display)));
     EXPECT_EQ(log.events, QStringList({"error The drawing gives no card at this size, its lines "
                                        "being too short for the Ruvo's steps: nothing was sent."}));
     EXPECT_FALSE(com.isBusy());
@@ -312,13 +388,13 @@ TEST_F(ComTest, CalibrationTestPrograms) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.card) + " " + std::to_string(c.target));
         log.events.clear();
-        EXPECT_TRUE(com.sendCalibrationTest(card(c.card), c.target, choice, display));
+        EXPECT_TRUE(sent(com.sendCalibrationTest(card(c.card), c.target, choice, display)));
         EXPECT_EQ(sendsWaitsAndNotices(), batch(c.expected));
     }
 }
 
 TEST_F(ComTest, CalibrationTestProgress) {
-    EXPECT_TRUE(com.sendCalibrationTest(card("AV_10"), 30, {"2", "1200,N,8,1"}, display));
+    EXPECT_TRUE(sent(com.sendCalibrationTest(card("AV_10"), 30, {"2", "1200,N,8,1"}, display)));
     EXPECT_EQ(log.only({"disable", "enable", "show", "hide", "max", "text", "open", "close"}),
               QStringList({"disable", "max 100", "show", "open 2 1200,N,8,1",
                            "text Sending command 1/3 : Texte AV_10",
@@ -331,7 +407,7 @@ TEST_F(ComTest, CalibrationTestProgress) {
 TEST_F(ComTest, CalibrationOfACardWithoutStepIsRefusedBeforeThePortOpens) {
     settings.set("value", "AV_10", "0");
     ASSERT_TRUE(cards.init());
-    EXPECT_FALSE(com.sendCalibrationTest(card("AV_10"), 100, choice, display));
+    EXPECT_FALSE(sent(com.sendCalibrationTest(card("AV_10"), 100, choice, display)));
     EXPECT_EQ(log.events,
               QStringList({"error The card \"AV_10\" cannot be tested: its nominal step (section "
                            "[value] of the settings file) is 0."}));
@@ -342,9 +418,9 @@ TEST_F(ComTest, ABrokenCatalogueIsReportedBeforeThePortOpens) {
     const CardRef av10 = card("AV_10");
     settings.set("code", "AV_20", QString::number(TestSettings::codeOf("AV_1")));
     ASSERT_FALSE(cards.init());
-    EXPECT_FALSE(com.sendProgram({"AV_10"}, choice, display));
-    EXPECT_FALSE(com.sendDrawing({}, 0, choice, display));
-    EXPECT_FALSE(com.sendCalibrationTest(av10, 100, choice, display));
+    EXPECT_FALSE(sent(com.sendProgram({"AV_10"}, choice, display)));
+    EXPECT_FALSE(sent(com.sendDrawing({}, 0, choice, display)));
+    EXPECT_FALSE(sent(com.sendCalibrationTest(av10, 100, choice, display)));
     EXPECT_EQ(log.events, QStringList({"error Entry 1 of the program: " + cards.error(),
                                        "error " + cards.error(), "error " + cards.error()}));
 }

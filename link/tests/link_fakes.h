@@ -39,7 +39,7 @@ struct EventLog {
 };
 
 // A line that logs "open PORT SETTINGS", "send NAME" (the card of the code in the test
-// settings), "drain" and "close". It fails where told.
+// settings), "drain" and "close", and takes everything at once. It fails where told.
 class FakeLine : public SerialLine {
 public:
     FakeLine(EventLog& log, QString port, int& writes, int failWriteNumber, QString failOpen)
@@ -53,19 +53,19 @@ public:
         open_ = true;
         return std::nullopt;
     }
-    std::optional<QString> write(const QByteArray& bytes) override {
+    void write(const QByteArray& bytes, Done done) override {
         for (const char c : bytes) {
             const int code = static_cast<std::uint8_t>(c);
             log_.add(QStringLiteral("send ") +
                      allCardNames().value(code - 10, QString::number(code)));
         }
         if (++writes_ == failWriteNumber_)
-            return QStringLiteral("write failed");
-        return std::nullopt;
+            return done(QStringLiteral("write failed"));
+        done(std::nullopt);
     }
-    std::optional<QString> drain() override {
+    void drain(Done done) override {
         log_.add(QStringLiteral("drain"));
-        return std::nullopt;
+        done(std::nullopt);
     }
     void close() override {
         if (open_)
@@ -98,10 +98,14 @@ struct FakeLines {
     }
 };
 
+// Logs "wait MS" and ends the wait at once.
 class LoggingWaiter : public Waiter {
 public:
     explicit LoggingWaiter(EventLog& log) : log_(log) {}
-    void wait(int ms) override { log_.add(QStringLiteral("wait %1").arg(ms)); }
+    void wait(int ms, std::function<void()> done) override {
+        log_.add(QStringLiteral("wait %1").arg(ms));
+        done();
+    }
 
 private:
     EventLog& log_;

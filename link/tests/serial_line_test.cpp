@@ -1,7 +1,8 @@
 #include "serial_line.h"
 #include "waiter.h"
 
-#include <QTimer>
+#include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,24 +111,31 @@ TEST(Port, NumbersMustBeWholeAndPositive) {
     EXPECT_EQ(error, "No serial port is given.");
 }
 
-TEST(EventLoopWaiter, KeepsTheApplicationRunningAndNeverEndsEarly) {
+TEST(TimerWaiter, NeverEndsEarlyAndCanBeCancelled) {
     using namespace std::chrono;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     for (const int ms : {1, 7, 150}) {
         SCOPED_TRACE(ms);
-        bool fired = false;
-        QTimer::singleShot(0, [&] { fired = true; });
+        bool done = false;
         const auto start = steady_clock::now();
-        waiter.wait(ms);
+        waiter.wait(ms, [&] { done = true; });
+        EXPECT_FALSE(done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const auto elapsed = steady_clock::now() - start;
-        EXPECT_TRUE(fired);
         EXPECT_GE(elapsed, milliseconds(ms));
         EXPECT_LT(elapsed, milliseconds(ms + 250));
     }
-    const auto start = steady_clock::now();
-    waiter.wait(0);
-    waiter.wait(-1);
-    EXPECT_LT(steady_clock::now() - start, milliseconds(50));
+    int ended = 0;
+    waiter.wait(0, [&] { ++ended; });
+    waiter.wait(-1, [&] { ++ended; });
+    EXPECT_EQ(ended, 2);
+
+    bool cancelled = true;
+    waiter.wait(20, [&] { cancelled = false; });
+    waiter.cancel();
+    QTest::qWait(60);
+    EXPECT_TRUE(cancelled);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // sends it and carried out by the virtual robot, and what the pen drew is held against what the
 // drawing plans.
 
+#include "card_names.h"
 #include "com.h"
 #include "process.h"
 #include "pty.h"
 #include "recording_prompts.h"
 #include "robot_test_support.h"
 #include "shared_drawings.h"
+#include "transmission_plans.h"
+#include "transmission_watch.h"
 #include "virtual_port.h"
 
 #include <QDir>
@@ -21,7 +24,7 @@ const PortChoice virtualPort{"virtuel", "1200,N,8,2"};
 
 class NoWaiter : public Waiter {
 public:
-    void wait(int) override {}
+    void wait(int, std::function<void()> done) override { done(); }
 };
 
 // What the pen drew for one drawn segment of the list: the lines of its move cards, one after
@@ -113,10 +116,12 @@ protected:
     void sendToVirtualRobot(const ImageConversion& drawing, VirtualRobotPort& port) {
         NoWaiter waiter;
         Com com(nominal, prompts, waiter, withVirtualPort(port));
-        ASSERT_TRUE(com.sendDrawing(drawing.lineList, static_cast<std::int16_t>(drawing.cardCount),
-                                    virtualPort, display));
+        TransmissionWatch sent(com);
+        ASSERT_TRUE(sent(com.sendDrawing(cardsToSend(drawing.lineList),
+                                         static_cast<std::int16_t>(drawing.cardCount), virtualPort,
+                                         display)));
         EXPECT_TRUE(port.robot().trail().empty()); // learnt, not yet carried out
-        ASSERT_TRUE(com.sendCard(nominal.listByName().find("EXECUTE")));
+        ASSERT_TRUE(sent(com.sendCard(nominal.listByName().find("EXECUTE"))));
         EXPECT_EQ(prompts.errors, QStringList());
     }
 
@@ -159,12 +164,14 @@ TEST_F(EndToEnd, ADrawingSentOverASerialLineIsDrawnAsPlanned) {
     const CardRef execute = nominal.listByName().find("EXECUTE");
 
     PseudoTerminal pty;
-    EventLoopWaiter waiter;
+    TimerWaiter waiter;
     Com com(nominal, prompts, waiter);
+    TransmissionWatch sent(com);
     const PortChoice choice{pty.slavePath(), "1200,N,8,2"};
-    ASSERT_TRUE(com.sendDrawing(drawing.lineList, static_cast<std::int16_t>(drawing.cardCount),
-                                choice, display));
-    ASSERT_TRUE(com.sendCard(execute));
+    ASSERT_TRUE(
+        sent(com.sendDrawing(cardsToSend(drawing.lineList),
+                             static_cast<std::int16_t>(drawing.cardCount), choice, display)));
+    ASSERT_TRUE(sent(com.sendCard(execute)));
     EXPECT_EQ(prompts.errors, QStringList());
     const std::size_t count = 3 + drawing.cardCount + 1 + 1;
     const std::vector<PseudoTerminal::Arrival> arrivals = pty.waitForBytes(count);
@@ -193,6 +200,37 @@ TEST_F(EndToEnd, RealDrawingsAreDrawnAsPlanned) {
         sendToVirtualRobot(drawing, port);
         expectDrawnAsPlanned(port.robot(), drawing.lineList);
     }
+}
+
+// The virtual robot carries a real drawing out at the real pace (each card of the learned
+// program for its running time): it takes what the estimate says, within 2 %.
+TEST_F(EndToEnd, TheRobotTakesTheEstimatedTimeForARealDrawing) {
+    const QString folder = sharedDrawingsFolder() + "/strict";
+    if (!QDir(folder).exists())
+        GTEST_SKIP() << "no drawings in " << folder.toStdString();
+    for (const QString& name : allCardNames()) {
+        const CardRef card = nominal.listByName().find(name);
+        const int ms = card->isTranslation ? 120 * std::abs(static_cast<int>(card->value))
+                       : card->isRotation  ? 8 * std::abs(static_cast<int>(card->value))
+                                           : 250;
+        settings.set("runningTime", name, QString::number(ms));
+    }
+    ASSERT_TRUE(nominal.init());
+    const ImageConversion drawing = convert(folder + "/kanjivg_ryu.svg", nominal);
+    const auto plan = drawingPlan(cardsToSend(drawing.lineList),
+                                  static_cast<std::int16_t>(drawing.cardCount), nominal);
+    ASSERT_TRUE(std::holds_alternative<TransmissionPlan>(plan));
+    const qint64 estimate = estimateOf(std::get<TransmissionPlan>(plan)).robotMs;
+
+    VirtualRobotPort port(nominal);
+    sendToVirtualRobot(drawing, port);
+    std::int64_t run = 0;
+    for (const RobotAction& action : port.robot().actions()) {
+        if (action.depth > 0 && action.card)
+            run += std::max(action.card->runningTime, 0);
+    }
+    ASSERT_GT(estimate, 0);
+    EXPECT_NEAR(static_cast<double>(run), static_cast<double>(estimate), 0.02 * estimate);
 }
 
 TEST_F(EndToEnd, CalibrationErrorDistortsADrawingConvertedWithoutCorrections) {

@@ -1,6 +1,7 @@
 #include "com.h"
 #include "recording_prompts.h"
 #include "robot_test_support.h"
+#include "transmission_watch.h"
 #include "virtual_port.h"
 
 #include <QSignalSpy>
@@ -11,7 +12,7 @@ namespace {
 
 class NoWaiter : public Waiter {
 public:
-    void wait(int) override {}
+    void wait(int, std::function<void()> done) override { done(); }
 };
 
 class VirtualPortTest : public ::testing::Test {
@@ -28,6 +29,7 @@ protected:
                 otherPorts.append(name);
                 return makeSerialLine(name);
             })};
+    TransmissionWatch sent{com};
     TransmissionDisplay display;
 };
 
@@ -37,10 +39,11 @@ TEST_F(VirtualPortTest, EveryTransmissionReachesTheVirtualRobot) {
     QSignalSpy opened(&port, &VirtualRobotPort::opened);
     QSignalSpy received(&port, &VirtualRobotPort::received);
     const PortChoice choice{" Virtuel ", "1200,N,8,2"};
-    ASSERT_TRUE(com.sendProgram({"APPRENDS", "B_C", "AV_10", "TG_90", "C_EST", "PROCEDURE_N1"},
-                                choice, display));
-    ASSERT_TRUE(com.sendCalibrationTest(cards.listByName().find("AV_10"), 20, choice, display));
-    ASSERT_TRUE(com.sendCard(cards.listByName().find("PROCEDURE_N1")));
+    ASSERT_TRUE(sent(com.sendProgram({"APPRENDS", "B_C", "AV_10", "TG_90", "C_EST", "PROCEDURE_N1"},
+                                     choice, display)));
+    ASSERT_TRUE(
+        sent(com.sendCalibrationTest(cards.listByName().find("AV_10"), 20, choice, display)));
+    ASSERT_TRUE(sent(com.sendCard(cards.listByName().find("PROCEDURE_N1"))));
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_EQ(opened.count(), 3);
     EXPECT_EQ(received.count(), 6 + 11 + 1);
@@ -57,7 +60,7 @@ TEST_F(VirtualPortTest, EveryTransmissionReachesTheVirtualRobot) {
 
 TEST_F(VirtualPortTest, OtherPortsGoToTheRealLine) {
     ASSERT_TRUE(com.usePort({"/dev/null/no-such-port", "1200,N,8,2"}));
-    EXPECT_FALSE(com.sendCard(cards.listByName().find("AV_1")));
+    EXPECT_FALSE(sent(com.sendCard(cards.listByName().find("AV_1"))));
     EXPECT_EQ(otherPorts, QStringList{"/dev/null/no-such-port"});
     EXPECT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(port.robot().actions().empty());

@@ -23,10 +23,11 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30
 }
 
 // Records the cards it is asked to send. While "sending" it is busy, and duringSend (if set)
-// runs then, as the real link's local event loop would let timers and clicks through.
+// runs then, as timers and clicks run while the link waits for the robot; the card has gone out
+// when the call returns.
 class RecordingCardSender : public CardSender {
 public:
-    bool sendCard(const CardRef& card) override {
+    bool sendCard(const CardRef& card, TransmissionDone done) override {
         if (isBusy()) {
             nestedSends.append(card->name);
             return false;
@@ -38,6 +39,10 @@ public:
             action();
         }
         setBusy(false);
+        const TransmissionOutcome outcome;
+        if (done)
+            done(outcome);
+        emit finished(outcome);
         return true;
     }
     // A transmission started elsewhere in the console.
