@@ -3,5 +3,5 @@
 if(TARGET ruvo_test_fixtures)
     ruvo_add_bench(robot_bench
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/robot_bench.cpp
-        LIBRARIES ruvo_robot ruvo_test_fixtures)
+        LIBRARIES ruvo_robot ruvo_drawing ruvo_test_fixtures)
 endif()
