@@ -380,12 +380,13 @@ void Scrolling_Mod::updateDisplay(bool repaintNow) {
         shownPictureName_ = logic_->pictureName();
         // A file that cannot be read leaves the area empty; a category without a picture of
         // its own gets its name painted.
+        // An empty path is not read at all (Qt would warn of a file without a name).
+        const QImage image = shownPicture_.isEmpty() ? QImage() : QImage(shownPicture_);
         QPixmap picture;
         if (!shownPictureName_.isEmpty())
-            picture =
-                QPixmap::fromImage(paintCategoryName(QImage(shownPicture_), shownPictureName_));
-        else if (!shownPicture_.isEmpty())
-            picture = QPixmap(shownPicture_);
+            picture = QPixmap::fromImage(paintCategoryName(image, shownPictureName_));
+        else
+            picture = QPixmap::fromImage(image);
         cardPicture_->setPixmap(picture);
     }
     if (repaintNow)
