@@ -548,7 +548,7 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     comSetting_->setInsertPolicy(QComboBox::NoInsert);
     comSetting_->addItems({"1200,E,7,2", "1200,O,7,2", "1200,E,7,1", "1200,O,7,1", "1200,N,8,2",
                            "1200,N,8,1", "1200,E,8,1", "1200,O,8,1"});
-    comSetting_->setCurrentText(QStringLiteral("1200,N,8,2"));
+    comSetting_->setCurrentText(defaultLineSettings);
     if (!services_.ports)
         systemPorts_ = makeSystemPortList();
     comPorts_ = new ComPortsButton(*comNumber_, services_.ports ? *services_.ports : *systemPorts_);
@@ -648,7 +648,7 @@ void Ruvo_Manager::startUp() {
     size_->setText(value("transformation", "size", QStringLiteral("30")));
     programPath_->setText(value("path", "programPath", {}));
     programEditorPath_->setText(value("path", "programEditorPath", {}));
-    comSetting_->setCurrentText(value("com", "comSetting", QStringLiteral("1200,N,8,2")));
+    comSetting_->setCurrentText(value("com", "comSetting", defaultLineSettings));
     comNumber_->setText(value("com", "comNumber", QStringLiteral("1")));
     // What the fields show is the port, also when filling them changed no text.
     state_.port = {comNumber_->text(), comSetting_->currentText()};
