@@ -606,8 +606,7 @@ void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
         w->setSizePolicy(keepRoom);
         w->setVisible(false);
     }
-    stop_ = button(QStringLiteral("Stop_Sending"), QStringLiteral("Arrêter l'envoi"),
-                   QStringLiteral("Stop the transmission once the card going out has gone (Esc)"));
+    stop_ = button(QStringLiteral("Stop_Sending"), stopSendingCaption, stopSendingToolTip);
     stop_->setEnabled(false);
     connect(stop_, &QPushButton::clicked, this, [this] {
         if (sending_ && actions_.stopSending)

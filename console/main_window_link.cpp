@@ -72,7 +72,7 @@ void MainWindowLink::setProgressVisible(bool visible) {
 }
 
 void MainWindowLink::setTimeLeft(qint64 ms) {
-    window_.timeLeftLabel()->setText(QStringLiteral("Temps restant : ") + durationText(ms));
+    window_.timeLeftLabel()->setText(timeLeftText(ms));
 }
 
 // A maximum of 0 makes the bar a busy indicator.
