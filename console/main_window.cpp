@@ -784,10 +784,11 @@ void Ruvo_Manager::generateCommandList() {
     const auto plan =
         drawingPlan(cardsToSend(state_.lineList), static_cast<std::int16_t>(conversion->cardCount),
                     state_.cardList);
-    if (const auto* planned = std::get_if<TransmissionPlan>(&plan))
-        showEstimate(estimateText(estimateOf(*planned)));
-    else
-        showEstimate(QString());
+    const QString estimate = std::holds_alternative<TransmissionPlan>(plan)
+                                 ? estimateText(estimateOf(std::get<TransmissionPlan>(plan)))
+                                 : QString();
+    showEstimate(estimate);
+    preview_->showEstimate(estimate);
     preview_->show();
     preview_->raise();
     preview_->drawPreview(state_.lineList);

@@ -611,6 +611,9 @@ TEST_F(MainWindowLinkFixture, ALongDrawingAsksFirstShowingBothTimes) {
     click("Generate_Command_List");
     // Six bytes paced by 100 ms; the robot runs B_C and AV_10.
     EXPECT_EQ(find<QLabel>("LabelEstimate")->text(), "Envoi : 1 s — tracé par le Ruvo : 3 s");
+    const auto* preview = find<QWidget>("Preview")->findChild<QLabel*>("PreviewEstimate");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->text(), "Envoi : 1 s — tracé par le Ruvo : 3 s");
 
     prompts.answer = false;
     click("Send_Image_To_Ruvo");
