@@ -66,9 +66,7 @@ void MainWindowLink::setWindowsEnabled(bool enabled) {
 }
 
 void MainWindowLink::setProgressVisible(bool visible) {
-    window_.progressBar()->setVisible(visible);
-    window_.progressLabel()->setVisible(visible);
-    window_.timeLeftLabel()->setVisible(visible);
+    window_.showProgress(visible);
 }
 
 void MainWindowLink::setTimeLeft(qint64 ms) {

@@ -269,3 +269,8 @@ QString estimateText(const TransmissionEstimate& estimate) {
     return QStringLiteral("Envoi : %1 — tracé par le Ruvo : %2")
         .arg(durationText(estimate.sendMs), durationText(estimate.robotMs));
 }
+
+QString programEstimateText(const TransmissionEstimate& estimate) {
+    return QStringLiteral("Envoi du programme : %1 — exécution par le Ruvo : %2")
+        .arg(durationText(estimate.sendMs), durationText(estimate.robotMs));
+}
