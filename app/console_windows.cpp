@@ -20,7 +20,9 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     : prompts_(services.prompts), com_(state.cardList, prompts_, services.waiter, services.lines),
       window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
       link_(window_, state, com_, prompts_) {
-    calibration_ = new Calibration(state, com_, prompts_, &window_, &window_);
+    // A child window is disabled with its parent: the calibration window disables the main
+    // window's controls only, so that its own stop stays alive.
+    calibration_ = new Calibration(state, com_, prompts_, window_.controlsArea(), &window_);
     scanning_ = std::make_unique<Scrolling_Mod>(state.cardList, state.settings, com_,
                                                 state.programFolder, services.sounds);
     // Above the main window, as its own windows are, but not disabled with it; the console

@@ -43,12 +43,12 @@ std::optional<QString> signProblem(const CardRef& card, const QString& what, con
 
 } // namespace
 
-Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QWidget* mainWindow,
+Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QWidget* mainControls,
                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      state_(state), com_(com), prompts_(prompts), mainWindow_(mainWindow) {
+      state_(state), com_(com), prompts_(prompts), mainControls_(mainControls) {
     setObjectName(QStringLiteral("Calibration"));
     setWindowTitle(QStringLiteral("Calibration"));
 
@@ -249,8 +249,8 @@ void Calibration::save() {
 }
 
 void Calibration::setWindowsEnabled(bool enabled) {
-    if (mainWindow_)
-        mainWindow_->setEnabled(enabled);
+    if (mainControls_)
+        mainControls_->setEnabled(enabled);
     // Only the progress display and its stop stay alive while a test goes out.
     for (QWidget* w : std::as_const(inputs_))
         w->setEnabled(enabled);

@@ -21,9 +21,10 @@ class UserPrompts;
 class Calibration : public QWidget, private TransmissionDisplay {
     Q_OBJECT
 public:
-    // mainWindow is disabled together with this window's boxes and buttons while a test runs;
-    // the test can then be stopped here.
-    Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QWidget* mainWindow,
+    // mainControls (the main window's controls, which must not hold this window) are disabled
+    // together with this window's boxes and buttons while a test runs; the test can then be
+    // stopped here.
+    Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QWidget* mainControls,
                 QWidget* parent = nullptr);
 
     // Runs the test of one row's card with the target typed in its box.
@@ -52,7 +53,7 @@ private:
     ConsoleState& state_;
     Com& com_;
     UserPrompts& prompts_;
-    QWidget* mainWindow_;
+    QWidget* mainControls_;
     QHash<QString, QLineEdit*> targets_;
     QHash<QString, QLineEdit*> results_;
     QList<QWidget*> inputs_; // the three frames

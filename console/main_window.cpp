@@ -744,6 +744,10 @@ void Ruvo_Manager::setSending(bool sending) {
     stop_->setEnabled(sending);
 }
 
+QWidget* Ruvo_Manager::controlsArea() const {
+    return scrollArea_;
+}
+
 void Ruvo_Manager::showEstimate(const QString& text) {
     estimate_->setText(text);
     estimate_->setVisible(!text.isEmpty());

@@ -81,6 +81,8 @@ public:
     // failed) takes the line while it lasts, and so does a refusal to close.
     void showNotice(const QString& text);
     NoticeLine* noticeLine() const { return notice_; }
+    // Every control of the window, the notice line aside; the window's own windows are not in it.
+    QWidget* controlsArea() const;
 
     // Progress display of the transmissions.
     QProgressBar* progressBar() const { return progressBar_; }

@@ -21,8 +21,8 @@ struct CalibrationFixture : ::testing::Test {
     CalibrationFixture() { state.port = {pty.slavePath(), "9600,N,8,1"}; }
     ~CalibrationFixture() override { QLocale::setDefault(QLocale::c()); }
 
-    QLineEdit* box(const QString& name) { return window.findChild<QLineEdit*>(name); }
-    void click(const QString& name) { window.findChild<QPushButton*>(name)->click(); }
+    QLineEdit* box(const QString& name) { return window->findChild<QLineEdit*>(name); }
+    void click(const QString& name) { window->findChild<QPushButton*>(name)->click(); }
     QByteArray codes(const QStringList& names) {
         QByteArray bytes;
         for (const QString& name : names)
@@ -37,8 +37,11 @@ struct CalibrationFixture : ::testing::Test {
     TimerWaiter waiter;
     Com com{state.cardList, prompts, waiter};
     TransmissionWatch sent{com};
+    // As in the console: a child window of the main window, which disables the main window's
+    // controls.
     QWidget mainWindow;
-    Calibration window{state, com, prompts, &mainWindow};
+    QWidget* mainControls = new QWidget(&mainWindow);
+    Calibration* window = new Calibration(state, com, prompts, mainControls, &mainWindow);
 };
 
 } // namespace
@@ -51,20 +54,20 @@ TEST_F(CalibrationFixture, OpeningShowsTheStoredValuesInTheUsersLocale) {
     ASSERT_TRUE(state.cardList.init());
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const CardRef before = state.cardList.listByName().find("AV_10");
-    window.show();
-    EXPECT_EQ(window.windowTitle(), "Calibration");
+    window->show();
+    EXPECT_EQ(window->windowTitle(), "Calibration");
     EXPECT_EQ(box("AV_10_Target")->text(), "100");
     EXPECT_EQ(box("AV_10_Result")->text(), "98,5");
     EXPECT_EQ(box("TG_90_Result")->text(), "355");
     EXPECT_EQ(box("AV_1_Target")->text(), "0");
     EXPECT_NE(state.cardList.listByName().find("AV_10"), before); // rebuilt
-    EXPECT_EQ(window.findChild<QPushButton*>("TG_120_button")->text(), "TG_ 120");
-    EXPECT_EQ(window.findChildren<QLineEdit*>().size(), 40);
+    EXPECT_EQ(window->findChild<QPushButton*>("TG_120_button")->text(), "TG_ 120");
+    EXPECT_EQ(window->findChildren<QLineEdit*>().size(), 40);
 }
 
 TEST_F(CalibrationFixture, SaveWritesTheFortyBoxesInOrderThenRebuilds) {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    window.show();
+    window->show();
     box("AV_10_Target")->setText("100");
     box("AV_10_Result")->setText("97,5");
     box("TD_120_Target")->setText("-360");
@@ -94,14 +97,14 @@ TEST_F(CalibrationFixture, SaveWritesTheFortyBoxesInOrderThenRebuilds) {
     EXPECT_DOUBLE_EQ(state.cardList.listByName().find("AV_10")->trueValue, 9.75);
     EXPECT_DOUBLE_EQ(state.cardList.listByName().find("TD_120")->trueValue, -120 * 350.5 / 360);
     box("AV_10_Result")->setText("1");
-    window.close();
-    window.show();
+    window->close();
+    window->show();
     EXPECT_EQ(box("AV_10_Result")->text(), "97,5");
     EXPECT_EQ(box("TD_120_Result")->text(), "-350,5");
 }
 
 TEST_F(CalibrationFixture, SaveRefusesABoxThatIsNoNumber) {
-    window.show();
+    window->show();
     const QByteArray before = readFileBytes(settings.path());
     box("TG_45_Result")->setText("45 deg");
     click("save_Calibrate");
@@ -112,19 +115,19 @@ TEST_F(CalibrationFixture, SaveRefusesABoxThatIsNoNumber) {
 }
 
 TEST_F(CalibrationFixture, TestButtonSendsTheProgramWithBothWindowsDisabled) {
-    window.show();
+    window->show();
     mainWindow.show();
     box("AV_10_Target")->setText("100");
     bool bothDisabled = false;
     QString timeLeft;
     QTimer::singleShot(300, [&] {
         // Nothing takes input but the stop.
-        bothDisabled = !mainWindow.isEnabled() && !box("AV_10_Target")->isEnabled() &&
-                       !window.findChild<QWidget*>("AV_10_button")->isEnabled() &&
-                       !window.findChild<QWidget*>("save_Calibrate")->isEnabled() &&
-                       window.findChild<QWidget*>("Stop_Sending")->isEnabled() &&
-                       window.findChild<QProgressBar*>("ProgressBarSend")->isVisible();
-        timeLeft = window.findChild<QLabel*>("LabelTimeLeft")->text();
+        bothDisabled = !mainControls->isEnabled() && !box("AV_10_Target")->isEnabled() &&
+                       !window->findChild<QWidget*>("AV_10_button")->isEnabled() &&
+                       !window->findChild<QWidget*>("save_Calibrate")->isEnabled() &&
+                       window->findChild<QWidget*>("Stop_Sending")->isEnabled() &&
+                       window->findChild<QProgressBar*>("ProgressBarSend")->isVisible();
+        timeLeft = window->findChild<QLabel*>("LabelTimeLeft")->text();
     });
     click("AV_10_button");
     EXPECT_TRUE(sent.waitForEnd());
@@ -138,10 +141,10 @@ TEST_F(CalibrationFixture, TestButtonSendsTheProgramWithBothWindowsDisabled) {
     program += QStringList{"B_C", "AV_1", "L_C", "EXECUTE"};
     EXPECT_EQ(pty.waitForBytes(19).size(), 19u);
     EXPECT_EQ(pty.bytes(), codes(program));
-    EXPECT_TRUE(box("AV_10_Target")->isEnabled() && mainWindow.isEnabled());
-    EXPECT_FALSE(window.findChild<QWidget*>("Stop_Sending")->isEnabled());
-    EXPECT_FALSE(window.findChild<QProgressBar*>("ProgressBarSend")->isVisible());
-    EXPECT_EQ(window.findChild<QLabel*>("LabelProgress")->text(),
+    EXPECT_TRUE(box("AV_10_Target")->isEnabled() && mainControls->isEnabled());
+    EXPECT_FALSE(window->findChild<QWidget*>("Stop_Sending")->isEnabled());
+    EXPECT_FALSE(window->findChild<QProgressBar*>("ProgressBarSend")->isVisible());
+    EXPECT_EQ(window->findChild<QLabel*>("LabelProgress")->text(),
               "Sending command 10/10 : Texte AV_10");
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
@@ -150,9 +153,9 @@ TEST_F(CalibrationFixture, TestButtonSendsTheProgramWithBothWindowsDisabled) {
 // so that the robot keeps no half test; the windows take input again.
 TEST_F(CalibrationFixture, TheStopEndsATestAndTheRobotForgetsIt) {
     mainWindow.show();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     box("AV_10_Target")->setText("100");
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "the button");
@@ -160,9 +163,9 @@ TEST_F(CalibrationFixture, TheStopEndsATestAndTheRobotForgetsIt) {
         // APPRENDS goes out 0.6 s after OUBLIE, and waits 0.6 s.
         QTimer::singleShot(900, [&] {
             if (escape)
-                QTest::keyClick(window.findChild<QWidget*>("ProgressBarSend"), Qt::Key_Escape);
+                QTest::keyClick(window->findChild<QWidget*>("ProgressBarSend"), Qt::Key_Escape);
             else
-                window.findChild<QPushButton*>("Stop_Sending")->click();
+                window->findChild<QPushButton*>("Stop_Sending")->click();
         });
         click("AV_10_button");
         EXPECT_FALSE(sent.waitForEnd());
@@ -172,14 +175,14 @@ TEST_F(CalibrationFixture, TheStopEndsATestAndTheRobotForgetsIt) {
         EXPECT_EQ(pty.waitForBytes(3).size(), 3u);
         EXPECT_EQ(pty.bytes(), codes({"OUBLIE", "APPRENDS", "OUBLIE"}));
         EXPECT_EQ(pty.slaveOpenCount(), 0);
-        EXPECT_TRUE(box("AV_10_Target")->isEnabled() && mainWindow.isEnabled());
-        EXPECT_FALSE(window.findChild<QWidget*>("Stop_Sending")->isEnabled());
+        EXPECT_TRUE(box("AV_10_Target")->isEnabled() && mainControls->isEnabled());
+        EXPECT_FALSE(window->findChild<QWidget*>("Stop_Sending")->isEnabled());
     }
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 TEST_F(CalibrationFixture, ATargetThatIsNoSixteenBitNumberSendsNothing) {
-    window.show();
+    window->show();
     for (const char* target : {"cent", "", "40000", "-32769"}) {
         box("TG_90_Target")->setText(target);
         click("TG_90_button");
@@ -190,13 +193,13 @@ TEST_F(CalibrationFixture, ATargetThatIsNoSixteenBitNumberSendsNothing) {
         EXPECT_FALSE(prompts.errors.last().contains("whole")) << target;
     }
     EXPECT_EQ(prompts.errors.size(), 4);
-    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(pty.bytes().isEmpty());
     EXPECT_EQ(pty.slaveOpenCount(), 0);
 }
 
 TEST_F(CalibrationFixture, NumbersOfTheOtherSignThanTheStepAreRefusedNamingTheRow) {
-    window.show();
+    window->show();
     const QByteArray before = readFileBytes(settings.path());
     // RE_10 steps back by 10 cm: a positive target would run a test without the card.
     box("RE_10_Target")->setText("100");
