@@ -9,11 +9,13 @@ std::int64_t RobotAnimation::durationOf(int index) const {
     // What changes only the memory or the log is shown at once.
     if (action.kind == RobotAction::Kind::Memory || action.kind == RobotAction::Kind::Event)
         return 0;
-    if (action.depth > 0)
-        return programPaceMs;
     const int runningTime = action.card ? action.card->runningTime : 0;
+    if (action.depth > 0 && pace_ == Pace::Quick)
+        return programPaceMs;
     if (runningTime <= 0)
         return 0;
+    if (action.depth > 0)
+        return runningTime;
     std::int64_t duration = std::max(runningTime, 0);
     // A later byte cuts the card short, as it would interrupt the robot.
     const auto next = std::find_if(actions.begin() + index + 1, actions.end(),
@@ -21,6 +23,13 @@ std::int64_t RobotAnimation::durationOf(int index) const {
     if (next != actions.end())
         duration = std::min(duration, std::max<std::int64_t>(next->time - action.time, 0));
     return duration;
+}
+
+std::int64_t RobotAnimation::totalMs() const {
+    std::int64_t total = 0;
+    for (int i = 0; i < actionCount(); ++i)
+        total += durationOf(i);
+    return total;
 }
 
 void RobotAnimation::advance(std::int64_t elapsedMs) {

@@ -182,6 +182,17 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
                                        : VirtualRobot::Steps::Nominal);
     });
 
+    realPace_ = new QCheckBox(QStringLiteral("Au rythme réel"), this);
+    realPace_->setObjectName(QStringLiteral("Real_Pace"));
+    realPace_->setToolTip(
+        QStringLiteral("Play the programs the robot runs (EXECUTE, a procedure) at its real pace, "
+                       "each card over its running time from the settings file, instead of %1 ms "
+                       "a card.")
+            .arg(RobotAnimation::programPaceMs));
+    connect(realPace_, &QCheckBox::toggled, this, [this](bool checked) {
+        animation_.setPace(checked ? RobotAnimation::Pace::Real : RobotAnimation::Pace::Quick);
+    });
+
     auto* clear = new QPushButton(QStringLiteral("Effacer"), this);
     clear->setObjectName(QStringLiteral("Clear_Floor"));
     clear->setToolTip(QStringLiteral("Clear the floor: the trail and the log go, and the robot "
@@ -199,6 +210,7 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
     auto* side = new QVBoxLayout;
     side->addWidget(state_);
     side->addWidget(calibrationError_);
+    side->addWidget(realPace_);
     side->addWidget(clear);
     side->addWidget(new QLabel(QStringLiteral("Ce que le Ruvo a appris :"), this));
     side->addWidget(memory_, 1);

@@ -80,6 +80,7 @@ private:
     RobotAnimation animation_;
     FloorView* floor_;
     QCheckBox* calibrationError_;
+    QCheckBox* realPace_;
     QLabel* state_;
     QPlainTextEdit* memory_;
     QListWidget* log_;

@@ -7,6 +7,7 @@
 #include "process.h"
 #include "pty.h"
 #include "recording_prompts.h"
+#include "robot_animation.h"
 #include "robot_test_support.h"
 #include "shared_drawings.h"
 #include "transmission_plans.h"
@@ -202,8 +203,8 @@ TEST_F(EndToEnd, RealDrawingsAreDrawnAsPlanned) {
     }
 }
 
-// The virtual robot carries a real drawing out at the real pace (each card of the learned
-// program for its running time): it takes what the estimate says, within 2 %.
+// The virtual robot played at the real pace (each card of the learned program over its running
+// time) takes what the estimate says to carry a real drawing out, within 2 %.
 TEST_F(EndToEnd, TheRobotTakesTheEstimatedTimeForARealDrawing) {
     const QString folder = sharedDrawingsFolder() + "/strict";
     if (!QDir(folder).exists())
@@ -224,11 +225,9 @@ TEST_F(EndToEnd, TheRobotTakesTheEstimatedTimeForARealDrawing) {
 
     VirtualRobotPort port(nominal);
     sendToVirtualRobot(drawing, port);
-    std::int64_t run = 0;
-    for (const RobotAction& action : port.robot().actions()) {
-        if (action.depth > 0 && action.card)
-            run += std::max(action.card->runningTime, 0);
-    }
+    RobotAnimation played(port.robot());
+    played.setPace(RobotAnimation::Pace::Real);
+    const std::int64_t run = played.totalMs();
     ASSERT_GT(estimate, 0);
     EXPECT_NEAR(static_cast<double>(run), static_cast<double>(estimate), 0.02 * estimate);
 }

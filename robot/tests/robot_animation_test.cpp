@@ -86,3 +86,22 @@ TEST_F(RobotAnimationTest, AProgramRunGoesAtAFixedPace) {
     EXPECT_FALSE(animation.isRunning());
     EXPECT_EQ(animation.shownTrail().wholeSegments, 0);
 }
+
+// At the real pace a program run takes the cards' running times, as the robot does: AV_10 1 s,
+// TG_90 nothing (its running time is 0).
+TEST_F(RobotAnimationTest, AtTheRealPaceAProgramRunTakesTheRunningTimes) {
+    receive("APPRENDS", 0);
+    receive("AV_10", 100);
+    receive("TG_90", 200);
+    receive("EXECUTE", 300);
+    EXPECT_EQ(animation.totalMs(), 2 * RobotAnimation::programPaceMs);
+    animation.setPace(RobotAnimation::Pace::Real);
+    EXPECT_EQ(animation.totalMs(), 1000);
+    animation.advance(500);
+    EXPECT_EQ(animation.completed(), 4);
+    EXPECT_DOUBLE_EQ(animation.fraction(), 0.5);
+    EXPECT_NEAR(animation.shownState().pose.x, 5, 1e-9);
+    animation.advance(500);
+    EXPECT_FALSE(animation.isRunning());
+    EXPECT_NEAR(animation.shownState().pose.heading, 90, 1e-9);
+}
