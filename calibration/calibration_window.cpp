@@ -5,6 +5,7 @@
 #include "console_state.h"
 #include "numbers.h"
 #include "prompts.h"
+#include "transmission_plans.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -52,30 +54,57 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
 
     QLayout* frames = buildFrames();
 
-    auto* saveButton = new QPushButton(QStringLiteral("Sauver"));
-    saveButton->setObjectName(QStringLiteral("save_Calibrate"));
-    connect(saveButton, &QPushButton::clicked, this, &Calibration::save);
-    progressLabel_ = new QLabel;
-    progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
-    progressLabel_->setAlignment(Qt::AlignCenter);
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
-    progressBar_->setRange(0, 100 * barScale);
-    progressBar_->setTextVisible(false);
-    progressBar_->setVisible(false);
-    progressLabel_->setVisible(false);
+    save_ = new QPushButton(QStringLiteral("Sauver"));
+    save_->setObjectName(QStringLiteral("save_Calibrate"));
+    connect(save_, &QPushButton::clicked, this, &Calibration::save);
 
     buildNotice();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(frames);
-    layout->addWidget(saveButton);
-    layout->addWidget(progressLabel_);
-    layout->addWidget(progressBar_);
+    layout->addWidget(save_);
+    layout->addLayout(buildProgressDisplay());
     layout->addWidget(notice_);
     // The window keeps its size when the progress display appears.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The progress of a test: its label and the time left above the bar, the stop button beside it.
+// The button stays in place, disabled, between tests, so that the window keeps its size.
+QLayout* Calibration::buildProgressDisplay() {
+    progressLabel_ = new QLabel;
+    progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
+    progressLabel_->setAlignment(Qt::AlignCenter);
     progressLabel_->setMinimumHeight(progressLabel_->sizeHint().height());
+    timeLeft_ = new QLabel;
+    timeLeft_->setObjectName(QStringLiteral("LabelTimeLeft"));
+    timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    progressBar_ = new QProgressBar;
+    progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
+    progressBar_->setRange(0, 100 * barScale);
+    progressBar_->setTextVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(progressLabel_), static_cast<QWidget*>(timeLeft_),
+                       static_cast<QWidget*>(progressBar_)}) {
+        QSizePolicy keepRoom = w->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keepRoom);
+        w->setVisible(false);
+    }
+    stop_ = new QPushButton(stopSendingCaption);
+    stop_->setObjectName(QStringLiteral("Stop_Sending"));
+    stop_->setToolTip(stopSendingToolTip);
+    stop_->setEnabled(false);
+    connect(stop_, &QPushButton::clicked, this, [this] { com_.stop(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, stop_, &QPushButton::click);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(progressLabel_, 0, 0);
+    grid->addWidget(timeLeft_, 0, 1);
+    grid->addWidget(progressBar_, 1, 0);
+    grid->addWidget(stop_, 1, 1);
+    grid->setVerticalSpacing(3);
+    return grid;
 }
 
 // The three frames side by side: the targets, the tests, the results.
@@ -108,6 +137,7 @@ QLayout* Calibration::buildFrames() {
     for (const QString& card : movementCardNames())
         results_.insert(card, box(card + QStringLiteral("_Result"), resultGrid, row++));
 
+    inputs_ = {targets, tests, results};
     auto* frames = new QHBoxLayout;
     frames->addWidget(targets);
     frames->addWidget(tests);
@@ -221,12 +251,21 @@ void Calibration::save() {
 void Calibration::setWindowsEnabled(bool enabled) {
     if (mainWindow_)
         mainWindow_->setEnabled(enabled);
-    setEnabled(enabled);
+    // Only the progress display and its stop stay alive while a test goes out.
+    for (QWidget* w : std::as_const(inputs_))
+        w->setEnabled(enabled);
+    save_->setEnabled(enabled);
+    stop_->setEnabled(!enabled);
 }
 
 void Calibration::setProgressVisible(bool visible) {
     progressBar_->setVisible(visible);
     progressLabel_->setVisible(visible);
+    timeLeft_->setVisible(visible);
+}
+
+void Calibration::setTimeLeft(qint64 ms) {
+    timeLeft_->setText(timeLeftText(ms));
 }
 
 void Calibration::setProgressValue(double value) {

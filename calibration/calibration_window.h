@@ -13,6 +13,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class UserPrompts;
 
 // "Calibration": a test run for each of the twenty movement cards, and the targets and results
@@ -20,7 +21,8 @@ class UserPrompts;
 class Calibration : public QWidget, private TransmissionDisplay {
     Q_OBJECT
 public:
-    // mainWindow is disabled together with this window while a test runs.
+    // mainWindow is disabled together with this window's boxes and buttons while a test runs;
+    // the test can then be stopped here.
     Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QWidget* mainWindow,
                 QWidget* parent = nullptr);
 
@@ -34,6 +36,7 @@ protected:
 
 private:
     QLayout* buildFrames();
+    QLayout* buildProgressDisplay();
     void buildNotice();
     // Fills the boxes from the catalogue, then rebuilds the catalogue.
     void load();
@@ -44,6 +47,7 @@ private:
     void setProgressVisible(bool visible) override;
     void setProgressValue(double value) override;
     void setProgressText(const QString& text) override;
+    void setTimeLeft(qint64 ms) override;
 
     ConsoleState& state_;
     Com& com_;
@@ -51,7 +55,11 @@ private:
     QWidget* mainWindow_;
     QHash<QString, QLineEdit*> targets_;
     QHash<QString, QLineEdit*> results_;
+    QList<QWidget*> inputs_; // the three frames
+    QPushButton* save_;
     QLabel* progressLabel_;
+    QLabel* timeLeft_;
     QProgressBar* progressBar_;
+    QPushButton* stop_;
     QLabel* notice_;
 };

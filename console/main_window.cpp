@@ -606,8 +606,12 @@ void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
         w->setSizePolicy(keepRoom);
         w->setVisible(false);
     }
-    stop_ = button(QStringLiteral("Stop_Sending"), QStringLiteral("Arrêter l'envoi"),
-                   QStringLiteral("Stop the transmission once the card going out has gone (Esc)"));
+    // Between transmissions the line above the bar tells how long the card program takes.
+    programEstimate_ = new QLabel;
+    programEstimate_->setObjectName(QStringLiteral("LabelProgramEstimate"));
+    programEstimate_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    programEstimate_->setVisible(false);
+    stop_ = button(QStringLiteral("Stop_Sending"), stopSendingCaption, stopSendingToolTip);
     stop_->setEnabled(false);
     connect(stop_, &QPushButton::clicked, this, [this] {
         if (sending_ && actions_.stopSending)
@@ -616,6 +620,7 @@ void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, stop_, &QPushButton::click);
     grid->addWidget(progressLabel_, 1, 0, 1, 4);
+    grid->addWidget(programEstimate_, 1, 0, 1, 6);
     grid->addWidget(timeLeft_, 1, 4, 1, 2);
     grid->addWidget(progressBar_, 2, 0, 1, 5);
     grid->addWidget(stop_, 2, 5);
@@ -687,6 +692,31 @@ void Ruvo_Manager::refreshProgramList() {
     programList_->setCurrentRow(program.selected());
     if (program.selected() < 0)
         programList_->clearSelection();
+    refreshProgramEstimate();
+}
+
+void Ruvo_Manager::refreshProgramEstimate() {
+    QString text;
+    if (!editor_.program().entries().isEmpty()) {
+        const auto plan = programPlan(editor_.program().entries(), state_.cardList);
+        if (const auto* planned = std::get_if<TransmissionPlan>(&plan))
+            text = programEstimateText(estimateOf(*planned));
+    }
+    programEstimate_->setText(text);
+    programEstimate_->setToolTip(text.isEmpty() ? QString()
+                                                : QStringLiteral("The time \"Envoy. vers Ruvo\" "
+                                                                 "takes to send the program, and "
+                                                                 "the time the Ruvo needs to "
+                                                                 "carry it out"));
+    programEstimate_->setVisible(!progressShown_ && !text.isEmpty());
+}
+
+void Ruvo_Manager::showProgress(bool visible) {
+    progressShown_ = visible;
+    for (QWidget* w : {static_cast<QWidget*>(progressBar_), static_cast<QWidget*>(progressLabel_),
+                       static_cast<QWidget*>(timeLeft_)})
+        w->setVisible(visible);
+    refreshProgramEstimate();
 }
 
 namespace {
@@ -709,7 +739,8 @@ void setEnabledAround(QWidget* root, const QList<QWidget*>& keep, bool enabled) 
 
 void Ruvo_Manager::setSending(bool sending) {
     sending_ = sending;
-    setEnabledAround(this, {progressLabel_, progressBar_, timeLeft_, stop_}, !sending);
+    setEnabledAround(this, {progressLabel_, progressBar_, timeLeft_, programEstimate_, stop_},
+                     !sending);
     stop_->setEnabled(sending);
 }
 
@@ -785,10 +816,11 @@ void Ruvo_Manager::generateCommandList() {
     const auto plan =
         drawingPlan(cardsToSend(state_.lineList), static_cast<std::int16_t>(conversion->cardCount),
                     state_.cardList);
-    if (const auto* planned = std::get_if<TransmissionPlan>(&plan))
-        showEstimate(estimateText(estimateOf(*planned)));
-    else
-        showEstimate(QString());
+    const QString estimate = std::holds_alternative<TransmissionPlan>(plan)
+                                 ? estimateText(estimateOf(std::get<TransmissionPlan>(plan)))
+                                 : QString();
+    showEstimate(estimate);
+    preview_->showEstimate(estimate);
     preview_->show();
     preview_->raise();
     preview_->drawPreview(state_.lineList);

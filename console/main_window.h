@@ -86,6 +86,9 @@ public:
     QProgressBar* progressBar() const { return progressBar_; }
     QLabel* progressLabel() const { return progressLabel_; }
     QLabel* timeLeftLabel() const { return timeLeft_; }
+    // Shows the progress display of a transmission, or takes it away; in its place the card
+    // program's times show between transmissions.
+    void showProgress(bool visible);
     // While a transmission runs, the window takes no input but the stop ("Arrêter l'envoi",
     // enabled only then, and Escape); the progress display stays readable.
     void setSending(bool sending);
@@ -127,8 +130,11 @@ private:
 
     // Looks a card up in the catalogue; reports a name that is no card.
     CardRef findCard(const QString& name, const QString& context);
-    // Shows the editor's program and its selection in the list.
+    // Shows the editor's program and its selection in the list, and its times.
     void refreshProgramList();
+    // The times of the card program, in the progress line while no progress shows there;
+    // nothing for an empty program or one that cannot be sent.
+    void refreshProgramEstimate();
     QLineEdit* pathField(ChosenPath which) const;
     // Offers the path's chooser; a chosen file fills the field.
     void choosePath(ChosenPath which);
@@ -160,6 +166,8 @@ private:
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     QLabel* timeLeft_ = nullptr;
+    QLabel* programEstimate_ = nullptr;
+    bool progressShown_ = false;
     QPushButton* stop_ = nullptr;
     QLabel* estimate_ = nullptr;
     bool sending_ = false;

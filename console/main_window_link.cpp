@@ -66,13 +66,11 @@ void MainWindowLink::setWindowsEnabled(bool enabled) {
 }
 
 void MainWindowLink::setProgressVisible(bool visible) {
-    window_.progressBar()->setVisible(visible);
-    window_.progressLabel()->setVisible(visible);
-    window_.timeLeftLabel()->setVisible(visible);
+    window_.showProgress(visible);
 }
 
 void MainWindowLink::setTimeLeft(qint64 ms) {
-    window_.timeLeftLabel()->setText(QStringLiteral("Temps restant : ") + durationText(ms));
+    window_.timeLeftLabel()->setText(timeLeftText(ms));
 }
 
 // A maximum of 0 makes the bar a busy indicator.

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -77,6 +78,16 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
     boxes->addWidget(checkInterLine_);
     boxes->addStretch();
     layout->addLayout(boxes);
+    estimate_ = new QLabel;
+    estimate_->setObjectName(QStringLiteral("PreviewEstimate"));
+    estimate_->setToolTip(QStringLiteral("The time to send this drawing and the time the Ruvo "
+                                         "needs to draw it"));
+    // The window keeps its size whether or not a time is shown.
+    QSizePolicy keepRoom = estimate_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    estimate_->setSizePolicy(keepRoom);
+    estimate_->setVisible(false);
+    layout->addWidget(estimate_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     for (QCheckBox* box : {checkImage_, checkReal_, checkInterLine_})
         connect(box, &QCheckBox::clicked, this, &Preview::redraw);
@@ -86,6 +97,11 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
 PreviewLayers Preview::layers() const {
     return {checkImage_->checkState() == Qt::Checked, checkReal_->checkState() == Qt::Checked,
             checkInterLine_->checkState() == Qt::Checked};
+}
+
+void Preview::showEstimate(const QString& text) {
+    estimate_->setText(text);
+    estimate_->setVisible(!text.isEmpty());
 }
 
 void Preview::drawPreview(const LineList& lines) {

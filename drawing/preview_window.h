@@ -9,6 +9,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class UserPrompts;
 
 // The square area the preview is painted in. It repaints its picture whenever the window
@@ -43,6 +44,9 @@ public:
     // Draws the segment list again with the current size and boxes.
     void drawPreview(const LineList& lines);
     PreviewLayers layers() const;
+    // The times of the drawing's transmission and of its drawing by the robot, under the boxes;
+    // nothing when empty.
+    void showEstimate(const QString& text);
     PreviewZone* zone() const { return zone_; }
 
 protected:
@@ -58,4 +62,5 @@ private:
     QCheckBox* checkImage_;
     QCheckBox* checkReal_;
     QCheckBox* checkInterLine_;
+    QLabel* estimate_;
 };

@@ -251,6 +251,10 @@ QString durationText(qint64 ms) {
     return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg(two(seconds / 60 % 60));
 }
 
+QString timeLeftText(qint64 ms) {
+    return QStringLiteral("Temps restant : ") + durationText(ms);
+}
+
 QString stoppedMessage(const TransmissionOutcome& outcome) {
     QString text = QStringLiteral("The transmission was stopped: %1 of %2 cards went out.")
                        .arg(outcome.cardsSent)
@@ -263,5 +267,10 @@ QString stoppedMessage(const TransmissionOutcome& outcome) {
 
 QString estimateText(const TransmissionEstimate& estimate) {
     return QStringLiteral("Envoi : %1 — tracé par le Ruvo : %2")
+        .arg(durationText(estimate.sendMs), durationText(estimate.robotMs));
+}
+
+QString programEstimateText(const TransmissionEstimate& estimate) {
+    return QStringLiteral("Envoi du programme : %1 — exécution par le Ruvo : %2")
         .arg(durationText(estimate.sendMs), durationText(estimate.robotMs));
 }

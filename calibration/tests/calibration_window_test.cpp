@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -115,23 +116,65 @@ TEST_F(CalibrationFixture, TestButtonSendsTheProgramWithBothWindowsDisabled) {
     mainWindow.show();
     box("AV_10_Target")->setText("100");
     bool bothDisabled = false;
+    QString timeLeft;
     QTimer::singleShot(300, [&] {
-        bothDisabled = !window.isEnabled() && !mainWindow.isEnabled() &&
+        // Nothing takes input but the stop.
+        bothDisabled = !mainWindow.isEnabled() && !box("AV_10_Target")->isEnabled() &&
+                       !window.findChild<QWidget*>("AV_10_button")->isEnabled() &&
+                       !window.findChild<QWidget*>("save_Calibrate")->isEnabled() &&
+                       window.findChild<QWidget*>("Stop_Sending")->isEnabled() &&
                        window.findChild<QProgressBar*>("ProgressBarSend")->isVisible();
+        timeLeft = window.findChild<QLabel*>("LabelTimeLeft")->text();
     });
     click("AV_10_button");
     EXPECT_TRUE(sent.waitForEnd());
     EXPECT_TRUE(bothDisabled);
+    // OUBLIE and APPRENDS and their pauses (1.2 s), then 17 cards and their pauses (1.7 s); the
+    // first card is in flight.
+    EXPECT_EQ(timeLeft, "Temps restant : 3 s");
     QStringList program = {"OUBLIE", "APPRENDS", "B_C", "AV_1", "L_C"};
     for (int i = 0; i < 10; ++i)
         program.append("AV_10");
     program += QStringList{"B_C", "AV_1", "L_C", "EXECUTE"};
     EXPECT_EQ(pty.waitForBytes(19).size(), 19u);
     EXPECT_EQ(pty.bytes(), codes(program));
-    EXPECT_TRUE(window.isEnabled() && mainWindow.isEnabled());
+    EXPECT_TRUE(box("AV_10_Target")->isEnabled() && mainWindow.isEnabled());
+    EXPECT_FALSE(window.findChild<QWidget*>("Stop_Sending")->isEnabled());
     EXPECT_FALSE(window.findChild<QProgressBar*>("ProgressBarSend")->isVisible());
     EXPECT_EQ(window.findChild<QLabel*>("LabelProgress")->text(),
               "Sending command 10/10 : Texte AV_10");
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// The stop, or Escape, while the robot learns the test: the card in flight goes out, then OUBLIE,
+// so that the robot keeps no half test; the windows take input again.
+TEST_F(CalibrationFixture, TheStopEndsATestAndTheRobotForgetsIt) {
+    mainWindow.show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box("AV_10_Target")->setText("100");
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the button");
+        pty.clear();
+        // APPRENDS goes out 0.6 s after OUBLIE, and waits 0.6 s.
+        QTimer::singleShot(900, [&] {
+            if (escape)
+                QTest::keyClick(window.findChild<QWidget*>("ProgressBarSend"), Qt::Key_Escape);
+            else
+                window.findChild<QPushButton*>("Stop_Sending")->click();
+        });
+        click("AV_10_button");
+        EXPECT_FALSE(sent.waitForEnd());
+        EXPECT_EQ(sent.last().status, TransmissionOutcome::Status::Stopped);
+        EXPECT_EQ(sent.last().cardsSent, 2);
+        EXPECT_TRUE(sent.last().robotForgot);
+        EXPECT_EQ(pty.waitForBytes(3).size(), 3u);
+        EXPECT_EQ(pty.bytes(), codes({"OUBLIE", "APPRENDS", "OUBLIE"}));
+        EXPECT_EQ(pty.slaveOpenCount(), 0);
+        EXPECT_TRUE(box("AV_10_Target")->isEnabled() && mainWindow.isEnabled());
+        EXPECT_FALSE(window.findChild<QWidget*>("Stop_Sending")->isEnabled());
+    }
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

@@ -116,6 +116,7 @@ struct MainWindowLinkFixture : MainWindowFixture {
         bool stopEnabled = false;
         QString timeLeft;
         bool progressVisible = false;
+        bool programEstimateVisible = true;
         QString label;
         int value = -1;
         int maximum = -1;
@@ -129,6 +130,7 @@ struct MainWindowLinkFixture : MainWindowFixture {
                            find<QWidget>("ProgramCommandList")->isEnabled();
             seen.stopEnabled = find<QWidget>("Stop_Sending")->isEnabled();
             seen.timeLeft = find<QLabel>("LabelTimeLeft")->text();
+            seen.programEstimateVisible = find<QWidget>("LabelProgramEstimate")->isVisible();
             seen.progressVisible = find<QWidget>("ProgressBarSend")->isVisible() &&
                                    find<QWidget>("LabelProgress")->isVisible();
             seen.label = find<QLabel>("LabelProgress")->text();
@@ -170,9 +172,15 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     find<QLineEdit>("Com_Number")->setText(pty.slavePath());
     find<QComboBox>("Combo_Com_Setting")->setCurrentText("1200,N,8,1");
     click("programming");
+    EXPECT_FALSE(find<QWidget>("LabelProgramEstimate")->isVisible());
     pressCards({"AV_10", "TD_90"});
+    // Before it goes out, the progress line tells how long the program takes.
+    EXPECT_TRUE(find<QWidget>("LabelProgramEstimate")->isVisible());
+    EXPECT_EQ(find<QLabel>("LabelProgramEstimate")->text(),
+              "Envoi du programme : 1 s — exécution par le Ruvo : 1 s");
 
     const Seen during = seenDuring("Send_Program_To_Ruvo");
+    EXPECT_FALSE(during.programEstimateVisible);
     EXPECT_FALSE(during.enabled);
     EXPECT_TRUE(during.progressVisible);
     EXPECT_EQ(during.label, "Sending command 1/2 : Texte AV_10");
@@ -186,6 +194,7 @@ TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnThe
     EXPECT_FALSE(find<QWidget>("Stop_Sending")->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
     EXPECT_FALSE(find<QWidget>("LabelProgress")->isVisible());
+    EXPECT_TRUE(find<QWidget>("LabelProgramEstimate")->isVisible());
     EXPECT_EQ(find<QLabel>("LabelProgress")->text(), "Sending command 2/2 : Texte TD_90");
     EXPECT_EQ(selectedEntry(), 1);
     EXPECT_EQ(pty.waitForBytes(2).size(), 2u);
@@ -611,6 +620,9 @@ TEST_F(MainWindowLinkFixture, ALongDrawingAsksFirstShowingBothTimes) {
     click("Generate_Command_List");
     // Six bytes paced by 100 ms; the robot runs B_C and AV_10.
     EXPECT_EQ(find<QLabel>("LabelEstimate")->text(), "Envoi : 1 s — tracé par le Ruvo : 3 s");
+    const auto* preview = find<QWidget>("Preview")->findChild<QLabel*>("PreviewEstimate");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->text(), "Envoi : 1 s — tracé par le Ruvo : 3 s");
 
     prompts.answer = false;
     click("Send_Image_To_Ruvo");
