@@ -3,6 +3,7 @@
 #include "cli.h"
 #include "ini_file.h"
 #include "settings_location.h"
+#include "transmission_plans.h"
 
 #include <QEventLoop>
 
@@ -32,8 +33,23 @@ int printRobotLog(const VirtualRobot& robot, int from) {
     return count;
 }
 
+void TerminalProgress::setProgressVisible(bool visible) {
+    if (visible)
+        shownStep_.reset();
+}
+
 void TerminalProgress::setProgressText(const QString& text) {
     standardError() << text << Qt::endl;
+}
+
+void TerminalProgress::setTimeLeft(qint64 ms) {
+    if (ms <= 0)
+        return;
+    const qint64 step = (ms + timeLeftStepMs - 1) / timeLeftStepMs;
+    if (shownStep_ && step >= *shownStep_)
+        return;
+    shownStep_ = step;
+    standardError() << "Time left: " << durationText(ms) << Qt::endl;
 }
 
 int runWithLink(const QStringList& args, const QString& synopsis, int positionalCount,

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -58,10 +59,22 @@ private:
     bool failed_ = false;
 };
 
-// The progress of a transmission: each progress text as a line on standard error.
+// The progress of a transmission: each progress text as a line on standard error, and the time
+// left ("Time left: 3 min 05 s") at the start, then each time it passes a multiple of
+// timeLeftStepMs. So the time left takes a line every 10 seconds of sending at most, however
+// many cards go out; a transmission with nothing to wait for shows none.
 class TerminalProgress : public TransmissionDisplay {
 public:
+    static constexpr qint64 timeLeftStepMs = 10000;
+
+    void setProgressVisible(bool visible) override;
     void setProgressText(const QString& text) override;
+    void setTimeLeft(qint64 ms) override;
+
+private:
+    // The step the time left was in when it was last shown (1 for up to 10 s, 2 for up to 20 s,
+    // ...); none before the first line of a transmission.
+    std::optional<qint64> shownStep_;
 };
 
 // Writes what the virtual robot did from action index from on, one line an action on standard

@@ -126,8 +126,13 @@ void SerialPortLine::drain(Done done) {
 void SerialPortLine::progress() {
     if (pending_ == Pending::None)
         return;
-    if (port_.error() != QSerialPort::NoError)
-        return complete(failure(QStringLiteral("cannot be written to")));
+    if (port_.error() != QSerialPort::NoError) {
+        if (!takesNoMoreForNow())
+            return complete(failure(QStringLiteral("cannot be written to")));
+        // The port keeps the bytes and hands them over once the line takes them again; until
+        // then the watchdog runs.
+        port_.clearError();
+    }
     if (port_.bytesToWrite() > 0)
         return; // the port tells when it has written more
     if (pending_ == Pending::Write)
@@ -142,6 +147,16 @@ void SerialPortLine::progress() {
                             .arg(device_, QString::fromLocal8Bit(std::strerror(errno))));
 #endif
     complete(std::nullopt);
+}
+
+bool SerialPortLine::takesNoMoreForNow() const {
+#ifdef Q_OS_UNIX
+    // What the system says of a write that would wait, which the port reports as a lost device.
+    return port_.error() == QSerialPort::ResourceError &&
+           port_.errorString() == QString::fromLocal8Bit(std::strerror(EAGAIN));
+#else
+    return false;
+#endif
 }
 
 int SerialPortLine::driverQueue() const {

@@ -32,6 +32,9 @@ private:
     // Moves the pending write or drain on once the port has written bytes or failed.
     void progress();
     void complete(const std::optional<QString>& error);
+    // The port's error is only that the line takes no more bytes for now (a full or stopped
+    // output), which the watchdog judges rather than the first refusal.
+    bool takesNoMoreForNow() const;
     // Bytes the driver still holds; 0 when it cannot tell.
     int driverQueue() const;
 

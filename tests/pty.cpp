@@ -135,6 +135,16 @@ bool PseudoTerminal::send(const QByteArray& bytes) {
     return true;
 }
 
+void PseudoTerminal::stopOutput() {
+    if (::tcflow(slave_, TCOOFF) != 0)
+        throw std::runtime_error(std::string("tcflow: ") + std::strerror(errno));
+}
+
+void PseudoTerminal::resumeOutput() {
+    if (::tcflow(slave_, TCOON) != 0)
+        throw std::runtime_error(std::string("tcflow: ") + std::strerror(errno));
+}
+
 void PseudoTerminal::clear() {
     const std::lock_guard lock(mutex_);
     arrivals_.clear();

@@ -47,6 +47,11 @@ public:
     // they could not all be written.
     bool send(const QByteArray& bytes);
 
+    // Stops the slave's output, as a terminal held by XOFF: from now on nothing written on the
+    // slave goes through until resumeOutput(), and a write that cannot wait is refused.
+    void stopOutput();
+    void resumeOutput();
+
     // Closes the master end, as when a USB adapter is pulled out: from now on every write on
     // the slave fails. Nothing more is recorded.
     void hangUp();

@@ -53,6 +53,7 @@ TEST_F(LinkCommands, SendProgramShowsProgressAndAsksOnTheTerminal) {
     EXPECT_EQ(pty.waitForBytes(3).size(), 3u);
     EXPECT_EQ(pty.bytes(), codes({"AV_10", "EXECUTE", "PROCEDURE_N1"}));
     EXPECT_EQ(r.standardError,
+              "Time left: 1 s\n"
               "Sending command 1/3 : Texte AV_10\n"
               "Sending command 2/3 : Texte EXECUTE\n"
               "Wait for the Ruvo to finish the \"EXECUTE\" command and then clic \"OK\" [press "
@@ -77,7 +78,40 @@ TEST_F(LinkCommands, PortAndLineSettingsComeFromTheSettingsFile) {
     EXPECT_EQ(pty.bytes(), codes({"OUBLIE", "APPRENDS", "B_C", "AV_1", "L_C", "AV_10", "AV_10",
                                   "B_C", "AV_1", "L_C", "EXECUTE"}));
     EXPECT_EQ(calibration.standardError,
-              "Sending command 1/2 : Texte AV_10\nSending command 2/2 : Texte AV_10\n");
+              "Time left: 3 s\nSending command 1/2 : Texte AV_10\nSending command 2/2 : Texte "
+              "AV_10\n");
+}
+
+// The time left is shown at the start, then only when it passes a multiple of 10 s: here from
+// 10.15 s to 10.05 s nothing, then 9.95 s. Ctrl+C then stops during the third card's wait.
+TEST_F(LinkCommands, TimeLeftTakesALineAtTheStartAndAtEachTenSecondMark) {
+    settings.set("runningTime", "AV_1", "1900");
+    settings.set("runningTime", "TD_90", "7850");
+    const QTemporaryDir dir;
+    const QString program = dir.filePath("p.ruvop");
+    writeFileBytes(program, "B_C\r\nL_C\r\nAV_1\r\nTD_90\r\n");
+    QProcess process;
+    process.setReadChannel(QProcess::StandardError);
+    process.start(
+        QStringLiteral(RUVO_MANAGER_PATH),
+        {"send-program", program, "--port", pty.slavePath(), "--settings", settings.path()});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray error;
+    while (!error.contains("Time left: 10 s\n") && process.waitForReadyRead(10000))
+        error += process.readAllStandardError();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_EQ(error + process.readAllStandardError(),
+              "Time left: 11 s\n"
+              "Sending command 1/4 : Texte B_C\n"
+              "Sending command 2/4 : Texte L_C\n"
+              "Sending command 3/4 : Texte AV_1\n"
+              "Time left: 10 s\n"
+              "Stopping after the card in flight...\n"
+              "The transmission was stopped: 3 of 4 cards went out.\n");
+    EXPECT_EQ(pty.waitForBytes(3).size(), 3u);
+    EXPECT_EQ(pty.bytes(), codes({"B_C", "L_C", "AV_1"}));
 }
 
 TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {

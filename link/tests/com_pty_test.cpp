@@ -5,6 +5,7 @@
 #include "line.h"
 #include "link_fakes.h"
 #include "pty.h"
+#include "test_printers.h"
 #include "test_settings.h"
 #include "transmission_watch.h"
 
@@ -343,6 +344,52 @@ TEST_F(ComOnPty, ALineThatDiesStopsTheTransmission) {
     EXPECT_EQ(log.only({"select", "hide", "enable"}),
               QStringList({"select 0", "select 1", "hide", "enable"}));
     expectPutBack();
+}
+
+// A line that stops taking bytes (its output held, as by XOFF) is given 5 seconds: resumed
+// within them, the transmission goes on; held for good, it ends with the watchdog's message, the
+// port closed and the display put back, and the card that did not go out never goes later.
+TEST_F(ComOnPty, ALineThatStallsIsGivenFiveSeconds) {
+    const QStringList program = {"AV_10", "TD_90", "B_C"};
+    QTimer resume;
+    resume.setSingleShot(true);
+    QObject::connect(&resume, &QTimer::timeout, [&] { pty.resumeOutput(); });
+    log.onEvent = [&](const QString& e) {
+        if (e.startsWith("text Sending command 2/3")) {
+            pty.stopOutput();
+            resume.start(1000);
+        }
+    };
+    EXPECT_TRUE(sent(com.sendProgram(program, choice, display)));
+    const auto arrivals = pty.waitForBytes(3);
+    ASSERT_EQ(pty.bytes(), codes({"AV_10", "TD_90", "B_C"}));
+    EXPECT_GE(millisecondsBetween(arrivals[0], arrivals[1]), 1000 - arrivalJitterMs);
+    expectPutBack();
+
+    pty.clear();
+    log.events.clear();
+    log.onEvent = [&](const QString& e) {
+        if (e.startsWith("text Sending command 2/3"))
+            pty.stopOutput();
+    };
+    const auto start = Clock::now();
+    EXPECT_FALSE(sent(com.sendProgram(program, choice, display)));
+    const double took = msSince(start, Clock::now());
+    pty.resumeOutput();
+    // The first card's pause, then the watchdog: a coarse timer, within 5 % of its 5 s.
+    EXPECT_GE(took, 100 + 4750);
+    EXPECT_LE(took, 100 + 5250 + lateMs);
+    EXPECT_EQ(log.events.last(), QStringLiteral("error The serial port %1 cannot be written to: it "
+                                                "has taken no byte for 5 seconds.")
+                                     .arg(pty.slavePath()));
+    EXPECT_EQ(log.only({"select", "hide", "enable"}),
+              QStringList({"select 0", "select 1", "hide", "enable"}));
+    expectPutBack();
+
+    log.onEvent = nullptr;
+    EXPECT_TRUE(sent(com.sendProgram({"L_C"}, choice, display)));
+    pty.waitForBytes(2);
+    EXPECT_EQ(pty.bytes(), codes({"AV_10", "L_C"}));
 }
 
 } // namespace
