@@ -187,13 +187,16 @@ TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
     EXPECT_EQ(scanning().parentWidget(), nullptr);
     EXPECT_EQ(scanning().windowHandle()->transientParent(), console->mainWindow().windowHandle());
     bool enabledDuringSend = false;
+    bool teacherCanStop = false;
     waiter.during = [&] {
         enabledDuringSend = scanning().isEnabled() && captionLabel()->isEnabled();
+        teacherCanStop = console->mainWindow().findChild<QPushButton*>("Stop_Sending")->isEnabled();
         pressSwitch();
     };
     pressSwitch();
     settle();
     EXPECT_TRUE(enabledDuringSend);
+    EXPECT_TRUE(teacherCanStop);
     EXPECT_EQ(sent(), QStringList({"send RE_20", "send RE_20"}));
     EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
 
