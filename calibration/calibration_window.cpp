@@ -5,7 +5,6 @@
 #include "console_state.h"
 #include "numbers.h"
 #include "prompts.h"
-#include "transmission_plans.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -48,7 +46,8 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      state_(state), com_(com), prompts_(prompts), mainControls_(mainControls) {
+      state_(state), com_(com), prompts_(prompts), mainControls_(mainControls),
+      progress_(this, [this] { com_.stop(); }) {
     setObjectName(QStringLiteral("Calibration"));
     setWindowTitle(QStringLiteral("Calibration"));
 
@@ -69,40 +68,16 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-// The progress of a test: its label and the time left above the bar, the stop button beside it.
-// The button stays in place, disabled, between tests, so that the window keeps its size.
+// The progress of a test: its label and the time left above the bar, the stop beside it.
 QLayout* Calibration::buildProgressDisplay() {
-    progressLabel_ = new QLabel;
-    progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
-    progressLabel_->setAlignment(Qt::AlignCenter);
-    progressLabel_->setMinimumHeight(progressLabel_->sizeHint().height());
-    timeLeft_ = new QLabel;
-    timeLeft_->setObjectName(QStringLiteral("LabelTimeLeft"));
-    timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
-    progressBar_->setRange(0, 100 * barScale);
-    progressBar_->setTextVisible(false);
-    for (QWidget* w : {static_cast<QWidget*>(progressLabel_), static_cast<QWidget*>(timeLeft_),
-                       static_cast<QWidget*>(progressBar_)}) {
-        QSizePolicy keepRoom = w->sizePolicy();
-        keepRoom.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(keepRoom);
-        w->setVisible(false);
-    }
-    stop_ = new QPushButton(stopSendingCaption);
-    stop_->setObjectName(QStringLiteral("Stop_Sending"));
-    stop_->setToolTip(stopSendingToolTip);
-    stop_->setEnabled(false);
-    connect(stop_, &QPushButton::clicked, this, [this] { com_.stop(); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, stop_, &QPushButton::click);
-
+    progress_.label()->setAlignment(Qt::AlignCenter);
+    progress_.label()->setMinimumHeight(progress_.label()->sizeHint().height());
+    progress_.bar()->setRange(0, 100 * barScale);
     auto* grid = new QGridLayout;
-    grid->addWidget(progressLabel_, 0, 0);
-    grid->addWidget(timeLeft_, 0, 1);
-    grid->addWidget(progressBar_, 1, 0);
-    grid->addWidget(stop_, 1, 1);
+    grid->addWidget(progress_.label(), 0, 0);
+    grid->addWidget(progress_.timeLeft(), 0, 1);
+    grid->addWidget(progress_.bar(), 1, 0);
+    grid->addWidget(progress_.stopButton(), 1, 1);
     grid->setVerticalSpacing(3);
     return grid;
 }
@@ -255,24 +230,22 @@ void Calibration::setWindowsEnabled(bool enabled) {
     for (QWidget* w : std::as_const(inputs_))
         w->setEnabled(enabled);
     save_->setEnabled(enabled);
-    stop_->setEnabled(!enabled);
+    progress_.setSending(!enabled);
 }
 
 void Calibration::setProgressVisible(bool visible) {
-    progressBar_->setVisible(visible);
-    progressLabel_->setVisible(visible);
-    timeLeft_->setVisible(visible);
+    progress_.setVisible(visible);
 }
 
 void Calibration::setTimeLeft(qint64 ms) {
-    timeLeft_->setText(timeLeftText(ms));
+    progress_.setTimeLeft(ms);
 }
 
 void Calibration::setProgressValue(double value) {
-    progressBar_->setValue(static_cast<int>(nearest(value * barScale)));
+    progress_.bar()->setValue(static_cast<int>(nearest(value * barScale)));
 }
 
 void Calibration::setProgressText(const QString& text) {
-    progressLabel_->setText(text);
-    progressLabel_->repaint();
+    progress_.label()->setText(text);
+    progress_.label()->repaint();
 }

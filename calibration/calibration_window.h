@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transmission_display.h"
+#include "transmission_progress.h"
 
 #include <QHash>
 #include <QWidget>
@@ -12,7 +13,6 @@ struct ConsoleState;
 class QLabel;
 class QLayout;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class UserPrompts;
 
@@ -58,9 +58,6 @@ private:
     QHash<QString, QLineEdit*> results_;
     QList<QWidget*> inputs_; // the three frames
     QPushButton* save_;
-    QLabel* progressLabel_;
-    QLabel* timeLeft_;
-    QProgressBar* progressBar_;
-    QPushButton* stop_;
+    TransmissionProgress progress_;
     QLabel* notice_;
 };

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -589,41 +588,21 @@ void Ruvo_Manager::connectPortFields() {
 }
 
 void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
-    progressLabel_ = new QLabel;
-    progressLabel_->setObjectName(QStringLiteral("LabelProgress"));
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("ProgressBarSend"));
-    progressBar_->setTextVisible(false);
-    progressBar_->setMaximumHeight(progressLabel_->sizeHint().height());
-    timeLeft_ = new QLabel;
-    timeLeft_->setObjectName(QStringLiteral("LabelTimeLeft"));
-    timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The frame keeps its height whether or not the progress display is shown.
-    for (QWidget* w : {static_cast<QWidget*>(progressLabel_), static_cast<QWidget*>(progressBar_),
-                       static_cast<QWidget*>(timeLeft_)}) {
-        QSizePolicy keepRoom = w->sizePolicy();
-        keepRoom.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(keepRoom);
-        w->setVisible(false);
-    }
+    progress_ = std::make_unique<TransmissionProgress>(this, [this] {
+        if (sending_ && actions_.stopSending)
+            actions_.stopSending();
+    });
+    progress_->bar()->setMaximumHeight(progress_->label()->sizeHint().height());
     // Between transmissions the line above the bar tells how long the card program takes.
     programEstimate_ = new QLabel;
     programEstimate_->setObjectName(QStringLiteral("LabelProgramEstimate"));
     programEstimate_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     programEstimate_->setVisible(false);
-    stop_ = button(QStringLiteral("Stop_Sending"), stopSendingCaption, stopSendingToolTip);
-    stop_->setEnabled(false);
-    connect(stop_, &QPushButton::clicked, this, [this] {
-        if (sending_ && actions_.stopSending)
-            actions_.stopSending();
-    });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, stop_, &QPushButton::click);
-    grid->addWidget(progressLabel_, 1, 0, 1, 4);
+    grid->addWidget(progress_->label(), 1, 0, 1, 4);
     grid->addWidget(programEstimate_, 1, 0, 1, 6);
-    grid->addWidget(timeLeft_, 1, 4, 1, 2);
-    grid->addWidget(progressBar_, 2, 0, 1, 5);
-    grid->addWidget(stop_, 2, 5);
+    grid->addWidget(progress_->timeLeft(), 1, 4, 1, 2);
+    grid->addWidget(progress_->bar(), 2, 0, 1, 5);
+    grid->addWidget(progress_->stopButton(), 2, 5);
     grid->setVerticalSpacing(3);
 }
 
@@ -713,9 +692,7 @@ void Ruvo_Manager::refreshProgramEstimate() {
 
 void Ruvo_Manager::showProgress(bool visible) {
     progressShown_ = visible;
-    for (QWidget* w : {static_cast<QWidget*>(progressBar_), static_cast<QWidget*>(progressLabel_),
-                       static_cast<QWidget*>(timeLeft_)})
-        w->setVisible(visible);
+    progress_->setVisible(visible);
     refreshProgramEstimate();
 }
 
@@ -739,9 +716,8 @@ void setEnabledAround(QWidget* root, const QList<QWidget*>& keep, bool enabled) 
 
 void Ruvo_Manager::setSending(bool sending) {
     sending_ = sending;
-    setEnabledAround(this, {progressLabel_, progressBar_, timeLeft_, programEstimate_, stop_},
-                     !sending);
-    stop_->setEnabled(sending);
+    setEnabledAround(this, progress_->widgets() << programEstimate_, !sending);
+    progress_->setSending(sending);
 }
 
 QWidget* Ruvo_Manager::controlsArea() const {

@@ -6,6 +6,7 @@
 #include "process.h"
 #include "program_editor.h"
 #include "serial_ports.h"
+#include "transmission_progress.h"
 
 #include <QHash>
 #include <QWidget>
@@ -85,9 +86,7 @@ public:
     QWidget* controlsArea() const;
 
     // Progress display of the transmissions.
-    QProgressBar* progressBar() const { return progressBar_; }
-    QLabel* progressLabel() const { return progressLabel_; }
-    QLabel* timeLeftLabel() const { return timeLeft_; }
+    TransmissionProgress& progress() const { return *progress_; }
     // Shows the progress display of a transmission, or takes it away; in its place the card
     // program's times show between transmissions.
     void showProgress(bool visible);
@@ -165,12 +164,9 @@ private:
     QComboBox* comSetting_ = nullptr;
     std::unique_ptr<PortList> systemPorts_;
     ComPortsButton* comPorts_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QLabel* progressLabel_ = nullptr;
-    QLabel* timeLeft_ = nullptr;
+    std::unique_ptr<TransmissionProgress> progress_;
     QLabel* programEstimate_ = nullptr;
     bool progressShown_ = false;
-    QPushButton* stop_ = nullptr;
     QLabel* estimate_ = nullptr;
     bool sending_ = false;
     Preview* preview_ = nullptr;

@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "numbers.h"
 #include "prompts.h"
+#include "transmission_progress.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -70,21 +71,21 @@ void MainWindowLink::setProgressVisible(bool visible) {
 }
 
 void MainWindowLink::setTimeLeft(qint64 ms) {
-    window_.timeLeftLabel()->setText(timeLeftText(ms));
+    window_.progress().setTimeLeft(ms);
 }
 
 // A maximum of 0 makes the bar a busy indicator.
 void MainWindowLink::setProgressMaximum(int maximum) {
-    window_.progressBar()->setRange(0, maximum);
+    window_.progress().bar()->setRange(0, maximum);
 }
 
 void MainWindowLink::setProgressValue(double value) {
-    window_.progressBar()->setValue(static_cast<int>(nearest(value)));
+    window_.progress().bar()->setValue(static_cast<int>(nearest(value)));
     window_.repaint();
 }
 
 void MainWindowLink::setProgressText(const QString& text) {
-    window_.progressLabel()->setText(text);
+    window_.progress().label()->setText(text);
     window_.repaint();
 }
 

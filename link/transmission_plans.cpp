@@ -251,10 +251,6 @@ QString durationText(qint64 ms) {
     return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg(two(seconds / 60 % 60));
 }
 
-QString timeLeftText(qint64 ms) {
-    return QStringLiteral("Temps restant : ") + durationText(ms);
-}
-
 QString stoppedMessage(const TransmissionOutcome& outcome) {
     QString text = QStringLiteral("The transmission was stopped: %1 of %2 cards went out.")
                        .arg(outcome.cardsSent)

@@ -69,12 +69,5 @@ QString programEstimateText(const TransmissionEstimate& estimate);
 // A duration as the console shows it: "45 s", "3 min 05 s", "1 h 02 min".
 QString durationText(qint64 ms);
 
-// What each window shows of its transmissions: the time left beside the progress bar, and the
-// stop button.
-QString timeLeftText(qint64 ms);
-inline const QString stopSendingCaption = QStringLiteral("Arrêter l'envoi");
-inline const QString stopSendingToolTip =
-    QStringLiteral("Stop the transmission once the card going out has gone (Esc)");
-
 // What the user is told after a stop: how many cards went out and how the robot was left.
 QString stoppedMessage(const TransmissionOutcome& outcome);

@@ -1,0 +1,54 @@
+#include "transmission_progress.h"
+
+#include "transmission_plans.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+
+TransmissionProgress::TransmissionProgress(QWidget* window, const std::function<void()>& stop)
+    : label_(new QLabel), timeLeft_(new QLabel), bar_(new QProgressBar),
+      stop_(new QPushButton(QStringLiteral("Arrêter l'envoi"))) {
+    label_->setObjectName(QStringLiteral("LabelProgress"));
+    timeLeft_->setObjectName(QStringLiteral("LabelTimeLeft"));
+    timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar_->setObjectName(QStringLiteral("ProgressBarSend"));
+    bar_->setTextVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(label_), static_cast<QWidget*>(timeLeft_),
+                       static_cast<QWidget*>(bar_)}) {
+        QSizePolicy keepRoom = w->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keepRoom);
+        w->setVisible(false);
+    }
+    stop_->setObjectName(QStringLiteral("Stop_Sending"));
+    stop_->setToolTip(
+        QStringLiteral("Stop the transmission once the card going out has gone (Esc)"));
+    stop_->setEnabled(false);
+    QObject::connect(stop_, &QPushButton::clicked, stop_, [stop] {
+        if (stop)
+            stop();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, stop_, &QPushButton::click);
+}
+
+QList<QWidget*> TransmissionProgress::widgets() const {
+    return {label_, timeLeft_, bar_, stop_};
+}
+
+void TransmissionProgress::setVisible(bool visible) {
+    label_->setVisible(visible);
+    timeLeft_->setVisible(visible);
+    bar_->setVisible(visible);
+}
+
+void TransmissionProgress::setTimeLeft(qint64 ms) {
+    timeLeft_->setText(QStringLiteral("Temps restant : ") + durationText(ms));
+}
+
+void TransmissionProgress::setSending(bool sending) {
+    stop_->setEnabled(sending);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+// The progress display of a transmission as a window shows it: the label of the card going out
+// and the time left, the bar, and "Arrêter l'envoi", which Escape presses too while the window
+// that holds it is active. The label, the time and the bar show only during a transmission and
+// keep their room meanwhile, so that the window keeps its size; the stop is enabled only then.
+// Each window lays the four out as it needs; its layout takes them over.
+class TransmissionProgress {
+public:
+    // window: where Escape stops; stop: what the button does.
+    TransmissionProgress(QWidget* window, const std::function<void()>& stop);
+
+    QLabel* label() const { return label_; }
+    QLabel* timeLeft() const { return timeLeft_; }
+    QProgressBar* bar() const { return bar_; }
+    QPushButton* stopButton() const { return stop_; }
+    // The four, which take input (the stop) or stay readable while the rest of a window is
+    // disabled.
+    QList<QWidget*> widgets() const;
+
+    // Shows or hides the label, the time and the bar together.
+    void setVisible(bool visible);
+    // "Temps restant : 1 min 05 s".
+    void setTimeLeft(qint64 ms);
+    // The stop is enabled only while a transmission runs.
+    void setSending(bool sending);
+
+private:
+    QLabel* label_;
+    QLabel* timeLeft_;
+    QProgressBar* bar_;
+    QPushButton* stop_;
+};
