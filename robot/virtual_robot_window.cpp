@@ -244,11 +244,16 @@ void VirtualRobotWindow::startFrames() {
     if (frames_.isActive())
         return;
     sinceFrame_.start();
+    playedNs_ = 0;
     frames_.start();
 }
 
 void VirtualRobotWindow::frame() {
-    advance(sinceFrame_.restart());
+    // Whole milliseconds are played and the rest kept for the next frame: dropping the fraction
+    // of every frame would leave the animation behind the clock, half a millisecond a frame.
+    const qint64 ms = (sinceFrame_.nsecsElapsed() - playedNs_) / 1000000;
+    playedNs_ += ms * 1000000;
+    advance(ms);
 }
 
 void VirtualRobotWindow::advance(std::int64_t ms) {

@@ -86,5 +86,6 @@ private:
     QListWidget* log_;
     int logged_ = 0; // actions already in the log
     QTimer frames_;
-    QElapsedTimer sinceFrame_;
+    QElapsedTimer sinceFrame_; // since the frames started
+    qint64 playedNs_ = 0;      // of that time, what the animation has been moved on by
 };
