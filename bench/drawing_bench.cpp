@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "nominal_cards.h"
 #include "process.h"
 
@@ -167,9 +168,5 @@ BENCHMARK(BM_ConvertWorldMapOriginal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWorldMapOriginal)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

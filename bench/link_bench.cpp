@@ -1,6 +1,7 @@
 // Pacing overhead of a batch: 100 cards with running time 0 on a pseudo-terminal. The pauses
 // add up to 10 s; the whole transmission must stay within 1 % of that.
 
+#include "bench_main.h"
 #include "com.h"
 #include "pty.h"
 #include "recording_prompts.h"
@@ -57,11 +58,5 @@ BENCHMARK(BM_BatchPacingOverhead)->UseManualTime()->Iterations(3)->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

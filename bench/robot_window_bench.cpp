@@ -2,6 +2,7 @@
 // the playback, measured on the clock, against the estimate of the time the robot needs. They
 // must agree within 2 %.
 
+#include "bench_main.h"
 #include "test_settings.h"
 #include "transmission_plans.h"
 #include "virtual_port.h"
@@ -79,13 +80,5 @@ BENCHMARK(BM_VirtualRobotWindowAtTheRealPace)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

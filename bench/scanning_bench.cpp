@@ -6,6 +6,7 @@
 // - a save of the scanning configuration (every keystroke in its window makes one): the keys
 //   written in one save, the catalogue rebuilt and the scanning reloaded.
 
+#include "bench_main.h"
 #include "card_list.h"
 #include "card_names.h"
 #include "com.h"
@@ -236,11 +237,5 @@ BENCHMARK(BM_ScanningSaveParts)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }
