@@ -658,20 +658,29 @@ void Ruvo_Manager::refreshProgramList() {
     const CardProgram& program = editor_.program();
     const QStringList& entries = program.entries();
     // Update in place: the list is redrawn only where it changed.
-    while (programList_->count() > entries.size())
+    bool changed = false;
+    while (programList_->count() > entries.size()) {
         delete programList_->takeItem(programList_->count() - 1);
+        changed = true;
+    }
     for (int i = 0; i < entries.size(); ++i) {
         if (i < programList_->count()) {
-            if (programList_->item(i)->text() != entries[i])
+            if (programList_->item(i)->text() != entries[i]) {
                 programList_->item(i)->setText(entries[i]);
+                changed = true;
+            }
         } else {
             programList_->addItem(entries[i]);
+            changed = true;
         }
     }
     programList_->setCurrentRow(program.selected());
     if (program.selected() < 0)
         programList_->clearSelection();
-    refreshProgramEstimate();
+    // A selection that moves (card by card while a program goes out) leaves the times as they
+    // are.
+    if (changed)
+        refreshProgramEstimate();
 }
 
 void Ruvo_Manager::refreshProgramEstimate() {
@@ -687,13 +696,16 @@ void Ruvo_Manager::refreshProgramEstimate() {
                                                                  "takes to send the program, and "
                                                                  "the time the Ruvo needs to "
                                                                  "carry it out"));
-    programEstimate_->setVisible(!progressShown_ && !text.isEmpty());
+    showProgramEstimate();
 }
 
 void Ruvo_Manager::showProgress(bool visible) {
-    progressShown_ = visible;
     progress_->setVisible(visible);
-    refreshProgramEstimate();
+    showProgramEstimate();
+}
+
+void Ruvo_Manager::showProgramEstimate() {
+    programEstimate_->setVisible(!progress_->isShown() && !programEstimate_->text().isEmpty());
 }
 
 namespace {

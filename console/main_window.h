@@ -136,6 +136,8 @@ private:
     // The times of the card program, in the progress line while no progress shows there;
     // nothing for an empty program or one that cannot be sent.
     void refreshProgramEstimate();
+    // Shows them there when the program has times and no progress is shown.
+    void showProgramEstimate();
     QLineEdit* pathField(ChosenPath which) const;
     // Offers the path's chooser; a chosen file fills the field.
     void choosePath(ChosenPath which);
@@ -166,7 +168,6 @@ private:
     ComPortsButton* comPorts_ = nullptr;
     std::unique_ptr<TransmissionProgress> progress_;
     QLabel* programEstimate_ = nullptr;
-    bool progressShown_ = false;
     QLabel* estimate_ = nullptr;
     bool sending_ = false;
     Preview* preview_ = nullptr;

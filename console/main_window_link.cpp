@@ -5,7 +5,6 @@
 #include "main_window.h"
 #include "numbers.h"
 #include "prompts.h"
-#include "transmission_progress.h"
 
 #include <QLabel>
 #include <QProgressBar>

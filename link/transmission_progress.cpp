@@ -45,6 +45,10 @@ void TransmissionProgress::setVisible(bool visible) {
     bar_->setVisible(visible);
 }
 
+bool TransmissionProgress::isShown() const {
+    return !bar_->isHidden();
+}
+
 void TransmissionProgress::setTimeLeft(qint64 ms) {
     timeLeft_->setText(QStringLiteral("Temps restant : ") + durationText(ms));
 }

@@ -30,6 +30,7 @@ public:
 
     // Shows or hides the label, the time and the bar together.
     void setVisible(bool visible);
+    bool isShown() const;
     // "Temps restant : 1 min 05 s".
     void setTimeLeft(qint64 ms);
     // The stop is enabled only while a transmission runs.
