@@ -3,6 +3,7 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "main_window_link.h"
+#include "message_box_prompts.h"
 #include "notice_line.h"
 #include "preview_window.h"
 #include "pty.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -736,4 +739,43 @@ TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {
     QApplication::processEvents();
     EXPECT_TRUE(area->verticalScrollBar()->isVisible());
     EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+}
+
+// The console's notices and questions are boxes modal to the main window only, opened without an
+// event loop of their own: the call returns at once and the answer comes back when the box is
+// closed. A box whose owner goes (a stopped transmission) goes too, unanswered.
+TEST_F(MainWindowFixture, BoxesAnswerThroughACallbackWithoutBlocking) {
+    open();
+    window->show();
+    MessageBoxPrompts boxes(window.get());
+    const auto openBox = [&]() -> QMessageBox* {
+        for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    };
+    int acknowledged = 0;
+    boxes.message("Wait for the robot.", nullptr, [&] { ++acknowledged; });
+    QMessageBox* box = openBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->text(), "Wait for the robot.");
+    EXPECT_EQ(acknowledged, 0);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(acknowledged, 1);
+
+    std::optional<bool> answer;
+    boxes.confirm("Send it now?", nullptr, [&](bool yes) { answer = yes; });
+    ASSERT_TRUE(openBox());
+    openBox()->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(answer, true);
+
+    auto owner = std::make_unique<QObject>();
+    boxes.message("Wait again.", owner.get(), [&] { ++acknowledged; });
+    ASSERT_TRUE(openBox());
+    owner.reset();
+    QApplication::processEvents();
+    EXPECT_FALSE(openBox());
+    EXPECT_EQ(acknowledged, 1);
 }
