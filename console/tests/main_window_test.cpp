@@ -478,10 +478,17 @@ TEST_F(MainWindowFixture, EditorsGetTheFileAsOneArgument) {
     EXPECT_TRUE(prompts.errors[0].contains("ed.exe") &&
                 prompts.errors[0].contains("does not exist"));
 
+    // The manual, or the guide shipped with the program, from the button and from F1.
+    const QString guide = QDir(state->programFolder).absoluteFilePath("guide/guide.html");
     click("Show_Manual");
-    EXPECT_EQ(launcher.opened,
-              QStringList({QDir::current().absoluteFilePath("Documentation Zevave Ruvo.pdf")}));
+    EXPECT_EQ(launcher.opened, QStringList({guide}));
     EXPECT_EQ(prompts.errors.size(), 2);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(launcher.opened, QStringList({guide, guide}));
+    EXPECT_EQ(prompts.errors.size(), 3);
 }
 
 TEST_F(MainWindowFixture, SizeAndPortFieldsWriteOnEveryChange) {
