@@ -55,5 +55,7 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
 }
 
 ConsoleWindows::~ConsoleWindows() {
+    // A transmission still running puts back the displays of the windows: it goes first.
+    com_.abandon();
     prompts_.setScanningWindow(nullptr);
 }

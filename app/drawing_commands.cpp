@@ -160,9 +160,9 @@ int runConvertCommand(const QStringList& args) {
             << "Send time: " << durationText(e.sendMs) << '\n'
             << "Robot time: " << durationText(e.robotMs) << '\n';
     } else if (cmd.isSet(QStringLiteral("bytes"))) {
-        const auto sequence = drawingSequence(cardsToSend(drawing.lineList), cards.listByName());
+        const auto sequence = drawingSequence(cardsToSend(drawing.lineList), cards);
         if (const QString* missing = std::get_if<QString>(&sequence))
-            return failWith(unknownCardMessage(*missing));
+            return failWith(*missing);
         for (const CardRef& card : std::get<QList<CardRef>>(sequence))
             out << card->code << '\n';
     } else {

@@ -8,13 +8,72 @@
 #include <QEventLoop>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 #endif
 
-void TerminalPrompts::message(const QString& text) {
+TerminalPrompts::TerminalPrompts() = default;
+
+TerminalPrompts::~TerminalPrompts() = default;
+
+void TerminalPrompts::message(const QString& text, const QObject* context,
+                              Acknowledged acknowledged) {
+    if (!acknowledged) {
+        standardError() << text << Qt::endl;
+        return;
+    }
     standardError() << text << " [press Enter for OK]" << Qt::endl;
-    input_.readLine();
+    waiting_ = std::move(acknowledged);
+    QObject::disconnect(owner_);
+    if (context) {
+        owner_ = QObject::connect(context, &QObject::destroyed, &watch_, [this] {
+            waiting_ = nullptr;
+            if (input_)
+                input_->setEnabled(false);
+        });
+    }
+    answerWhenReady();
+}
+
+void TerminalPrompts::answerWhenReady() {
+    const qsizetype end = buffered_.indexOf('\n');
+    if (end < 0 && !inputEnded_) {
+#ifdef Q_OS_UNIX
+        if (!input_) {
+            input_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+            QObject::connect(input_.get(), &QSocketNotifier::activated, &watch_,
+                             [this] { readInput(); });
+        }
+        input_->setEnabled(true);
+        return;
+#else
+        inputEnded_ = true;
+#endif
+    }
+    if (input_)
+        input_->setEnabled(false);
+    buffered_.remove(0, end < 0 ? buffered_.size() : end + 1);
+    QObject::disconnect(owner_);
+    if (auto answered = std::exchange(waiting_, nullptr))
+        answered();
+}
+
+void TerminalPrompts::readInput() {
+#ifdef Q_OS_UNIX
+    char chunk[4096];
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (n <= 0)
+        inputEnded_ = true;
+    else
+        buffered_.append(chunk, n);
+#endif
+    if (waiting_)
+        answerWhenReady();
+    else if (input_)
+        input_->setEnabled(false);
 }
 
 void TerminalPrompts::error(const QString& text) {

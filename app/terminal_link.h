@@ -55,17 +55,34 @@ private:
 class CommandArguments;
 
 // The notices of a transmission on the terminal: the text on standard error, then a line read
-// from standard input stands for "OK" (so does the end of the input). Failures go to standard
-// error.
+// from standard input stands for "OK" (so does the end of the input). Standard input is watched
+// by the event loop, never read in a blocking call, so that Ctrl+C and the transmission's own
+// timers go on meanwhile. Failures go to standard error.
 class TerminalPrompts : public UserPrompts {
 public:
-    void message(const QString& text) override;
+    TerminalPrompts();
+    ~TerminalPrompts() override;
+    TerminalPrompts(const TerminalPrompts&) = delete;
+    TerminalPrompts& operator=(const TerminalPrompts&) = delete;
+
+    void message(const QString& text, const QObject* context = nullptr,
+                 Acknowledged acknowledged = {}) override;
     void error(const QString& text) override;
 
     bool failed() const { return failed_; }
 
 private:
-    QTextStream input_{stdin, QIODevice::ReadOnly};
+    // Reads what standard input holds; answers the notice once a line (or the end) is there.
+    void readInput();
+    // Answers the waiting notice when a line or the end of the input is there.
+    void answerWhenReady();
+
+    std::unique_ptr<QSocketNotifier> input_;
+    QByteArray buffered_; // read, not yet taken as an answer
+    bool inputEnded_ = false;
+    Acknowledged waiting_;
+    QObject watch_;                 // the receiver of the input's and the notice context's signals
+    QMetaObject::Connection owner_; // the waiting notice's context taking it away
     bool failed_ = false;
 };
 

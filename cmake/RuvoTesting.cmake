@@ -1,11 +1,17 @@
-# ruvo_add_tests(NAME [GUI | WINDOWS] SOURCES a.cpp b.cpp LIBRARIES lib1 lib2)
+# ruvo_add_tests(NAME [GUI | WINDOWS] [TIMING] SOURCES a.cpp b.cpp LIBRARIES lib1 lib2)
 # Builds one GoogleTest executable and registers its tests with CTest. A test program runs in a
 # QCoreApplication; GUI gives it a QGuiApplication (painting, pictures, fonts), WINDOWS a
 # QApplication (widgets). Every program without WINDOWS is a logic test: the test
 # logic_tests_load_no_widgets checks that none of them loads Qt Widgets. Tests run on the
 # offscreen platform, so windows can be created and clicked without a display.
+# TIMING marks tests that measure real time: they carry the label "timing" and run alone, never
+# beside other tests of the suite (ctest -L timing runs them, -LE timing leaves them out).
 function(ruvo_add_tests name)
-    cmake_parse_arguments(ARG "GUI;WINDOWS" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WINDOWS;TIMING" "" "SOURCES;LIBRARIES" ${ARGN})
+    set(timing)
+    if(ARG_TIMING)
+        set(timing LABELS timing RUN_SERIAL TRUE RESOURCE_LOCK timing)
+    endif()
     if(ARG_WINDOWS)
         set(main ruvo_test_main_windows)
     elseif(ARG_GUI)
@@ -25,7 +31,7 @@ function(ruvo_add_tests name)
         RUVO_SHARED_DRAWINGS_DIR="${CMAKE_SOURCE_DIR}/../shared/drawings")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${timing}
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -11,6 +11,8 @@
 namespace {
 
 const QString manualFileName = QStringLiteral("Documentation Zevave Ruvo.pdf");
+// The teacher's guide shipped with the program, in the shipped files' folder.
+const QString guidePath = QStringLiteral("guide/guide.html");
 
 struct Chooser {
     QString key; // in the settings file's section "path"
@@ -60,9 +62,13 @@ void ConsoleFiles::edit(ChosenPath file, const QString& editorPath, const QStrin
 }
 
 void ConsoleFiles::openManual() {
-    QString path = QDir::current().absoluteFilePath(manualFileName);
-    const QString shipped = QDir(state_.programFolder).absoluteFilePath(manualFileName);
-    if (!QFileInfo::exists(path) && QFileInfo::exists(shipped))
+    const QString current = QDir::current().absoluteFilePath(manualFileName);
+    const QDir shippedFiles(state_.programFolder);
+    const QString shipped = shippedFiles.absoluteFilePath(manualFileName);
+    QString path = shippedFiles.absoluteFilePath(guidePath);
+    if (QFileInfo::exists(current))
+        path = current;
+    else if (QFileInfo::exists(shipped))
         path = shipped;
     const QString reason = launcher_.openDocument(path);
     if (!reason.isEmpty())

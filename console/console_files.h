@@ -27,8 +27,8 @@ public:
     // one argument, and reports a failure. Nothing while either path is empty.
     void edit(ChosenPath file, const QString& editorPath, const QString& filePath);
 
-    // Opens the manual of the current folder, else the one shipped with the program, and reports
-    // a failure.
+    // Opens the robot's manual of the current folder, else the one shipped with the program,
+    // else the teacher's guide shipped with the program, and reports a failure.
     void openManual();
 
 private:

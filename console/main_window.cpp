@@ -31,6 +31,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -618,6 +619,10 @@ QWidget* Ruvo_Manager::buildExtraFrame() {
     auto* v = new QVBoxLayout(frame);
     v->addWidget(button(QStringLiteral("Show_Manual"), QStringLiteral("Ouvrir manuel Ruvo"),
                         QStringLiteral("Open the Ruvo manual"), [this] { files_.openManual(); }));
+    // F1 opens it from every window of the console.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, [this] { files_.openManual(); });
     v->addWidget(button(QStringLiteral("Scrolling_Mod_Button"), QStringLiteral("Mode défilement"),
                         {}, [this] {
                             if (actions_.showScanning)

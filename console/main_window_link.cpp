@@ -33,32 +33,47 @@ void MainWindowLink::stop() {
     com_.stop();
 }
 
-bool MainWindowLink::sendProgram() {
-    return com_.sendProgram(window_.program().entries(), state_.port, *this);
-}
-
-bool MainWindowLink::sendImage() {
-    const std::optional<ImageConversion> drawing = window_.convertImage();
-    if (!drawing)
-        return false;
-    // A long drawing is sent only once the user has seen how long it takes.
-    const auto plan = drawingPlan(cardsToSend(drawing->lineList),
-                                  static_cast<std::int16_t>(drawing->cardCount), state_.cardList);
+void MainWindowLink::sendOnceConfirmed(const std::variant<TransmissionPlan, QString>& plan,
+                                       const QString& question, std::function<void()> send) {
+    // A long transmission goes out only once the user has seen how long it takes; a plan that
+    // cannot be sent is reported by the send itself.
     if (const auto* planned = std::get_if<TransmissionPlan>(&plan)) {
         const TransmissionEstimate estimate = estimateOf(*planned);
-        if (estimate.sendMs > confirmationThresholdMs() &&
-            !prompts_.confirm(
-                QStringLiteral("Sending this drawing takes about %1, and the Ruvo "
-                               "then needs about %2 to draw it. Send it now?")
-                    .arg(durationText(estimate.sendMs), durationText(estimate.robotMs))))
-            return false;
+        if (estimate.sendMs > confirmationThresholdMs()) {
+            prompts_.confirm(
+                question.arg(durationText(estimate.sendMs), durationText(estimate.robotMs)),
+                &window_, [send = std::move(send)](bool yes) {
+                    if (yes)
+                        send();
+                });
+            return;
+        }
     }
-    return com_.sendDrawing(cardsToSend(drawing->lineList),
-                            static_cast<std::int16_t>(drawing->cardCount), state_.port, *this);
+    send();
 }
 
-bool MainWindowLink::testPort() {
-    return com_.sendSoundCheck(state_.port);
+void MainWindowLink::sendProgram() {
+    const QStringList entries = window_.program().entries();
+    sendOnceConfirmed(programPlan(entries, state_.cardList),
+                      QStringLiteral("Sending this program takes about %1, and the Ruvo then "
+                                     "needs about %2 to carry it out. Send it now?"),
+                      [this, entries] { com_.sendProgram(entries, state_.port, *this); });
+}
+
+void MainWindowLink::sendImage() {
+    const std::optional<ImageConversion> drawing = window_.convertImage();
+    if (!drawing)
+        return;
+    const QList<CardRef> cards = cardsToSend(drawing->lineList);
+    const auto count = static_cast<std::int16_t>(drawing->cardCount);
+    sendOnceConfirmed(drawingPlan(cards, count, state_.cardList),
+                      QStringLiteral("Sending this drawing takes about %1, and the Ruvo then "
+                                     "needs about %2 to draw it. Send it now?"),
+                      [this, cards, count] { com_.sendDrawing(cards, count, state_.port, *this); });
+}
+
+void MainWindowLink::testPort() {
+    com_.sendSoundCheck(state_.port);
 }
 
 void MainWindowLink::setWindowsEnabled(bool enabled) {

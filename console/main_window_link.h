@@ -1,6 +1,10 @@
 #pragma once
 
 #include "transmission_display.h"
+#include "transmission_plans.h"
+
+#include <functional>
+#include <variant>
 
 class Com;
 struct ConsoleState;
@@ -20,14 +24,15 @@ public:
 
     // "Envoy. vers Ruvo": the window's card program, on the port of its Com_Number and
     // Combo_Com_Setting fields.
-    bool sendProgram();
+    void sendProgram();
     // "Envoyer vers Ruvo": the drawing converted afresh on a list of its own (the preview keeps
     // showing the last "Generer commandes"), sent with the window's progress display.
-    bool sendImage();
+    void sendImage();
+    // Both ask first when sending takes longer than confirmationThresholdMs.
 
     // "Tester": the card SONNE on the port of the window's Com_Number and Combo_Com_Setting
     // fields.
-    bool testPort();
+    void testPort();
     // "Arrêter l'envoi": ends the running transmission after the card in flight.
     void stop();
 
@@ -39,12 +44,16 @@ public:
     void setTimeLeft(qint64 ms) override;
     void selectProgramEntry(int index) override;
 
-    // A drawing whose transmission takes longer than this asks first: the minutes of
+    // A drawing or a program whose transmission takes longer than this asks first: the minutes of
     // confirmDrawingMinutes in section [com] of the settings file, 10 without a number there.
     qint64 confirmationThresholdMs() const;
     static constexpr double defaultConfirmMinutes = 10;
 
 private:
+    // Calls send at once, or once the user has said yes when the plan takes long to send.
+    void sendOnceConfirmed(const std::variant<TransmissionPlan, QString>& plan,
+                           const QString& question, std::function<void()> send);
+
     Ruvo_Manager& window_;
     ConsoleState& state_;
     Com& com_;

@@ -2,17 +2,21 @@
 
 #include "prompts.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
-// Questions and notices as modal message boxes under the application's title.
+// Questions and notices as message boxes under the application's title, modal to their owner
+// window only: the other windows (the virtual robot, the scanning window) stay usable, and no
+// event loop runs inside the call.
 class MessageBoxPrompts : public UserPrompts {
 public:
     explicit MessageBoxPrompts(QWidget* owner = nullptr) : owner_(owner) {}
     void setOwner(QWidget* owner) { owner_ = owner; }
-    void message(const QString& text) override;
+    void message(const QString& text, const QObject* context = nullptr,
+                 Acknowledged acknowledged = {}) override;
     void error(const QString& text) override;
-    bool confirm(const QString& text) override;
+    void confirm(const QString& text, const QObject* context, Answered answered) override;
 
 private:
-    QWidget* owner_;
+    QPointer<QWidget> owner_;
 };

@@ -8,6 +8,7 @@
 #include "settings_store.h"
 
 #include <QDir>
+#include <QPointer>
 
 CardRef findCard(const cardListClass& catalogue, UserPrompts& prompts, const QString& name,
                  const QString& context) {
@@ -30,6 +31,14 @@ CardRef ProgramEditor::findCard(const QString& name, const QString& context) con
     return ::findCard(catalogue_, prompts_, name, context);
 }
 
+TransmissionDone ProgramEditor::bound(std::function<void(const TransmissionOutcome&)> done) {
+    return [alive = QPointer<QObject>(&context_),
+            done = std::move(done)](const TransmissionOutcome& outcome) {
+        if (alive)
+            done(outcome);
+    };
+}
+
 void ProgramEditor::stepForward(std::function<void()> moved) {
     const int i = program_.selected();
     if (i < 0)
@@ -39,13 +48,14 @@ void ProgramEditor::stepForward(std::function<void()> moved) {
     if (!card)
         return;
     // The selection moves on once the card has gone out.
-    sender_.sendCard(card, [this, moved = std::move(moved)](const TransmissionOutcome& outcome) {
-        if (!outcome.sent())
-            return;
-        program_.advanceAfterForwardStep();
-        if (moved)
-            moved();
-    });
+    sender_.sendCard(card,
+                     bound([this, moved = std::move(moved)](const TransmissionOutcome& outcome) {
+                         if (!outcome.sent())
+                             return;
+                         program_.advanceAfterForwardStep();
+                         if (moved)
+                             moved();
+                     }));
 }
 
 void ProgramEditor::stepBackward(std::function<void()> moved) {
@@ -67,10 +77,10 @@ void ProgramEditor::stepBackward(std::function<void()> moved) {
         card->revert,
         QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
     if (reverse) {
-        sender_.sendCard(reverse, [stepBack](const TransmissionOutcome& outcome) {
-            if (outcome.sent())
-                stepBack();
-        });
+        sender_.sendCard(reverse, bound([stepBack](const TransmissionOutcome& outcome) {
+                             if (outcome.sent())
+                                 stepBack();
+                         }));
     }
 }
 

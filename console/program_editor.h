@@ -2,7 +2,9 @@
 
 #include "card.h"
 #include "card_program.h"
+#include "card_sender.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -48,10 +50,15 @@ public:
 private:
     CardRef findCard(const QString& name, const QString& context) const;
     bool pathGiven(const QString& path) const;
+    // done, called only while the editor lives.
+    TransmissionDone bound(std::function<void(const TransmissionOutcome&)> done);
 
     const cardListClass& catalogue_;
     CardSender& sender_;
     UserPrompts& prompts_;
     SettingsStore& settings_;
     CardProgram program_;
+    // The step buttons' callbacks are bound to it: an editor destroyed before its card has gone
+    // out is not called back.
+    QObject context_;
 };

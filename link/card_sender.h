@@ -19,6 +19,8 @@ struct TransmissionOutcome {
     // A stop found the robot recording a program and sent OUBLIE after the last card, so that
     // the robot keeps nothing of it.
     bool robotForgot = false;
+    // Why it failed, for the user; said once the transmission has ended.
+    QString error;
 
     bool sent() const { return status == Status::Sent; }
 };

@@ -1,5 +1,7 @@
 #include "com.h"
 
+#include "card_table.h"
+
 #include <QTimer>
 
 namespace {
@@ -63,6 +65,9 @@ bool Com::start(const std::variant<TransmissionPlan, QString>& plan, const PortC
             if (done)
                 done(outcome);
             emit finished(outcome);
+            // Said once the transmission has ended, outside the line's own signals.
+            if (!outcome.error.isEmpty())
+                prompts_.error(outcome.error);
         },
         Qt::QueuedConnection);
     transmission->start(settings_);
@@ -72,6 +77,12 @@ bool Com::start(const std::variant<TransmissionPlan, QString>& plan, const PortC
 void Com::stop() {
     if (running_)
         running_->stop();
+}
+
+void Com::abandon() {
+    delete running_.data();
+    running_ = nullptr;
+    setBusy(false);
 }
 
 bool Com::sendCard(const CardRef& card, TransmissionDone done) {
@@ -84,7 +95,7 @@ bool Com::sendCard(const CardRef& card, TransmissionDone done) {
 bool Com::sendSoundCheck(const PortChoice& choice, TransmissionDone done) {
     if (isBusy())
         return false;
-    const QString name = QStringLiteral("SONNE");
+    const QString& name = cardDoing(CardAction::Bell).name;
     const CardRef card = cards_.listByName().find(name);
     if (!card) {
         prompts_.error(unknownCardIn(cards_, name));

@@ -34,8 +34,8 @@ struct PortChoice {
 // A card that cannot be found or a port text or line settings that are not valid are reported
 // through the prompts before anything starts, and the call returns false. A port that cannot be
 // opened, configured or written to ends the transmission: the port is closed, the display put
-// back (windows enabled, progress hidden), the failure reported through the prompts, and the
-// outcome says it. Nothing more is sent after it.
+// back (windows enabled, progress hidden), the outcome says it, and the failure is reported
+// through the prompts once the end has been announced. Nothing more is sent after it.
 class Com : public CardSender {
     Q_OBJECT
 public:
@@ -73,7 +73,7 @@ public:
     // port, with the display's windows disabled meanwhile.
     bool sendCard(const CardRef& card, TransmissionDone done = {}) override;
 
-    // The sound check of "Tester": the card SONNE as a single card on the port and line
+    // The sound check of "Tester": the bell card (SONNE) as a single card on the port and line
     // settings of the choice (the robot rings; nothing moves).
     bool sendSoundCheck(const PortChoice& choice, TransmissionDone done = {});
 
@@ -93,6 +93,10 @@ public:
 
     // Ends the running transmission after the card in flight; nothing when none runs.
     void stop();
+    // Ends the running transmission at once and without a word, as when the program quits: its
+    // wait and its notice are forgotten, the port closed and the display put back; no end is
+    // announced. For whoever owns the displays, before they go.
+    void abandon();
 
 private:
     // Starts the plan (or reports why it cannot be sent) on the port the link holds, after

@@ -6,21 +6,43 @@
 
 #include <numeric>
 
+namespace {
+
+qint64 sumOf(const std::vector<int>& waits, std::size_t first = 0) {
+    return first >= waits.size()
+               ? 0
+               : std::accumulate(waits.begin() + static_cast<std::ptrdiff_t>(first), waits.end(),
+                                 qint64{0});
+}
+
+} // namespace
+
 qint64 TransmissionPlan::waitsFrom(std::size_t first) const {
     qint64 total = 0;
     for (std::size_t i = first; i < steps.size(); ++i)
-        total += std::accumulate(steps[i].waits.begin(), steps[i].waits.end(), qint64{0});
+        total += sumOf(steps[i].waits);
+    return total;
+}
+
+qint64 TransmissionPlan::timeFrom(std::size_t first) const {
+    qint64 total = waitsFrom(first);
+    for (std::size_t i = first; i < steps.size(); ++i)
+        total += steps[i].noticeMs;
     return total;
 }
 
 Transmission::Transmission(TransmissionPlan plan, std::unique_ptr<SerialLine> line, Waiter& waiter,
                            UserPrompts& prompts, TransmissionDisplay& display, QObject* parent)
     : QObject(parent), plan_(std::move(plan)), line_(std::move(line)), waiter_(waiter),
-      prompts_(prompts), display_(display), cardCount_(static_cast<int>(plan_.steps.size())) {}
+      prompts_(prompts), display_(display), cardCount_(static_cast<int>(plan_.steps.size())) {
+    ticker_.setInterval(tickMs);
+    connect(&ticker_, &QTimer::timeout, this, &Transmission::showTimeLeft);
+}
 
 Transmission::~Transmission() {
     if (waiting_)
         waiter_.cancel();
+    notice_.reset();
     restore();
 }
 
@@ -33,23 +55,48 @@ void Transmission::start(const LineSettings& settings) {
         display_.setProgressVisible(true);
         progressShown_ = true;
         display_.setTimeLeft(timeLeftMs());
+        ticker_.start();
     }
     if (auto error = line_->open(settings))
         return end(TransmissionOutcome::Status::Failed, error);
     advance();
 }
 
-qint64 Transmission::timeLeftMs() const {
-    if (phase_ != Phase::Card && phase_ != Phase::Waits)
-        return 0;
-    qint64 left = plan_.waitsFrom(next_ + (phase_ == Phase::Waits ? 1 : 0));
-    if (phase_ == Phase::Waits) {
-        const std::vector<int>& waits = plan_.steps[next_].waits;
-        // The wait that runs counts whole: the waiter does not say how far it has come.
-        for (std::size_t w = nextWait_ > 0 ? nextWait_ - 1 : 0; w < waits.size(); ++w)
-            left += waits[w];
+void Transmission::stop() {
+    stopAsked_ = true;
+    // Nothing more goes out after a notice the user has not answered.
+    if (phase_ == Phase::Notice) {
+        notice_.reset();
+        noticeAnswered();
     }
-    return left;
+}
+
+qint64 Transmission::timeLeftMs() const {
+    const qint64 elapsed = since_.isValid() ? since_.elapsed() : 0;
+    switch (phase_) {
+    case Phase::Card:
+        return plan_.timeFrom(next_);
+    case Phase::Waits: {
+        const TransmissionStep& s = plan_.steps[next_];
+        // nextWait_ counts the waits begun; the last of them runs while since_ is valid.
+        const std::size_t running = waiting_ ? nextWait_ - 1 : nextWait_;
+        const qint64 inWaits =
+            sumOf(s.waits, running) - (waiting_ ? std::min<qint64>(elapsed, s.waits[running]) : 0);
+        return inWaits + s.noticeMs + plan_.timeFrom(next_ + 1);
+    }
+    case Phase::Notice:
+        return std::max<qint64>(plan_.steps[next_].noticeMs - elapsed, 0) +
+               plan_.timeFrom(next_ + 1);
+    case Phase::Drain:
+    case Phase::Ended:
+        break;
+    }
+    return 0;
+}
+
+void Transmission::showTimeLeft() {
+    if (progressShown_)
+        display_.setTimeLeft(timeLeftMs());
 }
 
 void Transmission::advance() {
@@ -92,6 +139,7 @@ void Transmission::step() {
     case Phase::Waits:
         runWaits();
         return;
+    case Phase::Notice:
     case Phase::Drain:
     case Phase::Ended:
         return;
@@ -106,8 +154,7 @@ void Transmission::sendCard() {
         display_.setProgressText(s.progressText);
     if (s.progressValue)
         display_.setProgressValue(*s.progressValue);
-    if (progressShown_)
-        display_.setTimeLeft(timeLeftMs());
+    showTimeLeft();
     const QByteArray byte(1, static_cast<char>(static_cast<std::uint8_t>(s.card->code)));
     phase_ = Phase::Waits;
     nextWait_ = 0;
@@ -126,33 +173,53 @@ void Transmission::runWaits() {
     const TransmissionStep& s = plan_.steps[next_];
     if (nextWait_ < s.waits.size()) {
         waiting_ = true;
+        since_.start();
         waiter_.wait(s.waits[nextWait_++], [this] {
             waiting_ = false;
+            since_.invalidate();
             advance();
         });
         return;
     }
-    if (!s.notice.isEmpty())
-        prompts_.message(s.notice);
+    if (!s.notice.isEmpty() && !stopAsked_)
+        return showNotice();
     ++next_;
     phase_ = Phase::Card;
     moreToDo_ = true;
 }
 
+void Transmission::showNotice() {
+    phase_ = Phase::Notice;
+    since_.start();
+    notice_ = std::make_unique<QObject>();
+    showTimeLeft();
+    prompts_.message(plan_.steps[next_].notice, notice_.get(), [this] { noticeAnswered(); });
+}
+
+void Transmission::noticeAnswered() {
+    if (phase_ != Phase::Notice)
+        return;
+    since_.invalidate();
+    ++next_;
+    phase_ = Phase::Card;
+    advance();
+}
+
 void Transmission::end(TransmissionOutcome::Status status, const std::optional<QString>& error) {
     phase_ = Phase::Ended;
     restore();
-    if (error)
-        prompts_.error(*error);
     TransmissionOutcome outcome;
     outcome.status = status;
     outcome.cardsSent = cardsSent_;
     outcome.cardCount = cardCount_;
     outcome.robotForgot = forgetting_ && status == TransmissionOutcome::Status::Stopped;
+    if (error)
+        outcome.error = *error;
     emit finished(outcome);
 }
 
 void Transmission::restore() {
+    ticker_.stop();
     if (line_)
         line_->close();
     if (progressShown_) {

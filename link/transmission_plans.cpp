@@ -2,6 +2,7 @@
 
 #include "card_table.h"
 #include "numbers.h"
+#include "programming_keys.h"
 
 #include <QHash>
 
@@ -15,15 +16,6 @@ QString progressText(const QString& caption, int k, int count, const QString& te
            QStringLiteral("%1/%2 : %3").arg(QString::number(k), QString::number(count), text);
 }
 
-// A card of a batch: its byte, then the batch pause.
-TransmissionStep batchStep(const CardRef& card, bool learning) {
-    TransmissionStep step;
-    step.card = card;
-    step.waits = {batchPauseMs};
-    step.learning = learning;
-    return step;
-}
-
 qint64 runningTimeOf(const CardRef& card) {
     return std::max<qint64>(card->runningTime, 0);
 }
@@ -34,12 +26,93 @@ void addRunningTime(TransmissionStep& step) {
         step.waits.push_back(step.card->runningTime);
 }
 
+// The robot as a plan sees it: its programming keys, and the time it needs for what it carries
+// out, the recorded program and the named procedures run at their cards' running times.
+class RobotTime {
+public:
+    // card is looked up in the card table by name, exact case (a name in another case is a card
+    // like any other). Gives the effect; spent() then tells the time the card makes the robot
+    // spend.
+    ProgrammingKeys::Effect receive(const CardRef& card, const QString& name) {
+        using E = ProgrammingKeys::Effect;
+        const CardInfo* info = cardInfo(name);
+        const int procedure = info ? info->procedureNumber() : 0;
+        const E effect = keys_.receive(info);
+        spent_ = 0;
+        switch (effect) {
+        case E::Recorded:
+            program_ += procedure > 0 ? procedures_.value(procedure) : runningTimeOf(card);
+            break;
+        case E::StartsLearning:
+            break;
+        case E::Forgets:
+            program_ = 0;
+            spent_ = runningTimeOf(card);
+            break;
+        case E::MarksDeletion:
+            spent_ = keys_.learning() ? 0 : runningTimeOf(card);
+            break;
+        case E::RunsProgram:
+            spent_ = program_;
+            break;
+        case E::CallsProcedure:
+            spent_ = procedures_.value(procedure);
+            break;
+        case E::NamesProcedure:
+            procedures_.insert(procedure, program_);
+            spent_ = runningTimeOf(card);
+            break;
+        case E::DeletesProcedure:
+            procedures_.remove(procedure);
+            spent_ = runningTimeOf(card);
+            break;
+        case E::EndsForNaming:
+        case E::CarriedOut:
+            spent_ = runningTimeOf(card);
+            break;
+        }
+        return effect;
+    }
+
+    bool learning() const { return keys_.learning(); }
+    qint64 spent() const { return spent_; }
+    // What a run of the recorded program takes.
+    qint64 program() const { return program_; }
+
+private:
+    ProgrammingKeys keys_;
+    qint64 spent_ = 0;
+    qint64 program_ = 0;
+    QHash<int, qint64> procedures_;
+};
+
+// A card of a batch: its byte, then the batch pause.
+TransmissionStep batchStep(const CardRef& card, const RobotTime& robot) {
+    TransmissionStep step;
+    step.card = card;
+    step.waits = {batchPauseMs};
+    step.learning = robot.learning();
+    return step;
+}
+
+// The catalogue's card that does action, or the message that tells why there is none.
+std::variant<CardRef, QString> catalogueCard(const cardListClass& cards, CardAction action) {
+    const QString& name = cardDoing(action).name;
+    CardRef card = cards.listByName().find(name);
+    if (!card)
+        return unknownCardIn(cards, name);
+    return card;
+}
+
 // OUBLIE in a batch with its running time, for a stop that leaves the robot learning.
 std::optional<TransmissionStep> forgetStep(const cardListClass& cards) {
-    const CardRef forget = cards.listByName().find(QStringLiteral("OUBLIE"));
-    if (!forget)
+    const auto forget = catalogueCard(cards, CardAction::Forget);
+    const CardRef* card = std::get_if<CardRef>(&forget);
+    if (!card)
         return std::nullopt;
-    TransmissionStep step = batchStep(forget, false);
+    TransmissionStep step;
+    step.card = *card;
+    step.waits = {batchPauseMs};
     addRunningTime(step);
     return step;
 }
@@ -62,17 +135,12 @@ TransmissionPlan singleCardPlan(const CardRef& card) {
 
 std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
                                                     const cardListClass& cards) {
+    using E = ProgrammingKeys::Effect;
     const int count = static_cast<int>(entries.size());
     TransmissionPlan plan;
     plan.progressMaximum = count;
     plan.forgetOnStop = forgetStep(cards);
-    // The robot's programming keys by the card table's rules, letter case included.
-    bool learning = false;
-    bool deletionPending = false;
-    bool namingPending = false;
-    // The robot's time: the learned program and the procedures named after it.
-    qint64 learned = 0;
-    QHash<QString, qint64> procedures;
+    RobotTime robot;
     for (int i = 0; i < count; ++i) {
         const QString& name = entries.at(i);
         CardRef card = cards.listByName().find(name);
@@ -80,50 +148,20 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
             return QStringLiteral("Entry %1 of the program: %2")
                 .arg(QString::number(i + 1), unknownCardIn(cards, name));
 
-        // A recorded card adds its running time to the program, a procedure call its procedure.
-        if (learning && !namesProcedure(name) && !forgetsProgram(name))
-            learned += procedureNumber(name) > 0 ? procedures.value(name) : runningTimeOf(card);
-        if (startsLearning(name)) {
-            learning = true;
-            learned = 0;
-        }
-        if (forgetsProgram(name))
-            learning = false;
-        if (deletesProcedure(name))
-            deletionPending = true;
-        if (namesProcedure(name)) {
-            namingPending = true;
-            learning = false;
-        }
-
-        TransmissionStep step = batchStep(card, learning);
+        const E effect = robot.receive(card, name);
+        plan.robotTimeMs += robot.spent();
+        TransmissionStep step = batchStep(card, robot);
         step.programEntry = i;
         step.progressText =
             progressText(QStringLiteral("Sending command "), i + 1, count, card->text);
         step.progressValue = i + 1;
-        if (executesProgram(name)) {
-            step.notice = executeNotice;
-            plan.robotTimeMs += learned;
-        } else if (learning) {
-            // The robot records the card; it does nothing yet.
-        } else if (procedureNumber(name) > 0) {
-            if (deletionPending) {
-                deletionPending = false;
-                procedures.remove(name);
-                addRunningTime(step);
-                plan.robotTimeMs += runningTimeOf(card);
-            } else if (namingPending) {
-                namingPending = false;
-                procedures.insert(name, learned);
-                addRunningTime(step);
-                plan.robotTimeMs += runningTimeOf(card);
-            } else {
-                step.notice = procedureNotice;
-                plan.robotTimeMs += procedures.value(name);
-            }
-        } else {
+        // What the robot runs is waited for by the user, who answers the notice once it is
+        // done; what it records takes it no time.
+        if (effect == E::RunsProgram || effect == E::CallsProcedure) {
+            step.notice = effect == E::RunsProgram ? executeNotice : procedureNotice;
+            step.noticeMs = robot.spent();
+        } else if (!robot.learning()) {
             addRunningTime(step);
-            plan.robotTimeMs += runningTimeOf(card);
         }
         plan.steps.push_back(std::move(step));
     }
@@ -131,24 +169,23 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
 }
 
 std::variant<QList<CardRef>, QString> drawingSequence(const QList<CardRef>& drawingCards,
-                                                      const CardCollection& listByName) {
-    CardRef opening[3];
-    const char* names[] = {"OUBLIE", "APPRENDS", "L_C"};
-    for (int i = 0; i < 3; ++i) {
-        opening[i] = listByName.find(QLatin1String(names[i]));
-        if (!opening[i])
-            return QString::fromLatin1(names[i]);
+                                                      const cardListClass& cards) {
+    QList<CardRef> opening;
+    for (const CardAction action : {CardAction::Forget, CardAction::Learn, CardAction::PenUp}) {
+        auto card = catalogueCard(cards, action);
+        if (const QString* missing = std::get_if<QString>(&card))
+            return *missing;
+        opening.append(std::get<CardRef>(card));
     }
-    return QList<CardRef>{opening[0], opening[1], opening[2]} + drawingCards +
-           QList<CardRef>{opening[2]};
+    return opening + drawingCards + QList<CardRef>{opening.last()};
 }
 
 std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawingCards,
                                                     std::int16_t cardCount,
                                                     const cardListClass& cards) {
-    const auto sequence = drawingSequence(drawingCards, cards.listByName());
+    const auto sequence = drawingSequence(drawingCards, cards);
     if (const QString* missing = std::get_if<QString>(&sequence))
-        return unknownCardIn(cards, *missing);
+        return *missing;
     // The opening and closing cards alone would only wipe what the robot has learned.
     if (drawingCards.isEmpty())
         return QStringLiteral("The drawing gives no card at this size, its lines being too short "
@@ -157,13 +194,12 @@ std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawin
     TransmissionPlan plan;
     plan.progressMaximum = cardCount;
     plan.forgetOnStop = forgetStep(cards);
+    RobotTime robot;
     for (qsizetype i = 0; i < all.size(); ++i) {
-        // Once APPRENDS has gone, the robot records the drawing.
-        TransmissionStep step = batchStep(all[i], i >= 1);
-        // Run later, the learned drawing takes the running times of all it recorded.
-        if (i >= 2)
-            plan.robotTimeMs += runningTimeOf(all[i]);
+        robot.receive(all[i], all[i]->name);
+        TransmissionStep step = batchStep(all[i], robot);
         if (i < 2) {
+            // OUBLIE and APPRENDS take their running times.
             addRunningTime(step);
         } else if (i < all.size() - 1 && i > 2) {
             const int k = static_cast<int>(i - 2);
@@ -173,6 +209,8 @@ std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawin
         }
         plan.steps.push_back(std::move(step));
     }
+    // The robot draws when the learned drawing is run.
+    plan.robotTimeMs = robot.program();
     return plan;
 }
 
@@ -182,39 +220,41 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
         return QStringLiteral("The card \"%1\" cannot be tested: its nominal step (section "
                               "[value] of the settings file) is 0.")
             .arg(card->name);
-    QHash<QString, CardRef> fixed;
-    for (const char* name :
-         {"OUBLIE", "APPRENDS", "B_C", "L_C", "EXECUTE", "RE_10", "AV_20", "AV_1"}) {
-        const QString key = QLatin1String(name);
-        CardRef found = cards.listByName().find(key);
-        if (!found)
-            return unknownCardIn(cards, key);
-        fixed.insert(key, std::move(found));
+    // The cards of the test program around the tested one.
+    const CardInfo* fixed[] = {&cardDoing(CardAction::Forget),
+                               &cardDoing(CardAction::Learn),
+                               &cardDoing(CardAction::PenDown),
+                               &cardDoing(CardAction::PenUp),
+                               &cardDoing(CardAction::Execute),
+                               movementCard(CardRole::Move, CardSide::Backward, 10),
+                               movementCard(CardRole::Move, CardSide::Forward, 20),
+                               movementCard(CardRole::Move, CardSide::Forward, 1)};
+    CardRef found[std::size(fixed)];
+    for (std::size_t i = 0; i < std::size(fixed); ++i) {
+        found[i] = cards.listByName().find(fixed[i]->name);
+        if (!found[i])
+            return unknownCardIn(cards, fixed[i]->name);
     }
+    const auto& [forget, learn, penDown, penUp, execute, back10, forward20, forward1] = found;
+
     TransmissionPlan plan;
     plan.progressMaximum = 100;
     plan.forgetOnStop = forgetStep(cards);
-    // Everything after APPRENDS is recorded until EXECUTE runs it.
-    bool learning = false;
+    RobotTime robot;
     const auto add = [&](const CardRef& c) {
-        if (learning && !startsLearning(c->name))
-            plan.robotTimeMs += runningTimeOf(c);
-        plan.steps.push_back(batchStep(c, learning));
+        robot.receive(c, c->name);
+        plan.steps.push_back(batchStep(c, robot));
         return &plan.steps.back();
     };
-    const auto addNamed = [&](const char* name) {
-        return add(fixed.value(QLatin1String(name)));
-    };
 
-    addNamed("OUBLIE")->waits.push_back(calibrationPauseMs);
-    learning = true;
-    addNamed("APPRENDS")->waits.push_back(calibrationPauseMs);
-    addNamed("B_C");
+    add(forget)->waits.push_back(calibrationPauseMs);
+    add(learn)->waits.push_back(calibrationPauseMs);
+    add(penDown);
     if (card->isRotation)
-        addNamed("RE_10");
+        add(back10);
     if (card->isTranslation) {
-        addNamed("AV_1");
-        addNamed("L_C");
+        add(forward1);
+        add(penUp);
     }
     const int count = static_cast<int>(nearest(target / card->value));
     for (int k = 1; k <= count; ++k) {
@@ -223,14 +263,15 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
         step->progressValue = static_cast<double>(k) / count * 100;
     }
     if (card->isRotation)
-        addNamed("AV_20");
+        add(forward20);
     if (card->isTranslation) {
-        addNamed("B_C");
-        addNamed("AV_1");
+        add(penDown);
+        add(forward1);
     }
-    addNamed("L_C");
-    learning = false;
-    addNamed("EXECUTE");
+    add(penUp);
+    add(execute);
+    // The robot's time is the test program's run.
+    plan.robotTimeMs = robot.spent();
     return plan;
 }
 

@@ -24,17 +24,17 @@ inline constexpr int batchPauseMs = 100;
 TransmissionPlan singleCardPlan(const CardRef& card);
 
 // A card program, one card name an entry. Each card is followed by the batch pause, then as the
-// robot's programming keys require: nothing while learning, a notice after EXECUTE and after a
-// procedure card that runs a procedure, else the card's running time. An entry that names no
-// card is refused.
+// robot's programming keys require (see ProgrammingKeys): a notice after EXECUTE and after a
+// procedure card that runs a procedure, nothing while the robot records, else the card's
+// running time. An entry that names no card is refused.
 std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
                                                     const cardListClass& cards);
 
 // The whole byte stream of a drawing: OUBLIE and APPRENDS, so that the robot records the drawing
-// afresh, L_C, the drawing's own cards, then L_C again. Or the name of an opening or closing card
-// that the catalogue lacks.
+// afresh, L_C, the drawing's own cards, then L_C again. Or the message that tells which opening or
+// closing card the catalogue lacks.
 std::variant<QList<CardRef>, QString> drawingSequence(const QList<CardRef>& drawingCards,
-                                                      const CardCollection& listByName);
+                                                      const cardListClass& cards);
 
 // A drawing: its sequence, each card followed by the batch pause, OUBLIE and APPRENDS by their
 // running times too, with the progress of the drawing's own cards counted against cardCount. A

@@ -2,6 +2,7 @@
 
 #include "card_table.h"
 #include "numbers.h"
+#include "programming_keys.h"
 
 #include <cmath>
 #include <numbers>
@@ -144,68 +145,58 @@ void VirtualRobot::receive(std::uint8_t byte, std::int64_t time) {
 }
 
 void VirtualRobot::receiveCard(const Received& in) {
-    const CardRef& card = in.card;
     using Kind = RobotAction::Kind;
-
+    using Effect = ProgrammingKeys::Effect;
+    const CardRef& card = in.card;
     const CardInfo& key = infoOf(card);
-    if (learning_) {
-        if (key.forgetsProgram()) {
-            learning_ = false;
-            program_.clear();
-            note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
-        } else if (key.namesProcedure()) {
-            learning_ = false;
-            namingPending_ = true;
-            note(Kind::Memory, card, in, 0,
-                 QStringLiteral("fin de l'apprentissage, la procédure à nommer suit"));
-        } else if (key.executesProgram()) {
-            learning_ = false;
-            executeProgram(in, QStringLiteral("fin de l'apprentissage, exécute le programme"));
-        } else if (key.startsLearning()) {
-            note(Kind::Memory, card, in, 0, QStringLiteral("apprend déjà"));
-        } else {
-            program_.append(card);
-            note(Kind::Memory, card, in, 0, QStringLiteral("apprend %1").arg(card->name));
-        }
+    const bool wasLearning = keys_.learning();
+    const Effect effect = keys_.receive(cardInfo(card->name));
+    const int n = key.procedureNumber();
+    switch (effect) {
+    case Effect::Recorded:
+        program_.append(card);
+        note(Kind::Memory, card, in, 0, QStringLiteral("apprend %1").arg(card->name));
         return;
-    }
-
-    if (key.startsLearning()) {
-        learning_ = true;
+    case Effect::StartsLearning:
         note(Kind::Memory, card, in, 0,
-             program_.isEmpty() ? QStringLiteral("apprend un programme")
-                                : QStringLiteral("apprend la suite du programme"));
-    } else if (key.forgetsProgram()) {
+             wasLearning          ? QStringLiteral("apprend déjà")
+             : program_.isEmpty() ? QStringLiteral("apprend un programme")
+                                  : QStringLiteral("apprend la suite du programme"));
+        return;
+    case Effect::Forgets:
         program_.clear();
         note(Kind::Memory, card, in, 0, QStringLiteral("oublie le programme"));
-    } else if (key.namesProcedure()) {
-        namingPending_ = true;
-        note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à nommer suit"));
-    } else if (key.deletesProcedure()) {
-        deletionPending_ = true;
+        return;
+    case Effect::EndsForNaming:
+        note(Kind::Memory, card, in, 0,
+             wasLearning ? QStringLiteral("fin de l'apprentissage, la procédure à nommer suit")
+                         : QStringLiteral("la procédure à nommer suit"));
+        return;
+    case Effect::MarksDeletion:
         note(Kind::Memory, card, in, 0, QStringLiteral("la procédure à supprimer suit"));
-    } else if (key.executesProgram()) {
-        executeProgram(in, QStringLiteral("exécute le programme"));
-    } else if (const int n = key.procedureNumber()) {
-        // As the console counts on it: a pending deletion goes first, and each pending key is
-        // used up by the next procedure card.
-        if (deletionPending_) {
-            deletionPending_ = false;
-            const bool known = procedures_.erase(n) > 0;
-            note(Kind::Memory, card, in, 0,
-                 known ? QStringLiteral("supprime la procédure")
-                       : QStringLiteral("aucune procédure à supprimer"));
-        } else if (namingPending_) {
-            namingPending_ = false;
-            procedures_[n] = program_;
-            note(Kind::Memory, card, in, 0,
-                 QStringLiteral("nomme le programme (%1 cartes)").arg(program_.size()));
-        } else {
-            runBudget_ = maxCardsPerRun;
-            callProcedure(n, card, in, 0);
-        }
-    } else {
+        return;
+    case Effect::RunsProgram:
+        executeProgram(in, wasLearning
+                               ? QStringLiteral("fin de l'apprentissage, exécute le programme")
+                               : QStringLiteral("exécute le programme"));
+        return;
+    case Effect::DeletesProcedure:
+        note(Kind::Memory, card, in, 0,
+             procedures_.erase(n) > 0 ? QStringLiteral("supprime la procédure")
+                                      : QStringLiteral("aucune procédure à supprimer"));
+        return;
+    case Effect::NamesProcedure:
+        procedures_[n] = program_;
+        note(Kind::Memory, card, in, 0,
+             QStringLiteral("nomme le programme (%1 cartes)").arg(program_.size()));
+        return;
+    case Effect::CallsProcedure:
+        runBudget_ = maxCardsPerRun;
+        callProcedure(n, card, in, 0);
+        return;
+    case Effect::CarriedOut:
         perform(card, key, in, 0);
+        return;
     }
 }
 
@@ -305,8 +296,6 @@ void VirtualRobot::perform(const CardRef& card, const CardInfo& info, const Rece
         note(Kind::Sound, card, in, depth, sound);
     } else if (const int n = info.procedureNumber(); n && depth > 0) {
         callProcedure(n, card, in, depth);
-    } else if (depth > 0 && info.actsOnMemory()) {
-        note(Kind::Event, card, in, depth, QStringLiteral("sans effet dans un programme"));
     } else {
         note(Kind::Event, card, in, depth, card->text);
     }
@@ -356,12 +345,12 @@ void VirtualRobot::clearFloor() {
 
 QStringList VirtualRobot::memoryDescription() const {
     QStringList lines;
-    lines.append(
-        (learning_ ? QStringLiteral("Apprentissage en cours : ") : QStringLiteral("Programme : ")) +
-        joinNames(program_));
+    lines.append((keys_.learning() ? QStringLiteral("Apprentissage en cours : ")
+                                   : QStringLiteral("Programme : ")) +
+                 joinNames(program_));
     if (procedures_.empty())
         lines.append(QStringLiteral("Aucune procédure"));
     for (const auto& [n, cards] : procedures_)
-        lines.append(QStringLiteral("PROCEDURE_N%1 : %2").arg(n).arg(joinNames(cards)));
+        lines.append(procedureCard(n)->name + QStringLiteral(" : ") + joinNames(cards));
     return lines;
 }

@@ -3,6 +3,7 @@
 #include "card.h"
 #include "card_list.h"
 #include "card_table.h"
+#include "programming_keys.h"
 
 #include <QList>
 #include <QLocale>
@@ -106,7 +107,7 @@ public:
 
     // The robot's memory: the program being or last recorded, and the stored procedures
     // (key 1 to 36).
-    bool isLearning() const { return learning_; }
+    bool isLearning() const { return keys_.learning(); }
     const QList<CardRef>& program() const { return program_; }
     const std::map<int, QList<CardRef>>& procedures() const { return procedures_; }
     // What the robot has learnt, as the window states it, one line each.
@@ -142,9 +143,7 @@ private:
     std::vector<TrailSegment> trail_;
     std::vector<RobotAction> actions_;
 
-    bool learning_ = false;
-    bool namingPending_ = false;
-    bool deletionPending_ = false;
+    ProgrammingKeys keys_;
     QList<CardRef> program_;
     std::map<int, QList<CardRef>> procedures_;
     int runBudget_ = 0; // cards the current run may still carry out; -1 once it was stopped

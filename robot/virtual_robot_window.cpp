@@ -240,8 +240,19 @@ void VirtualRobotWindow::bytesArrived() {
     startFrames();
 }
 
+void VirtualRobotWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (animation_.isRunning() || blinking(animation_.shownState()))
+        startFrames();
+}
+
+void VirtualRobotWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    frames_.stop();
+}
+
 void VirtualRobotWindow::startFrames() {
-    if (frames_.isActive())
+    if (frames_.isActive() || !isVisible())
         return;
     sinceFrame_.start();
     playedNs_ = 0;

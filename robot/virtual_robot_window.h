@@ -67,6 +67,11 @@ public:
     const RobotAnimation& animation() const { return animation_; }
     FloorView* floor() const { return floor_; }
 
+protected:
+    // The frames run only while the window shows (a blinking lamp would keep them going).
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void bytesArrived();
     void clearFloor();

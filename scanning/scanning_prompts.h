@@ -15,10 +15,13 @@ public:
     explicit ScanningPrompts(UserPrompts& otherwise) : otherwise_(otherwise) {}
     void setScanningWindow(Scrolling_Mod* window);
 
-    void message(const QString& text) override;
+    void message(const QString& text, const QObject* context = nullptr,
+                 Acknowledged acknowledged = {}) override;
     void error(const QString& text) override;
     // Questions are the teacher's: they go to the prompts behind.
-    bool confirm(const QString& text) override { return otherwise_.confirm(text); }
+    void confirm(const QString& text, const QObject* context, Answered answered) override {
+        otherwise_.confirm(text, context, std::move(answered));
+    }
 
 private:
     bool scanningOpen() const;

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -200,7 +199,10 @@ void Scrolling_Mod::connectControls() {
         configuration_->raise();
         configuration_->activateWindow();
     });
-    connect(noticeButton_, &QPushButton::clicked, this, &Scrolling_Mod::hideNotice);
+    connect(noticeButton_, &QPushButton::clicked, this, [this] {
+        hideNotice();
+        answerNotice(true);
+    });
     connect(logic_.get(), &ScanningLogic::displayChanged, this, &Scrolling_Mod::updateDisplay);
     connect(logic_.get(), &ScanningLogic::countdownChanged, this, &Scrolling_Mod::updateCountdown);
     // The notice waits until the click that raised it is over.
@@ -259,6 +261,7 @@ void Scrolling_Mod::hideEvent(QHideEvent* event) {
         return;
     logic_->stop();
     hideNotice();
+    answerNotice(false);
     if (pupilView_) {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         setPupilView(false);
@@ -347,21 +350,23 @@ void Scrolling_Mod::showNotice(const QString& text) {
     noticeBand_->show();
 }
 
-bool Scrolling_Mod::waitForNotice(const QString& text) {
-    if (!isVisible())
-        return false;
+void Scrolling_Mod::askNotice(const QString& text, const QObject* context,
+                              std::function<void(bool acknowledged)> answered) {
+    answerNotice(false);
     showNotice(text);
-    QEventLoop loop;
-    bool acknowledged = false;
-    const auto ok = connect(noticeButton_, &QPushButton::clicked, &loop, [&] {
-        acknowledged = true;
-        loop.quit();
-    });
-    const auto gone = connect(this, &Scrolling_Mod::closed, &loop, &QEventLoop::quit);
-    loop.exec();
-    disconnect(ok);
-    disconnect(gone);
-    return acknowledged;
+    noticeAnswer_ = std::move(answered);
+    if (context) {
+        noticeOwner_ = connect(context, &QObject::destroyed, this, [this] {
+            noticeAnswer_ = nullptr;
+            hideNotice();
+        });
+    }
+}
+
+void Scrolling_Mod::answerNotice(bool acknowledged) {
+    disconnect(noticeOwner_);
+    if (auto answered = std::exchange(noticeAnswer_, nullptr))
+        answered(acknowledged);
 }
 
 QString Scrolling_Mod::notice() const {

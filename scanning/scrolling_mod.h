@@ -71,9 +71,12 @@ public:
     // A notice for the teacher. It stays until its "OK" button is clicked or another notice
     // replaces it.
     void showNotice(const QString& text);
-    // The same, returning once "OK" has been clicked (true) or the window has been closed
-    // (false).
-    bool waitForNotice(const QString& text);
+    // The same for a notice that waits for the user: answered is called once "OK" has been
+    // clicked (true) or the window has been closed first (false). With a context, the notice
+    // belongs to it: destroyed, the context takes it away unanswered. A notice that waits
+    // replaces one that waited before, which is answered false.
+    void askNotice(const QString& text, const QObject* context,
+                   std::function<void(bool acknowledged)> answered);
     // The notice on display, empty when there is none.
     QString notice() const;
 
@@ -101,6 +104,7 @@ private:
     void updateCountdown();
     void placeNotice();
     void hideNotice();
+    void answerNotice(bool acknowledged);
 
     std::unique_ptr<ScanningLogic> logic_;
     QGroupBox* frame_ = nullptr;
@@ -111,6 +115,8 @@ private:
     QWidget* noticeBand_ = nullptr;
     QLabel* noticeText_ = nullptr;
     QPushButton* noticeButton_ = nullptr;
+    std::function<void(bool acknowledged)> noticeAnswer_;
+    QMetaObject::Connection noticeOwner_;
     QCheckBox* pause_ = nullptr;
     QPushButton* fullScreenButton_ = nullptr;
     QPushButton* configurationButton_ = nullptr;

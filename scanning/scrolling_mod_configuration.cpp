@@ -47,8 +47,8 @@ QString checkName(const CardInfo& card) {
 }
 
 QString textName(const QString& card) {
-    return card == QLatin1String("TOUT") ? QStringLiteral("Tout_Text")
-                                         : card + QStringLiteral("_Text");
+    return card == cardDoing(CardAction::All).name ? QStringLiteral("Tout_Text")
+                                                   : card + QStringLiteral("_Text");
 }
 
 // A text box keeps what the user typed when it reads back as the loaded value (blanks around a

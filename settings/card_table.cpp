@@ -118,11 +118,6 @@ template <typename Keep, typename Before> QList<const CardInfo*> select(Keep kee
     return cards;
 }
 
-template <typename Rule> auto byName(const QString& name, Rule rule) {
-    const CardInfo* card = cardInfo(name);
-    return card ? (card->*rule)() : decltype((card->*rule)()){};
-}
-
 } // namespace
 
 int CardInfo::signedStep() const {
@@ -134,11 +129,6 @@ int CardInfo::signedStep() const {
 bool CardInfo::executesProgram() const {
     return action == CardAction::Execute || action == CardAction::ExecuteNext ||
            action == CardAction::ExecutePrevious;
-}
-
-bool CardInfo::actsOnMemory() const {
-    return startsLearning() || forgetsProgram() || namesProcedure() || deletesProcedure() ||
-           executesProgram();
 }
 
 const std::vector<CardInfo>& cardTable() {
@@ -156,6 +146,31 @@ const CardInfo* cardInfo(const QString& name) {
     return index.value(name, nullptr);
 }
 
+const CardInfo& cardDoing(CardAction action) {
+    const auto& table = cardTable();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [action](const CardInfo& c) { return c.action == action; });
+    Q_ASSERT(action != CardAction::None && found != table.end());
+    return *found;
+}
+
+const CardInfo* movementCard(CardRole role, CardSide side, int amount) {
+    for (const CardInfo& card : cardTable()) {
+        if ((role == CardRole::Move || role == CardRole::Turn) && card.role == role &&
+            card.side == side && card.amount == amount)
+            return &card;
+    }
+    return nullptr;
+}
+
+const CardInfo* procedureCard(int number) {
+    for (const CardInfo& card : cardTable()) {
+        if (card.procedureNumber() == number && number > 0)
+            return &card;
+    }
+    return nullptr;
+}
+
 QList<const CardInfo*> cardsOfGroup(CardGroup group) {
     return select([group](const CardInfo& c) { return c.group == group; },
                   [](const CardInfo& a, const CardInfo& b) { return a.place < b.place; });
@@ -166,34 +181,6 @@ QList<const CardInfo*> decompositionCandidates(CardRole role) {
                   [](const CardInfo& a, const CardInfo& b) {
                       return a.decompositionRank < b.decompositionRank;
                   });
-}
-
-bool startsLearning(const QString& name) {
-    return byName(name, &CardInfo::startsLearning);
-}
-
-bool forgetsProgram(const QString& name) {
-    return byName(name, &CardInfo::forgetsProgram);
-}
-
-bool namesProcedure(const QString& name) {
-    return byName(name, &CardInfo::namesProcedure);
-}
-
-bool deletesProcedure(const QString& name) {
-    return byName(name, &CardInfo::deletesProcedure);
-}
-
-bool executesProgram(const QString& name) {
-    return byName(name, &CardInfo::executesProgram);
-}
-
-bool actsOnMemory(const QString& name) {
-    return byName(name, &CardInfo::actsOnMemory);
-}
-
-int procedureNumber(const QString& name) {
-    return byName(name, &CardInfo::procedureNumber);
 }
 
 const CardGroupColours& groupColours(CardGroup group) {

@@ -69,9 +69,6 @@ struct CardInfo {
     bool namesProcedure() const { return action == CardAction::NameProcedure; }
     bool deletesProcedure() const { return action == CardAction::DeleteProcedure; }
     bool executesProgram() const;
-    // The keys that act on the robot's memory rather than being carried out: learning,
-    // forgetting, naming, deleting and executing.
-    bool actsOnMemory() const;
     int procedureNumber() const { return role == CardRole::Procedure ? amount : 0; }
 };
 
@@ -79,19 +76,17 @@ struct CardInfo {
 const std::vector<CardInfo>& cardTable();
 // The card of that name, letter case included; null for any other name.
 const CardInfo* cardInfo(const QString& name);
+// The card that does action, the first in catalogue order: OUBLIE for Forget, APPRENDS for
+// Learn, B_C for PenDown, SONNE for Bell... Every action but None has a card.
+const CardInfo& cardDoing(CardAction action);
+// The move or turn card of that side and amount (RE_10: a Move Backward by 10); null for none.
+const CardInfo* movementCard(CardRole role, CardSide side, int amount);
+// The procedure card of that number, 1 to 36; null for another number.
+const CardInfo* procedureCard(int number);
 // The cards of a group in the order the console lists them.
 QList<const CardInfo*> cardsOfGroup(CardGroup group);
 // The move (or turn) cards a drawing is broken into, in order of preference.
 QList<const CardInfo*> decompositionCandidates(CardRole role);
-
-// The programming-key rules by card name, exact case; false (0) for a name that is no card.
-bool startsLearning(const QString& name);
-bool forgetsProgram(const QString& name);
-bool namesProcedure(const QString& name);
-bool deletesProcedure(const QString& name);
-bool executesProgram(const QString& name);
-bool actsOnMemory(const QString& name);
-int procedureNumber(const QString& name); // 1 to 36 for PROCEDURE_N1 ... PROCEDURE_N36
 
 // The colours a group wears, as 0xRRGGBB.
 struct CardGroupColours {

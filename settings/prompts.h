@@ -1,21 +1,35 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
-// Questions and notices to the user. The console shows them as modal message boxes, the command
-// line as prompts on standard error, and tests answer them.
+#include <functional>
+
+// Questions and notices to the user. The console shows them as message boxes, the command line
+// as prompts on standard error, and tests answer them.
+//
+// None of them blocks: each returns at once, and an answer comes back through its callback from
+// the event loop (a test's prompts may answer before the call returns). A question or a notice
+// given a context belongs to it: once the context is destroyed it is taken away unanswered, and
+// its callback is never called.
 class UserPrompts {
 public:
+    using Acknowledged = std::function<void()>;
+    using Answered = std::function<void(bool yes)>;
+
     virtual ~UserPrompts() = default;
-    // A modal notice with an "OK" button only, under the application's title; returns when the
-    // user has acknowledged it.
-    virtual void message(const QString& text) = 0;
+    // A notice with an "OK" button only, under the application's title; acknowledged, when
+    // given, is called once the user has answered it.
+    virtual void message(const QString& text, const QObject* context = nullptr,
+                         Acknowledged acknowledged = {}) = 0;
     // A failure the user must know about.
     virtual void error(const QString& text) = 0;
-    // A yes-or-no question; true for yes. Without a way to ask, the answer is yes.
-    virtual bool confirm(const QString& text) {
+    // A yes-or-no question; answered with true for yes. Without a way to ask, the answer is yes.
+    virtual void confirm(const QString& text, const QObject* context, Answered answered) {
         (void)text;
-        return true;
+        (void)context;
+        if (answered)
+            answered(true);
     }
 };
 

@@ -4,14 +4,22 @@
 
 #include <QStringList>
 
-// Answers every message at once and keeps what was shown.
+// Answers every notice and question at once and keeps what was shown.
 class RecordingPrompts : public UserPrompts {
 public:
-    void message(const QString& text) override { messages.append(text); }
+    void message(const QString& text, const QObject* context = nullptr,
+                 Acknowledged acknowledged = {}) override {
+        (void)context;
+        messages.append(text);
+        if (acknowledged)
+            acknowledged();
+    }
     void error(const QString& text) override { errors.append(text); }
-    bool confirm(const QString& text) override {
+    void confirm(const QString& text, const QObject* context, Answered answered) override {
+        (void)context;
         questions.append(text);
-        return answer;
+        if (answered)
+            answered(answer);
     }
 
     QStringList messages;

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -264,24 +263,38 @@ TEST_F(ComposedScanning, NoticesLeaveTheSwitchOnTheScanningWindow) {
 }
 
 // After a category is entered and after a card is sent, what is on display stays a full
-// scanning time before the next step, wherever in the step the press came.
+// scanning time before the next step, wherever in the step the press came. The presses are
+// placed on the logic's own clock, and the steps taken by hand when they are due; the scanning
+// time is long enough that its timer never comes first.
 TEST_F(ComposedScanning, AFullIntervalAfterEachPress) {
     open({noDebounce,
           {"scroll", "useCategory", "1"},
-          {"scroll", "scrollingTime", "300"},
+          {"scroll", "scrollingTime", "30000"},
           {"scrolling", "AV_1", "1"},
           {"category", "AV_1", "Avancer"},
           {"scrolling", "TG_90", "1"},
           {"category", "TG_90", "Tourner"}});
-    ASSERT_TRUE(waitUntil([&] { return caption() == "Avancer"; }));
+    qint64 now = 0;
+    logic().setClock([&] { return now; });
+    const auto stepWhenDue = [&] {
+        ASSERT_TRUE(logic().nextStepDue());
+        now = *logic().nextStepDue();
+        logic().tickScroll();
+    };
+    for (int i = 0; i < 4 && caption() != "Avancer"; ++i)
+        stepWhenDue();
+    ASSERT_EQ(caption(), "Avancer");
     for (const char* next : {"Texte AV_1", "Retour aux catégories"}) {
-        QTest::qWait(150); // half-way through the step
+        SCOPED_TRACE(next);
+        now += 15000; // half-way through the step
         const QString pressed = caption();
-        QElapsedTimer sincePress;
-        sincePress.start();
+        const qint64 pressedAt = now;
         pressSwitch();
-        ASSERT_TRUE(waitUntil([&] { return caption() != pressed; }));
-        EXPECT_GE(sincePress.elapsed(), 295) << "after " << pressed.toStdString();
+        settle();
+        EXPECT_EQ(caption(), pressed);
+        ASSERT_TRUE(logic().nextStepDue());
+        EXPECT_GE(*logic().nextStepDue() - pressedAt, 30000);
+        stepWhenDue();
         EXPECT_EQ(caption(), next);
     }
     EXPECT_EQ(sent(), QStringList{"send AV_1"});
@@ -290,12 +303,18 @@ TEST_F(ComposedScanning, AFullIntervalAfterEachPress) {
 // A press that comes just as the display changes acts on what the pupil saw.
 TEST_F(ComposedScanning, APressJustAfterAStepActsOnTheElementBefore) {
     open({noDebounce,
-          {"scroll", "scrollingTime", "300"},
+          {"scroll", "scrollingTime", "30000"},
           {"scroll", "graceTime", "150"},
           {"scrolling", "AV_1", "1"},
           {"scrolling", "AV_10", "1"}});
+    qint64 now = 0;
+    logic().setClock([&] { return now; });
     ASSERT_EQ(caption(), "Texte AV_10");
-    ASSERT_TRUE(waitUntil([&] { return caption() == "Texte AV_1"; }));
+    ASSERT_TRUE(logic().nextStepDue());
+    now = *logic().nextStepDue();
+    logic().tickScroll();
+    ASSERT_EQ(caption(), "Texte AV_1");
+    now += 100;
     pressSwitch();
     EXPECT_EQ(sent(), QStringList{"send AV_10"});
 }

@@ -40,8 +40,26 @@ protected:
         return bytes;
     }
 
+    // Starts send-program on a program file of these bytes, standard input left open, and reads
+    // its standard error until it shows the text (10 s at most).
+    QByteArray interruptSendProgram(QProcess& process, const QByteArray& programFile,
+                                    const QByteArray& until) {
+        const QString program = dir.filePath("p.ruvop");
+        writeFileBytes(program, programFile);
+        process.setReadChannel(QProcess::StandardError);
+        process.start(
+            QStringLiteral(RUVO_MANAGER_PATH),
+            {"send-program", program, "--port", pty.slavePath(), "--settings", settings.path()});
+        EXPECT_TRUE(process.waitForStarted());
+        QByteArray error;
+        while (!error.contains(until) && process.waitForReadyRead(10000))
+            error += process.readAllStandardError();
+        return error;
+    }
+
     TestSettings settings;
     PseudoTerminal pty;
+    QTemporaryDir dir;
 };
 
 TEST_F(LinkCommands, SendProgramShowsProgressAndAsksOnTheTerminal) {
@@ -88,18 +106,9 @@ TEST_F(LinkCommands, PortAndLineSettingsComeFromTheSettingsFile) {
 TEST_F(LinkCommands, TimeLeftTakesALineAtTheStartAndAtEachTenSecondMark) {
     settings.set("runningTime", "AV_1", "1900");
     settings.set("runningTime", "TD_90", "7850");
-    const QTemporaryDir dir;
-    const QString program = dir.filePath("p.ruvop");
-    writeFileBytes(program, "B_C\r\nL_C\r\nAV_1\r\nTD_90\r\n");
     QProcess process;
-    process.setReadChannel(QProcess::StandardError);
-    process.start(
-        QStringLiteral(RUVO_MANAGER_PATH),
-        {"send-program", program, "--port", pty.slavePath(), "--settings", settings.path()});
-    ASSERT_TRUE(process.waitForStarted());
-    QByteArray error;
-    while (!error.contains("Time left: 10 s\n") && process.waitForReadyRead(10000))
-        error += process.readAllStandardError();
+    const QByteArray error =
+        interruptSendProgram(process, "B_C\r\nL_C\r\nAV_1\r\nTD_90\r\n", "Time left: 10 s\n");
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 130);
@@ -303,5 +312,23 @@ TEST_F(LinkCommands, CtrlCStopsSendDrawingCleanly) {
         << error.toStdString();
     EXPECT_EQ(bytes.left(3), codes({"OUBLIE", "APPRENDS", "L_C"}));
     EXPECT_EQ(bytes.right(1), codes({"OUBLIE"}));
+    EXPECT_EQ(pty.slaveOpenCount(), 0);
+}
+
+// Ctrl+C while a notice waits for Enter ends the command at once: nothing more goes out.
+TEST_F(LinkCommands, CtrlCAtANoticeEndsAtOnce) {
+    QProcess process;
+    const QByteArray error =
+        interruptSendProgram(process, "AV_10\r\nEXECUTE\r\nB_C\r\n", "[press Enter for OK]\n");
+    ASSERT_TRUE(error.contains("\"EXECUTE\"")) << error.toStdString();
+    const auto interrupted = std::chrono::steady_clock::now();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(1));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(process.readAllStandardError().contains(
+        "The transmission was stopped: 2 of 3 cards went out.\n"));
+    EXPECT_EQ(pty.waitForBytes(2).size(), 2u);
+    EXPECT_EQ(pty.bytes(), codes({"AV_10", "EXECUTE"}));
     EXPECT_EQ(pty.slaveOpenCount(), 0);
 }

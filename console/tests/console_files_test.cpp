@@ -5,6 +5,7 @@
 #include "test_settings.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -111,21 +112,33 @@ TEST_F(ConsoleFilesFixture, EditorsGetTheFileAsOneArgument) {
                                            "program does not exist"}));
 }
 
-TEST_F(ConsoleFilesFixture, TheManualOfTheCurrentFolderElseTheShippedOne) {
-    const QString inCurrent = QDir::current().absoluteFilePath("Documentation Zevave Ruvo.pdf");
-    ASSERT_FALSE(QFileInfo::exists(inCurrent));
-    files.openManual(); // found nowhere: the current folder's is asked for
-    EXPECT_EQ(launcher.opened, QStringList({inCurrent}));
-
-    // A manual that is not in the current folder is opened from the shipped files.
-    QTemporaryDir shipped;
-    writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
+TEST_F(ConsoleFilesFixture, TheManualOfTheCurrentFolderElseTheShippedOneElseTheGuide) {
+    QTemporaryDir work, shipped;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    const QString inCurrent = work.filePath("Documentation Zevave Ruvo.pdf");
     state.programFolder = shipped.path();
-    launcher.failure = "no viewer";
+    const QString guide = shipped.filePath("guide/guide.html");
+
+    // No manual anywhere: the teacher's guide shipped with the program, and a missing guide said.
+    launcher.failure = "the file does not exist";
+    files.openManual();
+    EXPECT_EQ(launcher.opened, QStringList({guide}));
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0],
+              QStringLiteral("Cannot open the manual \"%1\": the file does not exist")
+                  .arg(QDir::toNativeSeparators(guide)));
+
+    // The robot's manual shipped with the program comes before the guide.
+    launcher.failure.clear();
+    writeFileBytes(shipped.filePath("Documentation Zevave Ruvo.pdf"), "%PDF-1.4");
     files.openManual();
     EXPECT_EQ(launcher.opened.last(), shipped.filePath("Documentation Zevave Ruvo.pdf"));
-    ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(prompts.errors[0], QStringLiteral("Cannot open the manual \"%1\": no viewer")
-                                     .arg(QDir::toNativeSeparators(
-                                         shipped.filePath("Documentation Zevave Ruvo.pdf"))));
+
+    // And the one of the current folder before both.
+    writeFileBytes(inCurrent, "%PDF-1.4");
+    files.openManual();
+    EXPECT_EQ(launcher.opened.last(), inCurrent);
+    EXPECT_EQ(prompts.errors.size(), 1);
 }

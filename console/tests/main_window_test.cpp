@@ -3,6 +3,7 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "main_window_link.h"
+#include "message_box_prompts.h"
 #include "notice_line.h"
 #include "preview_window.h"
 #include "pty.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -491,10 +494,17 @@ TEST_F(MainWindowFixture, EditorsGetTheFileAsOneArgument) {
     EXPECT_TRUE(prompts.errors[0].contains("ed.exe") &&
                 prompts.errors[0].contains("does not exist"));
 
+    // The manual, or the guide shipped with the program, from the button and from F1.
+    const QString guide = QDir(state->programFolder).absoluteFilePath("guide/guide.html");
     click("Show_Manual");
-    EXPECT_EQ(launcher.opened,
-              QStringList({QDir::current().absoluteFilePath("Documentation Zevave Ruvo.pdf")}));
+    EXPECT_EQ(launcher.opened, QStringList({guide}));
     EXPECT_EQ(prompts.errors.size(), 2);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(launcher.opened, QStringList({guide, guide}));
+    EXPECT_EQ(prompts.errors.size(), 3);
 }
 
 TEST_F(MainWindowFixture, SizeAndPortFieldsWriteOnEveryChange) {
@@ -752,4 +762,43 @@ TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {
     QApplication::processEvents();
     EXPECT_TRUE(area->verticalScrollBar()->isVisible());
     EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+}
+
+// The console's notices and questions are boxes modal to the main window only, opened without an
+// event loop of their own: the call returns at once and the answer comes back when the box is
+// closed. A box whose owner goes (a stopped transmission) goes too, unanswered.
+TEST_F(MainWindowFixture, BoxesAnswerThroughACallbackWithoutBlocking) {
+    open();
+    window->show();
+    MessageBoxPrompts boxes(window.get());
+    const auto openBox = [&]() -> QMessageBox* {
+        for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    };
+    int acknowledged = 0;
+    boxes.message("Wait for the robot.", nullptr, [&] { ++acknowledged; });
+    QMessageBox* box = openBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->text(), "Wait for the robot.");
+    EXPECT_EQ(acknowledged, 0);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(acknowledged, 1);
+
+    std::optional<bool> answer;
+    boxes.confirm("Send it now?", nullptr, [&](bool yes) { answer = yes; });
+    ASSERT_TRUE(openBox());
+    openBox()->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(answer, true);
+
+    auto owner = std::make_unique<QObject>();
+    boxes.message("Wait again.", owner.get(), [&] { ++acknowledged; });
+    ASSERT_TRUE(openBox());
+    owner.reset();
+    QApplication::processEvents();
+    EXPECT_FALSE(openBox());
+    EXPECT_EQ(acknowledged, 1);
 }

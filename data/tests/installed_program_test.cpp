@@ -73,7 +73,7 @@ TEST_F(InstalledProgram, LaysOutTheProgramAndItsFiles) {
     for (const char* path :
          {"bin/ruvo-manager", "share/ruvo-manager/Ruvo Manager.ini",
           "share/ruvo-manager/media/image/AV_10.bmp", "share/ruvo-manager/media/son/bip.wav",
-          "share/applications/fr.zevave.RuvoManager.desktop",
+          "share/ruvo-manager/guide/guide.html", "share/applications/fr.zevave.RuvoManager.desktop",
           "share/metainfo/fr.zevave.RuvoManager.metainfo.xml",
           "share/icons/hicolor/scalable/apps/ruvo-manager.svg", "share/man/man1/ruvo-manager.1.gz"})
         EXPECT_TRUE(QFileInfo(installed(path)).isFile()) << path;

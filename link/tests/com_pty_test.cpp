@@ -2,11 +2,13 @@
 // with its arrival time.
 
 #include "com.h"
+#include "lateness_probe.h"
 #include "line.h"
 #include "link_fakes.h"
 #include "pty.h"
 #include "test_printers.h"
 #include "test_settings.h"
+#include "timed_line.h"
 #include "transmission_watch.h"
 
 #include <QSerialPort>
@@ -22,15 +24,15 @@ namespace {
 using namespace std::chrono;
 using Clock = PseudoTerminal::Clock;
 
-// Scheduling of the recording thread may shift one arrival a little against the next.
-constexpr double arrivalJitterMs = 15;
-// What a loaded machine may add to a wait.
-constexpr double lateMs = 250;
-
 double msSince(Clock::time_point from, Clock::time_point to) {
     return duration<double, std::milli>(to - from).count();
 }
 
+// The transmissions' pacing, read where it is made: each write is timed as the link hands it to
+// the line and as the line takes it, and the waits between are exact lower bounds; their upper
+// bounds allow what the event loop showed itself to be late by during the test. On the other end
+// of the line a byte is stamped when the reader wakes, never before it came, so there only the
+// sums of the pauses bound the arrivals from below.
 class ComOnPty : public ::testing::Test {
 protected:
     void setRunningTimes(std::initializer_list<std::pair<const char*, int>> times) {
@@ -47,23 +49,30 @@ protected:
         return bytes;
     }
 
-    // Checks the bytes of a transmission that started at start and the pauses before each of
-    // them: every byte comes no earlier than the pauses before it add up to, and each pause is
-    // close to what it should be.
+    // Checks the bytes of the transmission that started at start and the pauses before each of
+    // them: the link waited each pause exactly, late only as the event loop was, and every byte
+    // arrived no earlier than the pauses before it add up to.
     void expectPaced(Clock::time_point start, const QByteArray& expected,
                      const std::vector<int>& pausesMs) {
         const auto arrivals = pty.waitForBytes(expected.size());
         ASSERT_EQ(pty.bytes(), expected);
         ASSERT_EQ(pausesMs.size() + 1, arrivals.size());
+        ASSERT_EQ(timed.writes.size(), arrivals.size());
         int total = 0;
         for (std::size_t k = 0; k < pausesMs.size(); ++k) {
             SCOPED_TRACE("pause " + std::to_string(k + 1));
             total += pausesMs[k];
             EXPECT_GE(msSince(start, arrivals[k + 1].time), total);
-            const double gap = millisecondsBetween(arrivals[k], arrivals[k + 1]);
-            EXPECT_GE(gap, pausesMs[k] - arrivalJitterMs);
-            EXPECT_LE(gap, pausesMs[k] + lateMs);
+            const double waited = msBetween(timed.writes[k].taken, timed.writes[k + 1].handedOver);
+            EXPECT_GE(waited, pausesMs[k]);
+            EXPECT_LE(waited, pausesMs[k] + probe.allowanceMs());
         }
+    }
+
+    // How long a transmission of these pauses may take from its call to its end: each pause
+    // late by what the event loop showed, and once more for the end.
+    double mostTime(int pausesMs, std::size_t pauses) const {
+        return pausesMs + static_cast<double>(pauses + 1) * probe.allowanceMs();
     }
 
     // The state after every transmission, successful or not.
@@ -82,7 +91,9 @@ protected:
     LoggingPrompts prompts{log, Com::executeMessage, Com::procedureMessage};
     LoggingDisplay display{log};
     TimerWaiter waiter;
-    Com com{cards, prompts, waiter};
+    TimedLines timed;
+    LatenessProbe probe;
+    Com com{cards, prompts, waiter, timed.factory()};
     TransmissionWatch sent{com};
     PortChoice choice{pty.slavePath(), QStringLiteral("1200,N,8,2")};
 };
@@ -104,7 +115,7 @@ TEST_F(ComOnPty, SingleCardWaitsItsRunningTimeAndClosesThePort) {
     EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
     EXPECT_EQ(pty.bytes(), QByteArray(1, char(200)));
     EXPECT_GE(took, 300);
-    EXPECT_LE(took, 300 + lateMs);
+    EXPECT_LE(took, mostTime(300, 1));
     EXPECT_EQ(openDuringWait, 1);
     EXPECT_EQ(log.events, QStringList({"disable", "enable"}));
     expectPutBack();
@@ -113,7 +124,7 @@ TEST_F(ComOnPty, SingleCardWaitsItsRunningTimeAndClosesThePort) {
     pty.clear();
     const auto again = Clock::now();
     EXPECT_TRUE(sent(com.sendCard(card("B_C"))));
-    EXPECT_LE(msSince(again, Clock::now()), lateMs);
+    EXPECT_LE(msSince(again, Clock::now()), mostTime(0, 0));
     EXPECT_EQ(pty.waitForBytes(1).size(), 1u);
     EXPECT_EQ(pty.bytes(), codes({"B_C"}));
     expectPutBack();
@@ -155,7 +166,7 @@ TEST_F(ComOnPty, ProgramIsPacedByTheBatchPauseAndTheRunningTimes) {
     const double took = msSince(start, Clock::now());
     expectPaced(start, codes({"AV_10", "TD_90", "AV_1", "B_C"}), {400, 300, 100});
     EXPECT_GE(took, 900);
-    EXPECT_LE(took, 900 + lateMs);
+    EXPECT_LE(took, mostTime(900, 3));
     EXPECT_EQ(log.only({"select"}).last(), "select 3");
     expectPutBack();
 }
@@ -191,6 +202,24 @@ TEST_F(ComOnPty, CalibrationTestPausesHalfASecondTwice) {
                 codes({"OUBLIE", "APPRENDS", "B_C", "RE_10", "TG_90", "AV_20", "L_C", "EXECUTE"}),
                 {600, 600, 100, 100, 100, 100, 100});
     expectPutBack();
+}
+
+// The time left is shown at the start and at each card, and counts down every second in
+// between, during the waits as well.
+TEST_F(ComOnPty, TheTimeLeftCountsDownDuringTheWaits) {
+    setRunningTimes({{"AV_10", 2500}});
+    struct TimeLeft : TransmissionDisplay {
+        std::vector<qint64> shown;
+        void setTimeLeft(qint64 ms) override { shown.push_back(ms); }
+    } timeLeft;
+    EXPECT_TRUE(sent(com.sendProgram({"AV_10"}, choice, timeLeft)));
+    ASSERT_GE(timeLeft.shown.size(), 3u);
+    EXPECT_EQ(timeLeft.shown[0], 2600);
+    EXPECT_EQ(timeLeft.shown[1], 2600);
+    for (std::size_t i = 2; i < timeLeft.shown.size(); ++i) {
+        EXPECT_LT(timeLeft.shown[i], timeLeft.shown[i - 1]);
+        EXPECT_GE(timeLeft.shown[i], 0);
+    }
 }
 
 // A stop asked while a card goes out (at the first, a middle and the last card): that card goes
@@ -353,7 +382,11 @@ TEST_F(ComOnPty, ALineThatStallsIsGivenFiveSeconds) {
     const QStringList program = {"AV_10", "TD_90", "B_C"};
     QTimer resume;
     resume.setSingleShot(true);
-    QObject::connect(&resume, &QTimer::timeout, [&] { pty.resumeOutput(); });
+    Clock::time_point resumed;
+    QObject::connect(&resume, &QTimer::timeout, [&] {
+        resumed = Clock::now();
+        pty.resumeOutput();
+    });
     log.onEvent = [&](const QString& e) {
         if (e.startsWith("text Sending command 2/3")) {
             pty.stopOutput();
@@ -363,7 +396,8 @@ TEST_F(ComOnPty, ALineThatStallsIsGivenFiveSeconds) {
     EXPECT_TRUE(sent(com.sendProgram(program, choice, display)));
     const auto arrivals = pty.waitForBytes(3);
     ASSERT_EQ(pty.bytes(), codes({"AV_10", "TD_90", "B_C"}));
-    EXPECT_GE(millisecondsBetween(arrivals[0], arrivals[1]), 1000 - arrivalJitterMs);
+    // Held, the card went out only once the line was resumed.
+    EXPECT_GE(msSince(resumed, arrivals[1].time), 0);
     expectPutBack();
 
     pty.clear();
@@ -378,7 +412,7 @@ TEST_F(ComOnPty, ALineThatStallsIsGivenFiveSeconds) {
     pty.resumeOutput();
     // The first card's pause, then the watchdog: a coarse timer, within 5 % of its 5 s.
     EXPECT_GE(took, 100 + 4750);
-    EXPECT_LE(took, 100 + 5250 + lateMs);
+    EXPECT_LE(took, mostTime(100 + 5250, 2));
     EXPECT_EQ(log.events.last(), QStringLiteral("error The serial port %1 cannot be written to: it "
                                                 "has taken no byte for 5 seconds.")
                                      .arg(pty.slavePath()));

@@ -103,6 +103,8 @@ TEST_F(ComTest, ProgramWaitsFollowTheProgrammingKeys) {
         // A pending deletion outlives learning; only a procedure card outside learning clears it.
         {{"SUPPRIME", "APPRENDS", "PROCEDURE_N1", "OUBLIE", "PROCEDURE_N2"},
          "SUPPRIME +400 APPRENDS PROCEDURE_N1 OUBLIE +250 PROCEDURE_N2 +800"},
+        // The robot stops recording to run the program: what follows EXECUTE is carried out.
+        {{"APPRENDS", "AV_10", "EXECUTE", "TD_90"}, "APPRENDS AV_10 EXECUTE !EXECUTE TD_90 +900"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program.join(u' ').toStdString());
@@ -326,6 +328,32 @@ TEST_F(ComTest, EstimatesAddUpThePlansWaitsAndTheRobotsRunningTimes) {
             waited += w.mid(5).toLongLong();
         EXPECT_EQ(waited, e.sendMs);
         EXPECT_EQ(log.only({"send "}).size(), e.bytes);
+    }
+}
+
+// A stop while a notice waits for the user takes the notice away and ends the transmission:
+// nothing more goes out, and OUBLIE only when the robot still records.
+TEST_F(ComTest, AStopAtANoticeSendsNothingMore) {
+    const struct {
+        QStringList program;
+        QString expected;
+    } cases[] = {
+        // EXECUTE ended the recording: the program the robot has learned and run stays.
+        {{"APPRENDS", "AV_10", "EXECUTE", "TD_90"}, "send APPRENDS|send AV_10|send EXECUTE"},
+        {{"AV_10", "PROCEDURE_N1", "TD_90"}, "send AV_10|send PROCEDURE_N1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        log.events.clear();
+        log.onEvent = [&](const QString& event) {
+            if (event.startsWith("notice"))
+                com.stop();
+        };
+        EXPECT_FALSE(sent(com.sendProgram(c.program, choice, display)));
+        EXPECT_EQ(sent.last().status, TransmissionOutcome::Status::Stopped);
+        EXPECT_FALSE(sent.last().robotForgot);
+        EXPECT_EQ(log.only({"send"}).join(u'|'), c.expected);
+        EXPECT_EQ(log.events.last(), "enable");
     }
 }
 

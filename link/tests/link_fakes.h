@@ -117,13 +117,17 @@ public:
     LoggingPrompts(EventLog& log, QString executeText, QString procedureText)
         : log_(log), executeText_(std::move(executeText)),
           procedureText_(std::move(procedureText)) {}
-    void message(const QString& text) override {
+    void message(const QString& text, const QObject* context = nullptr,
+                 Acknowledged acknowledged = {}) override {
+        (void)context;
         if (text == executeText_)
             log_.add(QStringLiteral("notice EXECUTE"));
         else if (text == procedureText_)
             log_.add(QStringLiteral("notice PROCEDURE_Nx"));
         else
             log_.add(QStringLiteral("notice ") + text);
+        if (acknowledged)
+            acknowledged();
     }
     void error(const QString& text) override { log_.add(QStringLiteral("error ") + text); }
 

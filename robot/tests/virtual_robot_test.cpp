@@ -252,11 +252,16 @@ TEST_F(VirtualRobotTest, ProceduresCallProceduresWithinADepthLimit) {
     EXPECT_TRUE(robot().actions().back().text.contains("arrêt"));
 }
 
-TEST_F(VirtualRobotTest, MemoryKeysInsideAProgramHaveNoEffect) {
-    // While learning, SUPPRIME is recorded like any card; run, it does nothing.
-    send({"APPRENDS", "SUPPRIME", "AV_1", "EXECUTE"});
-    EXPECT_EQ(texts().at(4), "SUPPRIME : sans effet dans un programme");
-    EXPECT_DOUBLE_EQ(robot().state().pose.x, 1);
+// The programming keys are never recorded: SUPPRIME while learning marks the next procedure
+// card outside learning for deletion, as the console's transmissions count on.
+TEST_F(VirtualRobotTest, SuppressWhileLearningIsNotRecorded) {
+    send({"APPRENDS", "AV_1", "C_EST", "PROCEDURE_N1"});
+    ASSERT_EQ(robot().procedures().count(1), 1u);
+    send({"APPRENDS", "SUPPRIME", "AV_1", "EXECUTE", "PROCEDURE_N1"});
+    EXPECT_EQ(robot().procedures().count(1), 0u);
+    EXPECT_EQ(robot().program().size(), 2);
+    EXPECT_FALSE(robot().isLearning());
+    EXPECT_DOUBLE_EQ(robot().state().pose.x, 2);
 }
 
 TEST_F(VirtualRobotTest, ClearingTheFloorKeepsWhatTheRobotKnows) {

@@ -464,18 +464,34 @@ TEST_F(ScanningWindowsTest, PromptsGoToTheOpenScanningWindow) {
     routed.error("The port is gone.");
     EXPECT_EQ(window->notice(), "The port is gone.");
     EXPECT_TRUE(prompts.errors.isEmpty());
-    QTimer::singleShot(0, [&] {
-        EXPECT_EQ(window->notice(), "Wait for the robot.");
-        control<QPushButton>(window.get(), "ScanningNoticeButton")->click();
-    });
-    routed.message("Wait for the robot.");
+    int acknowledged = 0;
+    const auto acknowledge = [&] {
+        ++acknowledged;
+    };
+    routed.message("Wait for the robot.", nullptr, acknowledge);
+    EXPECT_EQ(window->notice(), "Wait for the robot.");
+    EXPECT_EQ(acknowledged, 0);
+    control<QPushButton>(window.get(), "ScanningNoticeButton")->click();
+    EXPECT_EQ(acknowledged, 1);
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_EQ(window->notice(), "");
 
     // Closed while the notice waits: it goes to the boxes, to be acknowledged there.
-    QTimer::singleShot(0, [&] { window->close(); });
-    routed.message("Wait again.");
+    routed.message("Wait again.", nullptr, acknowledge);
+    window->close();
     EXPECT_EQ(prompts.messages, QStringList{"Wait again."});
+    EXPECT_EQ(acknowledged, 2);
+
+    // Taken away by its owner (a stopped transmission): gone, never answered.
+    window->show();
+    auto owner = std::make_unique<QObject>();
+    routed.message("Wait for the end.", owner.get(), acknowledge);
+    EXPECT_EQ(window->notice(), "Wait for the end.");
+    owner.reset();
+    EXPECT_EQ(window->notice(), "");
+    window->close();
+    EXPECT_EQ(acknowledged, 2);
+    EXPECT_EQ(prompts.messages.size(), 1);
     routed.error("Closed.");
     EXPECT_EQ(prompts.errors, QStringList{"Closed."});
 }

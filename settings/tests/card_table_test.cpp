@@ -93,13 +93,13 @@ TEST(CardTable, ProgrammingKeyRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
-        EXPECT_EQ(startsLearning(name), c.learn);
-        EXPECT_EQ(forgetsProgram(name), c.forget);
-        EXPECT_EQ(namesProcedure(name), c.naming);
-        EXPECT_EQ(deletesProcedure(name), c.deletion);
-        EXPECT_EQ(executesProgram(name), c.execute);
-        EXPECT_EQ(actsOnMemory(name), c.learn || c.forget || c.naming || c.deletion || c.execute);
-        EXPECT_EQ(procedureNumber(name), c.procedure);
+        const CardInfo* card = cardInfo(name);
+        EXPECT_EQ(card && card->startsLearning(), c.learn);
+        EXPECT_EQ(card && card->forgetsProgram(), c.forget);
+        EXPECT_EQ(card && card->namesProcedure(), c.naming);
+        EXPECT_EQ(card && card->deletesProcedure(), c.deletion);
+        EXPECT_EQ(card && card->executesProgram(), c.execute);
+        EXPECT_EQ(card ? card->procedureNumber() : 0, c.procedure);
         EXPECT_EQ(isProcedureCard(name), c.procedure != 0);
     }
 }
@@ -113,4 +113,23 @@ TEST(CardTable, NameQueriesFollowTheRoles) {
     EXPECT_FALSE(isRotationCard("ARC_AVD_20"));
     EXPECT_EQ(cardButtonCaption("TG_120"), "TG_ 120");
     EXPECT_EQ(cardButtonCaption("NO_SUCH_CARD"), "NO SUCH CARD");
+}
+
+// The cards the console sends by what they do, looked up in the table.
+TEST(CardTable, CardsByWhatTheyDo) {
+    EXPECT_EQ(str(cardDoing(CardAction::Forget).name), "OUBLIE");
+    EXPECT_EQ(str(cardDoing(CardAction::Learn).name), "APPRENDS");
+    EXPECT_EQ(str(cardDoing(CardAction::PenDown).name), "B_C");
+    EXPECT_EQ(str(cardDoing(CardAction::PenUp).name), "L_C");
+    EXPECT_EQ(str(cardDoing(CardAction::Execute).name), "EXECUTE");
+    EXPECT_EQ(str(cardDoing(CardAction::Bell).name), "SONNE");
+    EXPECT_EQ(str(cardDoing(CardAction::All).name), "TOUT");
+    EXPECT_EQ(str(movementCard(CardRole::Move, CardSide::Backward, 10)->name), "RE_10");
+    EXPECT_EQ(str(movementCard(CardRole::Move, CardSide::Forward, 20)->name), "AV_20");
+    EXPECT_EQ(str(movementCard(CardRole::Turn, CardSide::Right, 120)->name), "TD_120");
+    EXPECT_EQ(movementCard(CardRole::Move, CardSide::Forward, 5), nullptr);
+    EXPECT_EQ(movementCard(CardRole::Arc, CardSide::Left, 5), nullptr);
+    EXPECT_EQ(str(procedureCard(36)->name), "PROCEDURE_N36");
+    EXPECT_EQ(procedureCard(0), nullptr);
+    EXPECT_EQ(procedureCard(37), nullptr);
 }
