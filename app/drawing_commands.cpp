@@ -149,6 +149,10 @@ int runConvertCommand(const QStringList& args) {
         return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
     if (cmd.isSet(QStringLiteral("layers")) && !cmd.isSet(QStringLiteral("preview")))
         return failWith(QStringLiteral("--layers needs --preview\nusage: ") + cmd.usage());
+    if (const auto error = cmd.conflict({QStringLiteral("bytes"), QStringLiteral("estimate")}))
+        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+    if (const auto error = cmd.outputOverInput({QStringLiteral("preview")}, {cmd.positional(0)}))
+        return failWith(*error);
 
     const QString size = drawingSize(cmd);
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
@@ -204,10 +208,8 @@ int runConvertCommand(const QStringList& args) {
 // drawing, as "Envoyer vers Ruvo" sends it.
 int runSendDrawingCommand(const QStringList& args) {
     return runWithLink(
-        args,
-        QStringLiteral("send-drawing DRAWING.svg [--size CM] [--reader "
-                       "auto|strict|full] [--hidden-lines keep|remove]"),
-        1, {sizeOption, noCorrectionsOption, readerOption, hiddenLinesOption},
+        args, QStringLiteral("send-drawing DRAWING.svg"), 1,
+        {sizeOption, noCorrectionsOption, readerOption, hiddenLinesOption},
         [](const CommandArguments& cmd, TerminalLink& link) {
             const auto reader = drawingReader(cmd);
             if (const QString* error = std::get_if<QString>(&reader))

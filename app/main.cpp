@@ -95,6 +95,19 @@ int main(int argc, char** argv) {
         return command->run(args.mid(1));
     }
 
+    // Arguments the console does not take are told before any window is made: without a display
+    // the window system could not even start. A command after the options is misplaced.
+    const CommandArguments console(args, {}, 0, QString());
+    if (!console.ok()) {
+        for (const QString& arg : args) {
+            if (findCommand(arg))
+                return failWith(QStringLiteral("the command \"%1\" comes first, its options after "
+                                               "it: ruvo-manager %1 ... [--settings FILE]\n")
+                                    .arg(arg) +
+                                usage());
+        }
+        return failWith(console.error() + u'\n' + usage());
+    }
     QApplication app(argc, argv);
     return runConsole(args);
 }
