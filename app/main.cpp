@@ -22,11 +22,11 @@ const std::vector<Command>& commands() {
         {QStringLiteral("calibrate"), runCalibrateCommand, QStringLiteral("CARD TARGET [LINK]")},
         {QStringLiteral("convert"), runConvertCommand,
          QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] "
-                        "[--reader auto|strict|full] [--preview FILE.png [--layers "
-                        "image,real,pen-up]]")},
+                        "[--reader auto|strict|full] [--hidden-lines keep|remove] [--preview "
+                        "FILE.png [--layers image,real,pen-up]]")},
         {QStringLiteral("send-drawing"), runSendDrawingCommand,
          QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--reader auto|strict|full] "
-                        "[LINK]")},
+                        "[--hidden-lines keep|remove] [LINK]")},
         {QStringLiteral("robot"), runRobotCommand,
          QStringLiteral("--png OUT.png [--svg OUT.svg] [--idle SECONDS] [--calibration-error] "
                         "[LINK]")},

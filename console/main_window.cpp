@@ -219,6 +219,11 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     resize(openingSize());
     preview_ = new Preview(
         state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
+    // The drawing is converted again with the hidden lines kept or removed.
+    connect(preview_, &Preview::hiddenLinesChanged, this, [this] {
+        if (!services_.sender.isBusy())
+            generateCommandList();
+    });
 }
 
 QPushButton* Ruvo_Manager::button(const QString& name, const QString& caption,
@@ -808,8 +813,11 @@ std::optional<ImageConversion> Ruvo_Manager::convertImage() {
         services_.prompts.error(state_.cardList.error());
         return std::nullopt;
     }
+    TracingRule rule;
+    rule.removeHidden = !preview_->keepsHiddenLines();
     ImageConversion conversion =
-        processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName());
+        processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName(),
+                     DrawingReader::Automatic, OrderingWalk::Indexed, rule);
     if (!conversion.ok()) {
         services_.prompts.error(conversion.error);
         return std::nullopt;
