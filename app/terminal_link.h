@@ -3,7 +3,9 @@
 #include "card_list.h"
 #include "com.h"
 #include "prompts.h"
+#include "settings_store.h"
 #include "transmission_display.h"
+#include "transmission_requests.h"
 #include "virtual_port.h"
 #include "waiter.h"
 
@@ -116,6 +118,8 @@ public:
     // The card of that name, or null after reporting that there is none.
     CardRef card(const QString& name);
     Com& com() { return com_; }
+    // Programs and drawings go through the requests, as in the console (a stop is said there).
+    TransmissionRequests& requests() { return requests_; }
     const PortChoice& port() const { return port_; }
     TerminalProgress& progress() { return progress_; }
 
@@ -125,7 +129,8 @@ public:
     // Runs one transmission to its end: start begins it with the callback of its end, as the
     // link's send calls do. The event loop runs meanwhile; Ctrl+C stops the transmission after
     // the card in flight. Returns the command's exit code: 0 when every card went out, 130 after
-    // a stop (said on standard error with the count of cards that went out), else 2.
+    // a stop (said on standard error by the requests, with the count of cards that went out),
+    // else 2.
     int transmit(const std::function<bool(TransmissionDone)>& start);
 
 private:
@@ -136,6 +141,8 @@ private:
     VirtualRobotPort virtualRobot_;
     int robotLogged_ = 0;
     Com com_;
+    SettingsStore settings_;
+    TransmissionRequests requests_;
     PortChoice port_;
 };
 
