@@ -17,9 +17,11 @@ void bringUp(QWidget* w) {
 } // namespace
 
 ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
-    : prompts_(services.prompts), com_(state.cardList, prompts_, services.waiter, services.lines),
+    : state_(state), prompts_(services.prompts),
+      com_(state.cardList, prompts_, services.waiter, services.lines),
+      requests_(com_, state.cardList, prompts_, state.settings),
       window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
-      link_(window_, state, com_, prompts_) {
+      link_(window_, state, com_) {
     // A child window is disabled with its parent: the calibration window disables the main
     // window's controls only, so that its own stop stays alive.
     calibration_ = new Calibration(state, com_, prompts_, window_.controlsArea(), &window_);
@@ -33,18 +35,7 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     scanning_->windowHandle()->setTransientParent(window_.windowHandle());
     prompts_.setScanningWindow(scanning_.get());
     Ruvo_Manager::Actions actions;
-    actions.sendProgram = [this] {
-        link_.sendProgram();
-    };
-    actions.sendImage = [this] {
-        link_.sendImage();
-    };
-    actions.testPort = [this] {
-        link_.testPort();
-    };
-    actions.stopSending = [this] {
-        link_.stop();
-    };
+    link_.setButtonActions(actions, requests_);
     actions.showCalibration = [this] {
         bringUp(calibration_);
     };

@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "main_window_link.h"
 #include "scanning_prompts.h"
+#include "transmission_requests.h"
 
 #include <memory>
 
@@ -49,8 +50,10 @@ public:
     Scrolling_Mod& scanning() { return *scanning_; }
 
 private:
+    ConsoleState& state_;
     ScanningPrompts prompts_;
     Com com_;
+    TransmissionRequests requests_;
     Ruvo_Manager window_;
     MainWindowLink link_;
     Calibration* calibration_ = nullptr; // owned by the main window

@@ -224,9 +224,9 @@ int runSendDrawingCommand(const QStringList& args) {
             if (!drawing.ok())
                 return failWith(drawing.error);
             return link.transmit([&](TransmissionDone done) {
-                return link.com().sendDrawing(cardsToSend(drawing.lineList),
-                                              static_cast<std::int16_t>(drawing.cardCount),
-                                              link.port(), link.progress(), std::move(done));
+                return link.requests().sendDrawing(cardsToSend(drawing.lineList),
+                                                   static_cast<std::int16_t>(drawing.cardCount),
+                                                   link.port(), link.progress(), std::move(done));
             });
         });
 }

@@ -33,8 +33,8 @@ int runSendProgramCommand(const QStringList& args) {
                 return 0;
             }
             return link.transmit([&](TransmissionDone done) {
-                return link.com().sendProgram(program.entries, link.port(), link.progress(),
-                                              std::move(done));
+                return link.requests().sendProgram(program.entries, link.port(), link.progress(),
+                                                   std::move(done));
             });
         });
 }

@@ -141,7 +141,8 @@ int runWithLink(const QStringList& args, const QString& synopsis, int positional
 TerminalLink::TerminalLink(const CommandArguments& cmd)
     : cards_(cmd.settingsPath(), shippedFilesFolder(),
              [corrections = !cmd.isSet(QStringLiteral("no-corrections"))] { return corrections; }),
-      virtualRobot_(cards_), com_(cards_, prompts_, waiter_, withVirtualPort(virtualRobot_)) {
+      virtualRobot_(cards_), com_(cards_, prompts_, waiter_, withVirtualPort(virtualRobot_)),
+      settings_(cmd.settingsPath()), requests_(com_, cards_, prompts_, settings_) {
     QObject::connect(&virtualRobot_, &VirtualRobotPort::received,
                      [this] { robotLogged_ = printRobotLog(virtualRobot_.robot(), robotLogged_); });
     const auto option = [&](const char* name, const char* key, const QString& fallback) {
@@ -178,10 +179,8 @@ int TerminalLink::transmit(const std::function<bool(TransmissionDone)>& start) {
         return exitCode(false);
     if (!outcome)
         loop.exec();
-    if (outcome->status == TransmissionOutcome::Status::Stopped) {
-        standardError() << stoppedMessage(*outcome) << Qt::endl;
+    if (outcome->status == TransmissionOutcome::Status::Stopped)
         return interrupt.exitCode();
-    }
     return exitCode(outcome->sent());
 }
 

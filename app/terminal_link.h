@@ -3,7 +3,9 @@
 #include "card_list.h"
 #include "com.h"
 #include "prompts.h"
+#include "settings_store.h"
 #include "transmission_display.h"
+#include "transmission_requests.h"
 #include "virtual_port.h"
 #include "waiter.h"
 
@@ -126,6 +128,8 @@ public:
     // The card of that name, or null after reporting that there is none.
     CardRef card(const QString& name);
     Com& com() { return com_; }
+    // Programs and drawings go through the requests, as in the console (a stop is said there).
+    TransmissionRequests& requests() { return requests_; }
     const PortChoice& port() const { return port_; }
     TerminalProgress& progress() { return progress_; }
 
@@ -135,8 +139,8 @@ public:
     // Runs one transmission to its end: start begins it with the callback of its end, as the
     // link's send calls do. The event loop runs meanwhile; Ctrl+C, SIGTERM and SIGHUP stop the
     // transmission after the card in flight. Returns the command's exit code: 0 when every card
-    // went out, 128 + the signal after a stop (said on standard error with the count of cards
-    // that went out: 130 for Ctrl+C), else 2.
+    // went out, 128 + the signal after a stop (said on standard error by the requests, with the
+    // count of cards that went out: 130 for Ctrl+C), else 2.
     int transmit(const std::function<bool(TransmissionDone)>& start);
 
 private:
@@ -147,6 +151,8 @@ private:
     VirtualRobotPort virtualRobot_;
     int robotLogged_ = 0;
     Com com_;
+    SettingsStore settings_;
+    TransmissionRequests requests_;
     PortChoice port_;
 };
 

@@ -4,76 +4,33 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "numbers.h"
-#include "prompts.h"
+#include "transmission_requests.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
-MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com,
-                               UserPrompts& prompts)
-    : window_(window), state_(state), com_(com), prompts_(prompts) {
+MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& com)
+    : window_(window), state_(state), com_(com) {
     com_.setDisplay(this);
     com_.followPortChoice(&state_.port);
-    // Every stop is said, whichever window's transmission it ended.
-    QObject::connect(&com_, &CardSender::finished, &window_, [this](const TransmissionOutcome& o) {
-        if (o.status == TransmissionOutcome::Status::Stopped)
-            prompts_.message(stoppedMessage(o));
-    });
 }
 
-qint64 MainWindowLink::confirmationThresholdMs() const {
-    const QString text = state_.settings.read(QStringLiteral("com"),
-                                              QStringLiteral("confirmDrawingMinutes"), QString());
-    const auto minutes = parseDecimal(text);
-    return static_cast<qint64>((minutes && *minutes >= 0 ? *minutes : defaultConfirmMinutes) *
-                               60000);
-}
-
-void MainWindowLink::stop() {
-    com_.stop();
-}
-
-void MainWindowLink::sendOnceConfirmed(const std::variant<TransmissionPlan, QString>& plan,
-                                       const QString& question, std::function<void()> send) {
-    // A long transmission goes out only once the user has seen how long it takes; a plan that
-    // cannot be sent is reported by the send itself.
-    if (const auto* planned = std::get_if<TransmissionPlan>(&plan)) {
-        const TransmissionEstimate estimate = estimateOf(*planned);
-        if (estimate.sendMs > confirmationThresholdMs()) {
-            prompts_.confirm(
-                question.arg(durationText(estimate.sendMs), durationText(estimate.robotMs)),
-                &window_, [send = std::move(send)](bool yes) {
-                    if (yes)
-                        send();
-                });
-            return;
-        }
-    }
-    send();
-}
-
-void MainWindowLink::sendProgram() {
-    const QStringList entries = window_.program().entries();
-    sendOnceConfirmed(programPlan(entries, state_.cardList),
-                      QStringLiteral("Sending this program takes about %1, and the Ruvo then "
-                                     "needs about %2 to carry it out. Send it now?"),
-                      [this, entries] { com_.sendProgram(entries, state_.port, *this); });
-}
-
-void MainWindowLink::sendImage() {
-    const std::optional<ImageConversion> drawing = window_.convertImage();
-    if (!drawing)
-        return;
-    const QList<CardRef> cards = cardsToSend(drawing->lineList);
-    const auto count = static_cast<std::int16_t>(drawing->cardCount);
-    sendOnceConfirmed(drawingPlan(cards, count, state_.cardList),
-                      QStringLiteral("Sending this drawing takes about %1, and the Ruvo then "
-                                     "needs about %2 to draw it. Send it now?"),
-                      [this, cards, count] { com_.sendDrawing(cards, count, state_.port, *this); });
-}
-
-void MainWindowLink::testPort() {
-    com_.sendSoundCheck(state_.port);
+void MainWindowLink::setButtonActions(Ruvo_Manager::Actions& actions,
+                                      TransmissionRequests& requests) {
+    actions.sendProgram = [this, &requests] {
+        requests.sendProgram(window_.program().entries(), state_.port, *this);
+    };
+    actions.sendImage = [this, &requests] {
+        if (const std::optional<ImageConversion> drawing = window_.convertImage())
+            requests.sendDrawing(cardsToSend(drawing->lineList),
+                                 static_cast<std::int16_t>(drawing->cardCount), state_.port, *this);
+    };
+    actions.testPort = [this, &requests] {
+        requests.testPort(state_.port);
+    };
+    actions.stopSending = [this] {
+        com_.stop();
+    };
 }
 
 void MainWindowLink::setWindowsEnabled(bool enabled) {

@@ -12,6 +12,7 @@ struct TransmissionOutcome {
         Sent,    // every card went out
         Failed,  // the port failed; the failure has been reported to the user
         Stopped, // the user stopped it
+        NotSent, // it never started: the user declined it when asked, or it was refused
     };
     Status status = Status::Sent;
     int cardsSent = 0; // of the transmission's own cards, in order from the first

@@ -74,6 +74,13 @@ bool Com::start(const std::variant<TransmissionPlan, QString>& plan, const PortC
     return true;
 }
 
+bool Com::send(std::variant<TransmissionPlan, QString> plan, const PortChoice& choice,
+               TransmissionDisplay& display, TransmissionDone done) {
+    if (isBusy())
+        return false;
+    return start(plan, &choice, display, std::move(done));
+}
+
 void Com::stop() {
     if (running_)
         running_->stop();

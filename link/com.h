@@ -91,6 +91,10 @@ public:
     bool sendCalibrationTest(const CardRef& card, std::int16_t target, const PortChoice& choice,
                              TransmissionDisplay& display, TransmissionDone done = {});
 
+    // Sends a plan made beforehand (or reports why it cannot be sent) on the chosen port.
+    bool send(std::variant<TransmissionPlan, QString> plan, const PortChoice& choice,
+              TransmissionDisplay& display, TransmissionDone done = {});
+
     // Ends the running transmission after the card in flight; nothing when none runs.
     void stop();
     // Ends the running transmission at once and without a word, as when the program quits: its

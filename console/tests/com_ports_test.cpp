@@ -11,6 +11,7 @@
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
+#include "transmission_requests.h"
 #include "transmission_watch.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ struct ComPortsFixture : ::testing::Test {
     FakePortList ports;
     std::unique_ptr<ConsoleState> state;
     std::unique_ptr<Com> com;
+    std::unique_ptr<TransmissionRequests> requests;
     std::unique_ptr<Ruvo_Manager> window;
     std::unique_ptr<MainWindowLink> link;
 
@@ -42,11 +44,11 @@ struct ComPortsFixture : ::testing::Test {
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         window = std::make_unique<Ruvo_Manager>(
             *state, Ruvo_Manager::Services{prompts, dialogs, launcher, *com, &ports});
-        link = std::make_unique<MainWindowLink>(*window, *state, *com, prompts);
+        requests =
+            std::make_unique<TransmissionRequests>(*com, state->cardList, prompts, state->settings);
+        link = std::make_unique<MainWindowLink>(*window, *state, *com);
         Ruvo_Manager::Actions actions;
-        actions.testPort = [this] {
-            link->testPort();
-        };
+        link->setButtonActions(actions, *requests);
         window->setActions(std::move(actions));
     }
 

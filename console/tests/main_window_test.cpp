@@ -9,6 +9,7 @@
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
+#include "transmission_requests.h"
 #include "transmission_watch.h"
 
 #include <QApplication>
@@ -88,23 +89,18 @@ struct MainWindowLinkFixture : MainWindowFixture {
     PseudoTerminal pty;
     TimerWaiter waiter;
     std::unique_ptr<Com> com;
+    std::unique_ptr<TransmissionRequests> requests;
     std::unique_ptr<MainWindowLink> link;
 
     void openWithLink() {
         makeState();
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
+        requests =
+            std::make_unique<TransmissionRequests>(*com, state->cardList, prompts, state->settings);
         makeWindow(*com);
-        link = std::make_unique<MainWindowLink>(*window, *state, *com, prompts);
+        link = std::make_unique<MainWindowLink>(*window, *state, *com);
         Ruvo_Manager::Actions actions;
-        actions.sendProgram = [this] {
-            link->sendProgram();
-        };
-        actions.sendImage = [this] {
-            link->sendImage();
-        };
-        actions.stopSending = [this] {
-            link->stop();
-        };
+        link->setButtonActions(actions, *requests);
         window->setActions(std::move(actions));
     }
 
