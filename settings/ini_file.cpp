@@ -2,9 +2,11 @@
 
 #include "atomic_file.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 #include <algorithm>
 
@@ -367,7 +369,16 @@ IniFileLock::IniFileLock(const QString& path) {
         return; // the save says that the links go round
     lock_ = std::make_unique<QLockFile>(*target + QStringLiteral(".lock"));
     lock_->setStaleLockTime(staleLockMs);
-    if (lock_->tryLock(waitMs) || lock_->error() != QLockFile::LockFailedError)
+    // Tried again every few milliseconds: QLockFile's own wait doubles its pauses (0.1 s,
+    // 0.2 s, 0.4 s...), so another console saving value after value could hold the lock at each
+    // of its few tries and make this save fail though the file was free most of the time.
+    const QDeadlineTimer deadline(waitMs);
+    bool locked = lock_->tryLock(0);
+    while (!locked && lock_->error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
+        QThread::msleep(lockPollMs);
+        locked = lock_->tryLock(0);
+    }
+    if (locked || lock_->error() != QLockFile::LockFailedError)
         return;
     qint64 pid = 0;
     QString host;

@@ -150,6 +150,7 @@ class IniFileLock {
 public:
     static constexpr int waitMs = 5000;
     static constexpr int staleLockMs = 30000;
+    static constexpr int lockPollMs = 5;
 
     explicit IniFileLock(const QString& path);
     ~IniFileLock();
