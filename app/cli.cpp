@@ -1,41 +1,146 @@
 #include "cli.h"
 
-#include <QCommandLineParser>
+#include "atomic_file.h"
+
+#include <QDir>
+#include <QRegularExpression>
 #include <QTextStream>
+
+namespace {
+
+// "-100", "-2.5", "-.5": a negative number, which is a value, never an option.
+bool isNegativeNumber(const QString& arg) {
+    return arg.size() > 1 && arg[0] == u'-' &&
+           (arg[1].isDigit() || (arg.size() > 2 && arg[1] == u'.' && arg[2].isDigit()));
+}
+
+// "--name", "-name": an option, not a value. "-" alone is a value (standard input, by custom).
+bool isOption(const QString& arg) {
+    return arg.size() > 1 && arg[0] == u'-' && !isNegativeNumber(arg);
+}
+
+// A value that names a file: FILE, OUT.png.
+bool namesAFile(const QString& valueName) {
+    static const QRegularExpression file(QStringLiteral("FILE|\\.[a-z]+$"));
+    return file.match(valueName).hasMatch();
+}
+
+} // namespace
 
 CommandArguments::CommandArguments(const QStringList& args,
                                    const QList<QCommandLineOption>& options, int positionalCount,
                                    const QString& usage)
     : usage_(usage) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     QList<QCommandLineOption> all = options;
     all.append(QCommandLineOption(QStringLiteral("settings"),
                                   QStringLiteral("The settings file to use."),
                                   QStringLiteral("FILE")));
-    parser.addOptions(all);
-    // QCommandLineParser expects the program name first.
-    if (!parser.parse(QStringList{QStringLiteral("ruvo-manager")} + args)) {
-        error_ = parser.errorText();
-        return;
+    const auto find = [&](const QString& name) -> const QCommandLineOption* {
+        for (const QCommandLineOption& o : all) {
+            if (o.names().contains(name))
+                return &o;
+        }
+        return nullptr;
+    };
+    // Options are "--name", "-name", "--name=VALUE" or "--name VALUE"; after "--" everything is
+    // positional. A negative number is a value or a positional argument, never an option; a
+    // value that looks like an option is joined to its option ("--png=-x.png").
+    bool onlyPositional = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (onlyPositional || !isOption(arg)) {
+            if (arg.isEmpty()) {
+                error_ = QStringLiteral("an argument is empty");
+                return;
+            }
+            positional_.append(arg);
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            onlyPositional = true;
+            continue;
+        }
+        const QString word = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = word.indexOf(u'=');
+        const QString name = equals < 0 ? word : word.left(equals);
+        const QCommandLineOption* option = find(name);
+        if (!option) {
+            error_ = QStringLiteral("unknown option \"--%1\"").arg(name);
+            return;
+        }
+        const QString canonical = option->names().constFirst();
+        if (setNames_.contains(canonical)) {
+            error_ = QStringLiteral("the option --%1 is given twice").arg(canonical);
+            return;
+        }
+        setNames_.append(canonical);
+        if (option->valueName().isEmpty()) {
+            if (equals >= 0) {
+                error_ = QStringLiteral("the option --%1 takes no value").arg(canonical);
+                return;
+            }
+            continue;
+        }
+        QString value;
+        if (equals >= 0) {
+            value = word.mid(equals + 1);
+        } else if (i + 1 < args.size() && !isOption(args[i + 1])) {
+            value = args[++i];
+        } else {
+            error_ = QStringLiteral("the option --%1 needs a value (%2)")
+                         .arg(canonical, option->valueName());
+            return;
+        }
+        if (namesAFile(option->valueName()) && value.trimmed().isEmpty()) {
+            error_ = QStringLiteral("the option --%1 needs a value (%2), not an empty text")
+                         .arg(canonical, option->valueName());
+            return;
+        }
+        values_.insert(canonical, value);
     }
-    positional_ = parser.positionalArguments();
     if (positional_.size() != positionalCount) {
         error_ = positional_.size() < positionalCount
                      ? QStringLiteral("missing argument")
                      : QStringLiteral("unexpected argument \"%1\"").arg(positional_.last());
         return;
     }
-    for (const QCommandLineOption& o : all) {
-        const QString name = o.names().constFirst();
-        if (parser.isSet(name)) {
-            setNames_.append(name);
-            if (!o.valueName().isEmpty())
-                values_.insert(name, parser.value(name));
-        }
+}
+
+std::optional<QString> CommandArguments::conflict(const QStringList& names) const {
+    QStringList given;
+    for (const QString& name : names) {
+        if (isSet(name))
+            given.append(QStringLiteral("--") + name);
     }
-    if (isSet(QStringLiteral("settings")) && value(QStringLiteral("settings")).isEmpty())
-        error_ = QStringLiteral("the option --settings needs a file");
+    if (given.size() < 2)
+        return std::nullopt;
+    return QStringLiteral("the options %1 cannot be used together")
+        .arg(given.join(QStringLiteral(" and ")));
+}
+
+std::optional<QString> CommandArguments::outputOverInput(const QStringList& outputs,
+                                                         const QStringList& inputs) const {
+    QStringList read = inputs;
+    read.append(settingsPath());
+    QStringList written;
+    for (const QString& name : outputs) {
+        if (!isSet(name))
+            continue;
+        const QString path = value(name);
+        for (const QString& input : read) {
+            if (isSameFile(path, input))
+                return QStringLiteral("the option --%1 names \"%2\", which the command reads; "
+                                      "nothing was written")
+                    .arg(name, QDir::toNativeSeparators(input));
+        }
+        for (const QString& other : written) {
+            if (isSameFile(path, value(other)))
+                return QStringLiteral("the options --%1 and --%2 name the same file")
+                    .arg(other, name);
+        }
+        written.append(name);
+    }
+    return std::nullopt;
 }
 
 bool CommandArguments::isSet(const QString& name) const {

@@ -15,7 +15,9 @@ class QTextStream;
 class CommandArguments {
 public:
     // Parses args (the sub-command's own arguments, without the program and the command name).
-    // Every command takes --settings FILE. On an error, error() tells what is wrong.
+    // Every command takes --settings FILE. An option given twice, an empty file name or an empty
+    // argument is an error; error() tells what is wrong. A negative number ("-100") is an
+    // argument, not an option.
     CommandArguments(const QStringList& args, const QList<QCommandLineOption>& options,
                      int positionalCount, const QString& usage);
 
@@ -26,6 +28,13 @@ public:
     QString positional(int i) const { return positional_.value(i); }
     bool isSet(const QString& name) const;
     QString value(const QString& name) const;
+    // A message when more than one of these options is given.
+    std::optional<QString> conflict(const QStringList& names) const;
+    // A message when an output option (a file the command writes) names one of the files it
+    // reads (inputs, and the settings file) or another output: checked before anything is
+    // written.
+    std::optional<QString> outputOverInput(const QStringList& outputs,
+                                           const QStringList& inputs) const;
     // The settings file: --settings, else beside the program, else the user's own copy (see
     // locateSettings).
     SettingsLocation settingsLocation() const;

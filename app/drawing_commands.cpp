@@ -29,6 +29,26 @@ const QCommandLineOption readerOption(
                    "or full."),
     QStringLiteral("auto|strict|full"));
 
+const QCommandLineOption hiddenLinesOption(
+    QStringLiteral("hidden-lines"),
+    QStringLiteral("The lines that filled shapes hide in the picture: remove (the default) or keep "
+                   "them (the full reader)."),
+    QStringLiteral("keep|remove"));
+
+// The tracing rule of --hidden-lines (hidden lines removed without it), or a message.
+std::variant<TracingRule, QString> tracingRule(const CommandArguments& cmd) {
+    TracingRule rule;
+    const QString name = cmd.isSet(QStringLiteral("hidden-lines"))
+                             ? cmd.value(QStringLiteral("hidden-lines"))
+                             : QStringLiteral("remove");
+    if (name == QLatin1String("keep"))
+        rule.removeHidden = false;
+    else if (name != QLatin1String("remove"))
+        return QStringLiteral("the choice \"%1\" for hidden lines is not one of keep, remove")
+            .arg(name);
+    return rule;
+}
+
 // The reader chosen by --reader (auto without it), or a message.
 std::variant<DrawingReader, QString> drawingReader(const CommandArguments& cmd) {
     const QString name = cmd.isSet(QStringLiteral("reader")) ? cmd.value(QStringLiteral("reader"))
@@ -109,13 +129,13 @@ int runConvertCommand(const QStringList& args) {
         QStringLiteral("LAYERS"));
     const CommandArguments cmd(
         args,
-        {sizeOption, noCorrectionsOption, bytesOption, estimateOption, readerOption, previewOption,
-         layersOption},
+        {sizeOption, noCorrectionsOption, bytesOption, estimateOption, readerOption,
+         hiddenLinesOption, previewOption, layersOption},
         1,
         QStringLiteral("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | "
                        "--estimate] "
-                       "[--reader auto|strict|full] [--preview FILE.png [--layers "
-                       "image,real,pen-up]] [--settings FILE]"));
+                       "[--reader auto|strict|full] [--hidden-lines keep|remove] [--preview "
+                       "FILE.png [--layers image,real,pen-up]] [--settings FILE]"));
     if (!cmd.ok())
         return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
     const auto reader = drawingReader(cmd);
@@ -124,8 +144,15 @@ int runConvertCommand(const QStringList& args) {
     const auto layers = previewLayers(cmd);
     if (const QString* error = std::get_if<QString>(&layers))
         return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+    const auto rule = tracingRule(cmd);
+    if (const QString* error = std::get_if<QString>(&rule))
+        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
     if (cmd.isSet(QStringLiteral("layers")) && !cmd.isSet(QStringLiteral("preview")))
         return failWith(QStringLiteral("--layers needs --preview\nusage: ") + cmd.usage());
+    if (const auto error = cmd.conflict({QStringLiteral("bytes"), QStringLiteral("estimate")}))
+        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+    if (const auto error = cmd.outputOverInput({QStringLiteral("preview")}, {cmd.positional(0)}))
+        return failWith(*error);
 
     const QString size = drawingSize(cmd);
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
@@ -133,9 +160,9 @@ int runConvertCommand(const QStringList& args) {
     if (!cards.isValid())
         return failWith(cards.error());
 
-    const ImageConversion drawing =
-        processImage(cmd.positional(0), size, QLocale::system(), cards.listByName(),
-                     std::get<DrawingReader>(reader));
+    const ImageConversion drawing = processImage(
+        cmd.positional(0), size, QLocale::system(), cards.listByName(),
+        std::get<DrawingReader>(reader), OrderingWalk::Indexed, std::get<TracingRule>(rule));
     if (!drawing.ok())
         return failWith(drawing.error);
 
@@ -145,6 +172,13 @@ int runConvertCommand(const QStringList& args) {
             return failWith(*error);
     }
     QTextStream& out = standardOutput();
+    // A drawing that gives no card is said so whatever is printed: there is nothing to send.
+    const QString noCard = QStringLiteral(
+        "the drawing gives no card at this size: none of its lines is long enough for the Ruvo's "
+        "steps");
+    const bool noCards = cardsToSend(drawing.lineList).isEmpty();
+    if (noCards && (cmd.isSet(QStringLiteral("estimate")) || cmd.isSet(QStringLiteral("bytes"))))
+        return failWith(noCard);
     if (cmd.isSet(QStringLiteral("estimate"))) {
         const auto plan = drawingPlan(cardsToSend(drawing.lineList),
                                       static_cast<std::int16_t>(drawing.cardCount), cards);
@@ -165,6 +199,8 @@ int runConvertCommand(const QStringList& args) {
         out << QString(drawing.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
     out.flush();
+    if (noCards)
+        return failWith(noCard);
     return 0;
 }
 
@@ -172,17 +208,19 @@ int runConvertCommand(const QStringList& args) {
 // drawing, as "Envoyer vers Ruvo" sends it.
 int runSendDrawingCommand(const QStringList& args) {
     return runWithLink(
-        args,
-        QStringLiteral("send-drawing DRAWING.svg [--size CM] [--reader "
-                       "auto|strict|full]"),
-        1, {sizeOption, noCorrectionsOption, readerOption},
+        args, QStringLiteral("send-drawing DRAWING.svg"), 1,
+        {sizeOption, noCorrectionsOption, readerOption, hiddenLinesOption},
         [](const CommandArguments& cmd, TerminalLink& link) {
             const auto reader = drawingReader(cmd);
             if (const QString* error = std::get_if<QString>(&reader))
                 return failWith(*error);
+            const auto rule = tracingRule(cmd);
+            if (const QString* error = std::get_if<QString>(&rule))
+                return failWith(*error);
             const ImageConversion drawing =
                 processImage(cmd.positional(0), drawingSize(cmd), QLocale::system(),
-                             link.cards().listByName(), std::get<DrawingReader>(reader));
+                             link.cards().listByName(), std::get<DrawingReader>(reader),
+                             OrderingWalk::Indexed, std::get<TracingRule>(rule));
             if (!drawing.ok())
                 return failWith(drawing.error);
             return link.transmit([&](TransmissionDone done) {

@@ -22,11 +22,11 @@ const std::vector<Command>& commands() {
         {QStringLiteral("calibrate"), runCalibrateCommand, QStringLiteral("CARD TARGET [LINK]")},
         {QStringLiteral("convert"), runConvertCommand,
          QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] "
-                        "[--reader auto|strict|full] [--preview FILE.png [--layers "
-                        "image,real,pen-up]]")},
+                        "[--reader auto|strict|full] [--hidden-lines keep|remove] [--preview "
+                        "FILE.png [--layers image,real,pen-up]]")},
         {QStringLiteral("send-drawing"), runSendDrawingCommand,
          QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--reader auto|strict|full] "
-                        "[LINK]")},
+                        "[--hidden-lines keep|remove] [LINK]")},
         {QStringLiteral("robot"), runRobotCommand,
          QStringLiteral("--png OUT.png [--svg OUT.svg] [--idle SECONDS] [--calibration-error] "
                         "[LINK]")},
@@ -95,6 +95,19 @@ int main(int argc, char** argv) {
         return command->run(args.mid(1));
     }
 
+    // Arguments the console does not take are told before any window is made: without a display
+    // the window system could not even start. A command after the options is misplaced.
+    const CommandArguments console(args, {}, 0, QString());
+    if (!console.ok()) {
+        for (const QString& arg : args) {
+            if (findCommand(arg))
+                return failWith(QStringLiteral("the command \"%1\" comes first, its options after "
+                                               "it: ruvo-manager %1 ... [--settings FILE]\n")
+                                    .arg(arg) +
+                                usage());
+        }
+        return failWith(console.error() + u'\n' + usage());
+    }
     QApplication app(argc, argv);
     return runConsole(args);
 }

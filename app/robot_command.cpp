@@ -37,6 +37,9 @@ int runRobotCommand(const QStringList& args) {
             if (!cmd.isSet(QStringLiteral("png")))
                 return failWith(QStringLiteral("the option --png OUT.png is missing\nusage: ") +
                                 cmd.usage());
+            if (const auto error =
+                    cmd.outputOverInput({QStringLiteral("png"), QStringLiteral("svg")}, {}))
+                return failWith(*error);
             double idleSeconds = defaultIdleSeconds;
             if (cmd.isSet(QStringLiteral("idle"))) {
                 const QString text = cmd.value(QStringLiteral("idle"));

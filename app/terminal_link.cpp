@@ -180,7 +180,7 @@ int TerminalLink::transmit(const std::function<bool(TransmissionDone)>& start) {
     if (!outcome)
         loop.exec();
     if (outcome->status == TransmissionOutcome::Status::Stopped)
-        return interruptedExitCode;
+        return interrupt.exitCode();
     return exitCode(outcome->sent());
 }
 
@@ -188,8 +188,8 @@ int TerminalLink::transmit(const std::function<bool(TransmissionDone)>& start) {
 namespace {
 int interruptPipe[2] = {-1, -1};
 
-void onInterrupt(int) {
-    const char byte = 1;
+void onInterrupt(int signal) {
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto written = ::write(interruptPipe[1], &byte, 1);
 }
 } // namespace
@@ -201,20 +201,24 @@ InterruptWatch::InterruptWatch(std::function<void()> onInterrupt)
     notifier_ = std::make_unique<QSocketNotifier>(interruptPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
         char byte = 0;
-        [[maybe_unused]] const auto read = ::read(interruptPipe[0], &byte, 1);
+        if (::read(interruptPipe[0], &byte, 1) == 1)
+            signal_ = byte;
         onInterrupt_();
     });
     struct sigaction action = {};
     action.sa_handler = ::onInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &previous_);
+    for (size_t i = 0; i < std::size(watched_); ++i)
+        ::sigaction(watched_[i], &action, &previous_[i]);
     installed_ = true;
 }
 
 InterruptWatch::~InterruptWatch() {
-    if (installed_)
-        ::sigaction(SIGINT, &previous_, nullptr);
+    if (installed_) {
+        for (size_t i = 0; i < std::size(watched_); ++i)
+            ::sigaction(watched_[i], &previous_[i], nullptr);
+    }
     notifier_.reset();
     for (int& fd : interruptPipe) {
         if (fd >= 0)

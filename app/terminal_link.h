@@ -16,6 +16,7 @@
 #include <QSocketNotifier>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -26,8 +27,9 @@
 // The exit code of a command stopped by Ctrl+C.
 inline constexpr int interruptedExitCode = 130;
 
-// While it lives, Ctrl+C (SIGINT) calls onInterrupt from the event loop instead of ending the
-// program. One at a time.
+// While it lives, Ctrl+C (SIGINT), SIGTERM (kill, timeout, a shutdown) and SIGHUP (the terminal
+// closed) call onInterrupt from the event loop instead of ending the program, so that the port
+// is closed and its lock removed. One at a time.
 class InterruptWatch {
 public:
     explicit InterruptWatch(std::function<void()> onInterrupt);
@@ -35,11 +37,19 @@ public:
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
+    // The signal that came last, 0 before any.
+    int signal() const { return signal_; }
+    // The exit code of a program ended by that signal, as the shell gives it: 128 + its number
+    // (130 for Ctrl+C, 143 for SIGTERM, 129 for SIGHUP).
+    int exitCode() const { return signal_ ? 128 + signal_ : interruptedExitCode; }
+
 private:
     std::function<void()> onInterrupt_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    int signal_ = 0;
 #ifdef Q_OS_UNIX
-    struct sigaction previous_ = {};
+    static constexpr int watched_[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction previous_[std::size(watched_)] = {};
     bool installed_ = false;
 #endif
 };
@@ -127,10 +137,10 @@ public:
     int exitCode(bool sent) const { return sent && !prompts_.failed() ? 0 : 2; }
 
     // Runs one transmission to its end: start begins it with the callback of its end, as the
-    // link's send calls do. The event loop runs meanwhile; Ctrl+C stops the transmission after
-    // the card in flight. Returns the command's exit code: 0 when every card went out, 130 after
-    // a stop (said on standard error by the requests, with the count of cards that went out),
-    // else 2.
+    // link's send calls do. The event loop runs meanwhile; Ctrl+C, SIGTERM and SIGHUP stop the
+    // transmission after the card in flight. Returns the command's exit code: 0 when every card
+    // went out, 128 + the signal after a stop (said on standard error by the requests, with the
+    // count of cards that went out: 130 for Ctrl+C), else 2.
     int transmit(const std::function<bool(TransmissionDone)>& start);
 
 private:

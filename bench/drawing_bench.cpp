@@ -1,6 +1,8 @@
 #include "bench_main.h"
 #include "nominal_cards.h"
+#include "outline_tracing.h"
 #include "process.h"
+#include "svg_outlines.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -105,6 +107,66 @@ void BM_ReadWorldMapOriginal(benchmark::State& state) {
     }
 }
 
+// The same with the hidden lines kept: what their removal costs.
+void BM_ConvertWorldMapOriginalHiddenKept(benchmark::State& state) {
+    const QString path = worldMap(state, "originals");
+    if (path.isEmpty())
+        return;
+    TracingRule keep;
+    keep.removeHidden = false;
+    for (auto _ : state) {
+        const ImageConversion c =
+            processImage(path, "30", QLocale::c(), cards(), DrawingReader::Automatic,
+                         OrderingWalk::Indexed, keep);
+        benchmark::DoNotOptimize(c.cardCount);
+    }
+}
+
+// count filled and stroked squares of 20 to 60 units at random in a 1000 x 1000 box, each over
+// those before it: about sixteen deep on average at 10,000.
+QString overlappingShapes(int count) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    if (const auto it = made.find(count); it != made.end())
+        return it->second;
+    QRandomGenerator random(static_cast<quint32>(count));
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">\n";
+    for (int i = 0; i < count; ++i) {
+        const double side = 20 + random.bounded(40.0);
+        svg += "<rect x=\"" + QByteArray::number(random.bounded(1000.0 - side)) + "\" y=\"" +
+               QByteArray::number(random.bounded(1000.0 - side)) + "\" width=\"" +
+               QByteArray::number(side) + "\" height=\"" + QByteArray::number(side) +
+               "\" fill=\"white\" stroke=\"black\"/>\n";
+    }
+    svg += "</svg>\n";
+    const QString path = dir.filePath(QStringLiteral("shapes%1.svg").arg(count));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(svg);
+    made[count] = path;
+    return path;
+}
+
+// Read with the full reader, drawn by Qt SVG, flattened, hidden lines removed (or kept) and
+// merged, at 30 cm: the segments that remain, whether or not they are more than a drawing may
+// have.
+void BM_TraceOverlappingShapes(benchmark::State& state, bool removeHidden) {
+    const QString path = overlappingShapes(static_cast<int>(state.range(0)));
+    TracingRule rule;
+    rule.removeHidden = removeHidden;
+    size_t segments = 0;
+    for (auto _ : state) {
+        const auto read = readFullSvg(path);
+        const auto traced = traceOutlines(std::get<SvgDrawing>(read), 30, rule);
+        if (const auto* drawing = std::get_if<TracedDrawing>(&traced))
+            segments = drawing->lineList.size();
+        else
+            segments = 0;
+        benchmark::DoNotOptimize(segments);
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+}
+
 void BM_ReadGenerated(benchmark::State& state) {
     const QString path = generatedDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -166,6 +228,20 @@ BENCHMARK(BM_ReadGenerated)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLongPath)->ArgName("MB")->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertWorldMapOriginal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWorldMapOriginal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertWorldMapOriginalHiddenKept)->Unit(benchmark::kMillisecond);
+// Hidden-line removal on overlapping fills grows about linearly with their number.
+BENCHMARK_CAPTURE(BM_TraceOverlappingShapes, hidden_removed, true)
+    ->ArgName("shapes")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TraceOverlappingShapes, hidden_kept, false)
+    ->ArgName("shapes")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runBenchmarks<QCoreApplication>(argc, argv);

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -206,6 +207,10 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     notice_->setNotice(NoticeLine::Problem, state_.settings.problem());
     connect(&state_.settings, &SettingsStore::problemChanged, notice_,
             [this](const QString& problem) { notice_->setNotice(NoticeLine::Problem, problem); });
+    // Another console, or an editor, saved the file: its fields show what it holds now.
+    connect(&state_.settings, &SettingsStore::changedElsewhere, this,
+            [this] { showSettings(state_.settings.load(), true); });
+    state_.settings.watchForChanges();
     connect(&services_.sender, &CardSender::busyChanged, notice_, [this](bool busy) {
         if (!busy)
             notice_->setNotice(NoticeLine::Refusal, QString());
@@ -214,6 +219,11 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     resize(openingSize());
     preview_ = new Preview(
         state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
+    // The drawing is converted again with the hidden lines kept or removed.
+    connect(preview_, &Preview::hiddenLinesChanged, this, [this] {
+        if (!services_.sender.isBusy())
+            generateCommandList();
+    });
 }
 
 QPushButton* Ruvo_Manager::button(const QString& name, const QString& caption,
@@ -362,7 +372,8 @@ void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
     sizeRow->addStretch();
     v->addLayout(sizeRow);
     connect(size_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        state_.settings.write(QStringLiteral("transformation"), QStringLiteral("size"), text);
+        if (!showingSavedElsewhere_)
+            state_.settings.write(QStringLiteral("transformation"), QStringLiteral("size"), text);
     });
 
     useCorrections_ = new QCheckBox(QStringLiteral("Utiliser corrections"));
@@ -578,7 +589,8 @@ QWidget* Ruvo_Manager::buildPortFrame() {
 void Ruvo_Manager::connectPortFields() {
     connect(comNumber_, &QLineEdit::textChanged, this, [this](const QString& text) {
         state_.port.number = text;
-        state_.settings.write(QStringLiteral("com"), QStringLiteral("comNumber"), text);
+        if (!showingSavedElsewhere_)
+            state_.settings.write(QStringLiteral("com"), QStringLiteral("comNumber"), text);
     });
     connect(comSetting_, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { state_.port.settings = text; });
@@ -629,6 +641,16 @@ void Ruvo_Manager::startUp() {
     // One read of the file for every start-up value; the two fields whose filling counts as a
     // change write their value straight back.
     const IniFile ini = state_.settings.load();
+    showSettings(ini, false);
+    for (const QString& name : allCardNames())
+        cardButtons_.value(name)->setToolTip(ini.value(QStringLiteral("text"), name, QString()));
+}
+
+void Ruvo_Manager::showSettings(const IniFile& ini, bool savedElsewhere) {
+    // A file that cannot be read now shows nothing new.
+    if (savedElsewhere && !ini.loadError().isEmpty())
+        return;
+    const QScopedValueRollback quiet(showingSavedElsewhere_, savedElsewhere);
     const auto value = [&](const char* section, const char* key, const QString& fallback) {
         return ini.value(QLatin1String(section), QLatin1String(key), fallback);
     };
@@ -641,8 +663,6 @@ void Ruvo_Manager::startUp() {
     comNumber_->setText(value("com", "comNumber", QStringLiteral("1")));
     // What the fields show is the port, also when filling them changed no text.
     state_.port = {comNumber_->text(), comSetting_->currentText()};
-    for (const QString& name : allCardNames())
-        cardButtons_.value(name)->setToolTip(ini.value(QStringLiteral("text"), name, QString()));
 }
 
 CardRef Ruvo_Manager::findCard(const QString& name, const QString& context) {
@@ -793,8 +813,11 @@ std::optional<ImageConversion> Ruvo_Manager::convertImage() {
         services_.prompts.error(state_.cardList.error());
         return std::nullopt;
     }
+    TracingRule rule;
+    rule.removeHidden = !preview_->keepsHiddenLines();
     ImageConversion conversion =
-        processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName());
+        processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName(),
+                     DrawingReader::Automatic, OrderingWalk::Indexed, rule);
     if (!conversion.ok()) {
         services_.prompts.error(conversion.error);
         return std::nullopt;

@@ -18,6 +18,7 @@ class CardSender;
 class ComPortsButton;
 struct ConsoleState;
 class FileDialogs;
+class IniFile;
 class Launcher;
 class NoticeLine;
 class UserPrompts;
@@ -106,6 +107,9 @@ private:
     // The size the window opens at: what its controls need, within the screen's free area.
     QSize openingSize() const;
     void startUp();
+    // Shows the general settings of the file in their fields. Filling the fields writes nothing
+    // back when it shows what another program saved.
+    void showSettings(const IniFile& ini, bool savedElsewhere);
     // The frames, and the parts of them that build their controls.
     QWidget* buildImagesFrame();
     void addImagePaths(QVBoxLayout* v);
@@ -170,6 +174,7 @@ private:
     QLabel* programEstimate_ = nullptr;
     QLabel* estimate_ = nullptr;
     bool sending_ = false;
+    bool showingSavedElsewhere_ = false;
     Preview* preview_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     NoticeLine* notice_ = nullptr;

@@ -1,5 +1,6 @@
 #include "program_editor.h"
 
+#include "atomic_file.h"
 #include "card_list.h"
 #include "card_sender.h"
 #include "program_file.h"
@@ -93,6 +94,13 @@ bool ProgramEditor::pathGiven(const QString& path) const {
 void ProgramEditor::save(const QString& path) {
     if (!pathGiven(path))
         return;
+    // The settings file holds the card catalogue: a program saved over it would lose them all.
+    if (isSameFile(path, settings_.path())) {
+        prompts_.error(QStringLiteral("Cannot save the program to \"%1\": it is the settings "
+                                      "file, which holds the cards; choose another file.")
+                           .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     if (const auto reason = writeProgramFile(path, program_.entries())) {
         prompts_.error(QStringLiteral("Cannot save the program to \"%1\": %2")
                            .arg(QDir::toNativeSeparators(path), *reason));

@@ -19,3 +19,15 @@ inline QString tooManySegmentsMessage() {
 inline QString tooManyCardsMessage() {
     return QStringLiteral("the drawing needs more than 32,767 cards, the most that can be sent");
 }
+
+// Coordinates of a drawing, in its file's units, beyond which it is refused: Qt SVG cannot draw
+// them, nor can the plan keep the precision of a drawing so far from the origin.
+inline constexpr double largestCoordinate = 1e9;
+
+inline QString tooLargeMessage() {
+    return QStringLiteral("the drawing's coordinates are too large for the robot's plan");
+}
+
+inline QString noExtentMessage() {
+    return QStringLiteral("the drawing has no extent: all its points lie at one place");
+}

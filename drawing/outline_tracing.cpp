@@ -1,6 +1,7 @@
 #include "outline_tracing.h"
 
 #include "drawing_limits.h"
+#include "hidden_lines.h"
 
 #include <cmath>
 #include <limits>
@@ -101,6 +102,54 @@ QPolygonF mergeShortPieces(const QPolygonF& points, double shortest, double tole
     return kept;
 }
 
+QList<QPolygonF> dashedPolyline(const QPolygonF& points, const QList<qreal>& pattern,
+                                qreal offset) {
+    qreal period = 0;
+    for (const qreal d : pattern)
+        period += d;
+    if (points.size() < 2 || !(period > 0))
+        return {points};
+    // Where the pattern stands at the polyline's start.
+    qsizetype part = 0;
+    qreal left = std::fmod(offset, period);
+    if (left < 0)
+        left += period;
+    while (left >= pattern[part]) {
+        left -= pattern[part];
+        part = (part + 1) % pattern.size();
+    }
+    left = pattern[part] - left; // what remains of the current dash or gap
+    QList<QPolygonF> dashes;
+    QPolygonF dash;
+    if (part % 2 == 0)
+        dash.append(points[0]);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF a = points[i - 1];
+        const QPointF b = points[i];
+        const qreal length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        qreal done = 0;
+        while (length - done > left) {
+            done += left;
+            const QPointF at = a + (b - a) * (done / length);
+            if (part % 2 == 0) {
+                dash.append(at);
+                dashes.append(dash);
+                dash.clear();
+            } else {
+                dash.append(at);
+            }
+            part = (part + 1) % pattern.size();
+            left = pattern[part];
+        }
+        left -= length - done;
+        if (part % 2 == 0)
+            dash.append(b);
+    }
+    if (part % 2 == 0 && dash.size() >= 2)
+        dashes.append(dash);
+    return dashes;
+}
+
 std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, double size,
                                                    const TracingRule& rule) {
     const QRectF bounds = drawing.bounds();
@@ -118,17 +167,47 @@ std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, do
     const QTransform fromUnits = QTransform::fromScale(1 / unitsPerFileUnit, 1 / unitsPerFileUnit);
 
     TracedDrawing traced;
+    // Bounded by its own points, however far from the origin.
+    traced.minX = traced.minY = std::numeric_limits<double>::infinity();
+    traced.maxX = traced.maxY = -std::numeric_limits<double>::infinity();
     const auto extend = [&](double x, double y) {
         traced.minX = std::min(traced.minX, x);
         traced.maxX = std::max(traced.maxX, x);
         traced.minY = std::min(traced.minY, y);
         traced.maxY = std::max(traced.maxY, y);
     };
+    std::vector<FlatOutline> flat;
+    flat.reserve(drawing.outlines.size());
     for (const SvgOutline& outline : drawing.outlines) {
-        const QList<QPolygonF> subpaths =
-            outline.path.toSubpathPolygons(outline.transform * toUnits);
-        for (const QPolygonF& inUnits : subpaths) {
-            QPolygonF points = fromUnits.map(inUnits);
+        FlatOutline f;
+        // Dashes in the file's units, drawn when the robot can draw each dash and gap.
+        const qreal stretch = std::sqrt(std::abs(outline.transform.determinant()));
+        qreal shortest = std::numeric_limits<qreal>::infinity();
+        for (const qreal d : outline.dashes)
+            shortest = std::min(shortest, d * stretch);
+        const bool dashed = !outline.dashes.isEmpty() && shortest * perUnit >= 1;
+        if (!outline.dashes.isEmpty() && !dashed)
+            ++traced.solidDashes;
+        QList<qreal> pattern;
+        for (const qreal d : outline.dashes)
+            pattern.append(d * stretch);
+        for (const QPolygonF& inUnits :
+             outline.path.toSubpathPolygons(outline.transform * toUnits)) {
+            if (dashed)
+                f.polylines.append(
+                    dashedPolyline(fromUnits.map(inUnits), pattern, outline.dashOffset * stretch));
+            else
+                f.polylines.append(fromUnits.map(inUnits));
+        }
+        f.hides = outline.hides;
+        f.fillRule = outline.path.fillRule();
+        flat.push_back(std::move(f));
+    }
+    if (rule.removeHidden)
+        traced.hiddenRemoved = removeHiddenLines(flat);
+
+    for (const FlatOutline& outline : flat) {
+        for (QPolygonF points : outline.polylines) {
             if (rule.merge)
                 points =
                     mergeShortPieces(points, rule.shortest / perUnit, rule.tolerance / perUnit);
@@ -150,6 +229,11 @@ std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, do
                     return tooManySegmentsMessage();
             }
         }
+    }
+    if (traced.lineList.empty()) {
+        const qint64 solidDashes = traced.solidDashes;
+        traced = TracedDrawing{};
+        traced.solidDashes = solidDashes;
     }
     return traced;
 }

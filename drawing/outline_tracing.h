@@ -22,7 +22,9 @@ struct TracingRule {
     double shortest = 0.5;
     // Without merging, every flattened piece is kept (the short ones are then dropped one by
     // one by the pipeline). For comparison only.
-    bool merge = true;
+    bool merge =
+        true; // The parts of outlines that opaque fills painted over them cover are not drawn.
+    bool removeHidden = true;
 };
 
 // Merges consecutive pieces of a polyline (the points of one subpath) as the rule says, with
@@ -39,9 +41,17 @@ struct TracedDrawing {
     double minY = farAway;
     double maxX = -farAway;
     double maxY = -farAway;
+    bool hiddenRemoved = false; // parts of outlines were hidden by fills painted over them
+    qint64 solidDashes = 0;     // dashed outlines drawn whole, their dashes shorter than a step
 };
 
+// Cuts a polyline into the dashes of a dash pattern (dashes and gaps in turn, repeated), starting
+// offset along the pattern.
+QList<QPolygonF> dashedPolyline(const QPolygonF& points, const QList<qreal>& pattern, qreal offset);
+
 // Traces the outlines for a drawing whose larger side measures size centimetres (its sign does
-// not matter). A message when the drawing needs more segments than can be converted.
+// not matter). Dashed lines are drawn as dashes where each dash and gap is at least the robot's
+// smallest step (a centimetre), otherwise whole. A message when the drawing needs more segments
+// than can be converted.
 std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, double size,
                                                    const TracingRule& rule = {});

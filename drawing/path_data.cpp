@@ -1,6 +1,7 @@
 #include "path_data.h"
 
 #include <QLocale>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <charconv>
@@ -256,4 +257,141 @@ std::optional<PathCommand> PathDataReader::next() {
         at_ = before;
     }
     return command;
+}
+
+namespace {
+
+// Appends an elliptical arc as SVG defines it by its ends, in cubic pieces of at most a quarter
+// turn each.
+void arcTo(QPainterPath& path, QPointF from, double rx, double ry, double rotation, bool large,
+           bool sweep, QPointF to) {
+    if (from == to)
+        return;
+    rx = std::abs(rx);
+    ry = std::abs(ry);
+    if (rx == 0 || ry == 0) {
+        path.lineTo(to);
+        return;
+    }
+    const double phi = rotation * M_PI / 180;
+    const double c = std::cos(phi);
+    const double s = std::sin(phi);
+    const double dx = (from.x() - to.x()) / 2;
+    const double dy = (from.y() - to.y()) / 2;
+    const double x1 = c * dx + s * dy;
+    const double y1 = -s * dx + c * dy;
+    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double numerator = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+    const double denominator = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+    double factor = denominator > 0 ? std::sqrt(std::max(0.0, numerator / denominator)) : 0;
+    if (large == sweep)
+        factor = -factor;
+    const double cx1 = factor * rx * y1 / ry;
+    const double cy1 = -factor * ry * x1 / rx;
+    const double cx = c * cx1 - s * cy1 + (from.x() + to.x()) / 2;
+    const double cy = s * cx1 + c * cy1 + (from.y() + to.y()) / 2;
+    const auto angle = [](double ux, double uy, double vx, double vy) {
+        return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    };
+    const double theta = angle(1, 0, (x1 - cx1) / rx, (y1 - cy1) / ry);
+    double delta = angle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
+    if (!sweep && delta > 0)
+        delta -= 2 * M_PI;
+    else if (sweep && delta < 0)
+        delta += 2 * M_PI;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(delta) / (M_PI / 2))));
+    const double step = delta / pieces;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    const auto point = [&](double ex, double ey) {
+        return QPointF(cx + c * rx * ex - s * ry * ey, cy + s * rx * ex + c * ry * ey);
+    };
+    for (int i = 0; i < pieces; ++i) {
+        const double a = theta + i * step;
+        const double b = a + step;
+        const QPointF p1 = point(std::cos(a) - k * std::sin(a), std::sin(a) + k * std::cos(a));
+        const QPointF p2 = point(std::cos(b) + k * std::sin(b), std::sin(b) - k * std::cos(b));
+        const QPointF end = i == pieces - 1 ? to : point(std::cos(b), std::sin(b));
+        path.cubicTo(p1, p2, end);
+    }
+}
+
+} // namespace
+
+QPainterPath painterPathOf(QStringView data) {
+    QPainterPath path;
+    PathDataReader reader(data);
+    QPointF current;
+    QPointF start;
+    QPointF lastControl; // the second control point of the last cubic, or of the last quadratic
+    char16_t last = 0;
+    while (const std::optional<PathCommand> command = reader.next()) {
+        const auto& a = command->args;
+        const char16_t letter = command->letter;
+        const bool relative = letter >= u'a';
+        const QPointF origin = relative ? current : QPointF();
+        const auto at = [&](size_t i) {
+            return origin + QPointF(a[i], a[i + 1]);
+        };
+        const char16_t upper = relative ? letter - (u'a' - u'A') : letter;
+        const bool afterCubic = last == u'C' || last == u'S';
+        const bool afterQuadratic = last == u'Q' || last == u'T';
+        switch (upper) {
+        case u'M':
+            current = start = at(0);
+            path.moveTo(current);
+            break;
+        case u'L':
+            current = at(0);
+            path.lineTo(current);
+            break;
+        case u'H':
+            current.setX(relative ? current.x() + a[0] : a[0]);
+            path.lineTo(current);
+            break;
+        case u'V':
+            current.setY(relative ? current.y() + a[0] : a[0]);
+            path.lineTo(current);
+            break;
+        case u'C':
+            lastControl = at(2);
+            current = at(4);
+            path.cubicTo(at(0), lastControl, current);
+            break;
+        case u'S': {
+            const QPointF first = afterCubic ? 2 * current - lastControl : current;
+            lastControl = at(0);
+            current = at(2);
+            path.cubicTo(first, lastControl, current);
+            break;
+        }
+        case u'Q':
+            lastControl = at(0);
+            current = at(2);
+            path.quadTo(lastControl, current);
+            break;
+        case u'T':
+            lastControl = afterQuadratic ? 2 * current - lastControl : current;
+            current = at(0);
+            path.quadTo(lastControl, current);
+            break;
+        case u'A': {
+            const QPointF to = at(5);
+            arcTo(path, current, a[0], a[1], a[2], a[3] != 0, a[4] != 0, to);
+            current = to;
+            break;
+        }
+        case u'Z':
+            path.closeSubpath();
+            current = start;
+            break;
+        default:
+            break;
+        }
+        last = upper;
+    }
+    return path;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QString>
 #include <QStringView>
 
@@ -43,6 +44,9 @@ private:
     char16_t repeat_ = 0; // the letter a following number repeats; 0 before the first command
     QString error_;
 };
+
+// The outline that path data draws, as far as it can be read, arcs as cubic curves.
+QPainterPath painterPathOf(QStringView data);
 
 // Shortest text that reads back as the same number.
 QString formatSvgNumber(double value);

@@ -69,6 +69,10 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
     checkInterLine_ =
         layerBox("CheckInterLine", QStringLiteral("Afficher les lignes non dessinées"), false,
                  QColor(0, 255, 0));
+    checkHidden_ = layerBox("CheckHiddenLines", QStringLiteral("Traits cachés"), false, {});
+    checkHidden_->setToolTip(QStringLiteral("Draw also the lines that filled shapes cover in the "
+                                            "picture; unticked, the Ruvo draws only "
+                                            "what the picture shows"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(zone_);
@@ -76,6 +80,7 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
     boxes->addWidget(checkImage_);
     boxes->addWidget(checkReal_);
     boxes->addWidget(checkInterLine_);
+    boxes->addWidget(checkHidden_);
     boxes->addStretch();
     layout->addLayout(boxes);
     estimate_ = new QLabel;
@@ -92,11 +97,16 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
     for (QCheckBox* box : {checkImage_, checkReal_, checkInterLine_})
         connect(box, &QCheckBox::clicked, this, &Preview::redraw);
     connect(zone_, &PreviewZone::clicked, this, &Preview::redraw);
+    connect(checkHidden_, &QCheckBox::clicked, this, &Preview::hiddenLinesChanged);
 }
 
 PreviewLayers Preview::layers() const {
     return {checkImage_->checkState() == Qt::Checked, checkReal_->checkState() == Qt::Checked,
             checkInterLine_->checkState() == Qt::Checked};
+}
+
+bool Preview::keepsHiddenLines() const {
+    return checkHidden_->isChecked();
 }
 
 void Preview::showEstimate(const QString& text) {

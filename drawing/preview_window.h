@@ -44,10 +44,16 @@ public:
     // Draws the segment list again with the current size and boxes.
     void drawPreview(const LineList& lines);
     PreviewLayers layers() const;
+    // Whether the drawing keeps the lines that filled shapes hide ("Traits cachés").
+    bool keepsHiddenLines() const;
     // The times of the drawing's transmission and of its drawing by the robot, under the boxes;
     // nothing when empty.
     void showEstimate(const QString& text);
     PreviewZone* zone() const { return zone_; }
+
+signals:
+    // The choice of "Traits cachés" changed: the drawing must be converted again.
+    void hiddenLinesChanged();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -62,5 +68,6 @@ private:
     QCheckBox* checkImage_;
     QCheckBox* checkReal_;
     QCheckBox* checkInterLine_;
+    QCheckBox* checkHidden_;
     QLabel* estimate_;
 };

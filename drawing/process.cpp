@@ -10,7 +10,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +23,18 @@ void takeStrictReading(ImageReading& reading, SvgFileClass& strict) {
     reading.maxX = strict.maxX;
     reading.minY = strict.minY;
     reading.maxY = strict.maxY;
+    // The reader's bounds start 1,000,000 units out: a drawing lying wholly beyond them is
+    // bounded by its own ends, as it would be nearer the origin.
+    if (!reading.lineList.empty()) {
+        reading.minX = reading.minY = std::numeric_limits<double>::infinity();
+        reading.maxX = reading.maxY = -std::numeric_limits<double>::infinity();
+        for (const LineRef& l : reading.lineList) {
+            reading.minX = std::min({reading.minX, l->x1, l->x2});
+            reading.maxX = std::max({reading.maxX, l->x1, l->x2});
+            reading.minY = std::min({reading.minY, l->y1, l->y2});
+            reading.maxY = std::max({reading.maxY, l->y1, l->y2});
+        }
+    }
 }
 
 void takeFullReading(ImageReading& reading, std::variant<SvgDrawing, QString> drawing) {
@@ -53,11 +67,13 @@ ImageReading readImage(const QString& imagePath, DrawingReader reader) {
         reading.error = *error;
         return reading;
     }
+    auto scene = handler.scene();
     if (handler.strictReadsAll()) {
+        // What the full reader cannot read, the strict reader draws as the file writes it.
         takeStrictReading(reading, strict);
+        reading.fullScene = std::move(scene);
         return reading;
     }
-    auto scene = handler.scene();
     if (QString* error = std::get_if<QString>(&scene))
         takeFullReading(reading, std::move(*error));
     else
@@ -65,18 +81,97 @@ ImageReading readImage(const QString& imagePath, DrawingReader reader) {
     return reading;
 }
 
-std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule) {
-    if (!reading.outlines)
-        return std::nullopt;
-    auto traced = traceOutlines(*reading.outlines, size, rule);
-    if (const QString* error = std::get_if<QString>(&traced))
-        return *error;
-    TracedDrawing& drawing = std::get<TracedDrawing>(traced);
+namespace {
+
+double distanceToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double squared = dx * dx + dy * dy;
+    double t = squared > 0 ? ((px - ax) * dx + (py - ay) * dy) / squared : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+} // namespace
+
+QString strictPlanLoss(const LineList& lineList, double minX, double maxX, double minY, double maxY,
+                       double size, double flatness) {
+    const double extent = drawingExtent(minX, maxX, minY, maxY);
+    const double scale = std::abs(size) / extent;
+    if (!(extent > 0) || !std::isfinite(scale))
+        return {};
+    for (size_t i = 0; i < lineList.size(); ++i) {
+        const LineClass& l = *lineList[i];
+        const double length = std::hypot(l.x2 - l.x1, l.y2 - l.y1) * scale;
+        if (nearest(length) == 0)
+            return QStringLiteral("segment %1 is too short to draw at this size").arg(i + 1);
+        // A curve lies within the hull of its ends and control points: it strays from its chord
+        // no farther than its control points do. Those are written as the file has them, y down.
+        const double straying =
+            std::max(distanceToSegment(l.x1Curve, -l.y1Curve, l.x1, l.y1, l.x2, l.y2),
+                     distanceToSegment(l.x2Curve, -l.y2Curve, l.x1, l.y1, l.x2, l.y2));
+        const bool curve = l.x1Curve != 0 || l.y1Curve != 0 || l.x2Curve != 0 || l.y2Curve != 0;
+        if (curve && straying * scale > flatness)
+            return QStringLiteral("segment %1 is a curve, which the strict reader draws as a "
+                                  "straight line")
+                .arg(i + 1);
+    }
+    return {};
+}
+
+namespace {
+
+void takeTracing(ImageReading& reading, TracedDrawing& drawing) {
+    reading.solidDashes = drawing.solidDashes;
     reading.lineList = std::move(drawing.lineList);
     reading.minX = drawing.minX;
     reading.maxX = drawing.maxX;
     reading.minY = drawing.minY;
     reading.maxY = drawing.maxY;
+}
+
+// Whether the full reader leaves out of a drawing something that the strict reader draws.
+bool leavesOutShapes(const SvgDrawing& drawing) {
+    return std::any_of(drawing.skipped.begin(), drawing.skipped.end(), [](const SkippedContent& s) {
+        return s.kind == QLatin1String("forme invisible");
+    });
+}
+
+} // namespace
+
+std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule) {
+    if (reading.fullScene) {
+        // The automatic choice: the strict reading stands when the full reader draws the same.
+        const std::variant<SvgScene, QString> scene = std::move(*reading.fullScene);
+        reading.fullScene.reset();
+        const bool loses = !strictPlanLoss(reading.lineList, reading.minX, reading.maxX,
+                                           reading.minY, reading.maxY, size, rule.flatness)
+                                .isEmpty();
+        auto full = std::holds_alternative<QString>(scene)
+                        ? std::variant<SvgDrawing, QString>(std::get<QString>(scene))
+                        : drawScene(std::get<SvgScene>(scene));
+        if (!loses && std::holds_alternative<QString>(full))
+            return std::nullopt;
+        if (!loses && !leavesOutShapes(std::get<SvgDrawing>(full))) {
+            auto traced = traceOutlines(std::get<SvgDrawing>(full), size, rule);
+            TracedDrawing* drawing = std::get_if<TracedDrawing>(&traced);
+            if (!drawing || !drawing->hiddenRemoved)
+                return std::nullopt;
+            takeFullReading(reading, std::move(full));
+            takeTracing(reading, *drawing);
+            return std::nullopt;
+        }
+        reading.lineList.clear();
+        takeFullReading(reading, std::move(full));
+        if (!reading.error.isEmpty())
+            return reading.error;
+    }
+    if (!reading.outlines)
+        return std::nullopt;
+    auto traced = traceOutlines(*reading.outlines, size, rule);
+    if (const QString* error = std::get_if<QString>(&traced))
+        return *error;
+    takeTracing(reading, std::get<TracedDrawing>(traced));
     return std::nullopt;
 }
 
@@ -85,23 +180,18 @@ QString readerCaption(DrawingReader reader) {
                                          : QStringLiteral("Lu par le lecteur strict");
 }
 
-QStringList fullReadingNotes(const std::vector<SkippedContent>& skipped) {
+QStringList fullReadingNotes(const SvgDrawing& drawing) {
     QStringList notes{readerCaption(DrawingReader::Full)};
-    for (const SkippedContent& s : skipped) {
-        const qsizetype count = static_cast<qsizetype>(s.lines.size());
-        QStringList lines;
-        for (qsizetype i = 0; i < count && i < 5; ++i)
-            lines.append(QString::number(s.lines[static_cast<size_t>(i)]));
-        QString where = lines.join(QStringLiteral(", "));
-        if (count > 5)
-            where += QStringLiteral("…");
-        notes.append(QStringLiteral("Non tracé : %1 %2%3 (ligne%4 %5)")
-                         .arg(count)
-                         .arg(s.kind)
-                         .arg(count > 1 ? "s" : "")
-                         .arg(count > 1 ? "s" : "")
-                         .arg(where));
+    for (const SkippedContent& s : drawing.skipped) {
+        QString note = QStringLiteral("Non tracé : %1 %2").arg(s.count()).arg(s.name());
+        if (!s.lines.empty()) {
+            const QString lines = shownLines(s.lines);
+            note += QStringLiteral(" (ligne%1 %2)").arg(lines.contains(u',') ? "s" : "", lines);
+        }
+        notes.append(note);
     }
+    for (const QString& warning : drawing.warnings)
+        notes.append(QStringLiteral("Non tracé : ce que le lecteur SVG signale : ") + warning);
     return notes;
 }
 
@@ -150,16 +240,25 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
     const std::optional<double> size = parseUserNumber(sizeText, locale);
     if (!size)
         return fail(QStringLiteral("the size \"%1\" is not a number").arg(sizeText));
-    if (const auto error = traceImage(drawing, *size, rule))
-        return fail(*error);
+    if (!(*size > 0))
+        return fail(QStringLiteral("the size \"%1\" is not a positive number").arg(sizeText));
+    const auto traced = traceImage(drawing, *size, rule);
+    result.reader = drawing.reader;
+    if (traced)
+        return fail(*traced);
     LineList lineList = std::move(drawing.lineList);
+    if (lineList.empty() && drawing.outlines)
+        return fail(noExtentMessage()); // its shapes all shrink to points
     if (!lineList.empty()) {
         const double extent = drawingExtent(drawing.minX, drawing.maxX, drawing.minY, drawing.maxY);
+        const double farthest = std::max({std::abs(drawing.minX), std::abs(drawing.maxX),
+                                          std::abs(drawing.minY), std::abs(drawing.maxY)});
         if (extent == 0)
-            return fail(QStringLiteral("the drawing has no extent: all its points lie at one "
-                                       "place"));
-        if (!std::isfinite(extent))
-            return fail(QStringLiteral("the drawing's coordinates are too large"));
+            return fail(noExtentMessage());
+        // Beyond a million million times its size from the origin, a drawing's points lose the
+        // precision that its plan needs.
+        if (!std::isfinite(extent) || farthest / extent > 1e12)
+            return fail(tooLargeMessage());
     }
     scaleSegments(lineList, drawing.minX, drawing.maxX, drawing.minY, drawing.maxY, *size);
     markEmptySegments(lineList);
@@ -174,8 +273,14 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
 
     if (const auto error = buildMoveCardLists(lineList, listByName))
         return fail(*error);
+    if (drawing.outlines && drawing.solidDashes > 0)
+        drawing.outlines->skipped.push_back(
+            SkippedContent{QStringLiteral("pointillé trop fin, tracé plein"),
+                           {},
+                           QStringLiteral("pointillés trop fins, tracés pleins"),
+                           drawing.solidDashes});
     const QStringList notes =
-        drawing.outlines ? fullReadingNotes(drawing.outlines->skipped) : QStringList();
+        drawing.outlines ? fullReadingNotes(*drawing.outlines) : QStringList();
     auto report = writeCardListReport(lineList, listByName, imagePath, locale, notes);
     if (const QString* error = std::get_if<QString>(&report))
         return fail(*error);

@@ -36,6 +36,12 @@ struct ImageReading {
     // The full reader's outlines, curves as they are: traceImage turns them into the segments
     // once the drawing's size is known.
     std::optional<SvgDrawing> outlines;
+    // The automatic choice's strict reading keeps the file as the full reader reads it: at the
+    // drawing's size the strict plan may lose what the full one draws, and traceImage then
+    // takes the full reading instead.
+    std::optional<std::variant<SvgScene, QString>> fullScene;
+    // The full reader's dashed lines drawn whole, their dashes too short for the robot.
+    qint64 solidDashes = 0;
 };
 
 // Reads the drawing file with the reader chosen. The strict reader's drawing without a segment
@@ -43,7 +49,9 @@ struct ImageReading {
 ImageReading readImage(const QString& imagePath, DrawingReader reader = DrawingReader::Strict);
 
 // Turns the full reader's outlines into segments for a drawing of size centimetres, in place of
-// lineList and the bounds. A message when it cannot.
+// lineList and the bounds; first settles the automatic choice, whose strict reading stands only
+// when its plan at that size is the full reader's: no curve drawn as its chord, no segment too
+// short to draw. A message when it cannot.
 std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule = {});
 
 // The words that name the reader that read a drawing ("Lu par le lecteur strict").
@@ -51,7 +59,13 @@ QString readerCaption(DrawingReader reader);
 
 // What the card list says of a full reading: the reader, and what the file shows that is not
 // drawn.
-QStringList fullReadingNotes(const std::vector<SkippedContent>& skipped);
+QStringList fullReadingNotes(const SvgDrawing& drawing);
+
+// Why the strict reader's segments, drawn at size centimetres, lose what the file shows: a curve
+// that strays from its chord by more than the flatness, or a segment too short to draw. Empty
+// when they lose nothing.
+QString strictPlanLoss(const LineList& lineList, double minX, double maxX, double minY, double maxY,
+                       double size, double flatness);
 
 // The larger of the drawing's width and height.
 double drawingExtent(double minX, double maxX, double minY, double maxY);

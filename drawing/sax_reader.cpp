@@ -1,5 +1,6 @@
 #include "sax_reader.h"
 
+#include "atomic_file.h"
 #include "ini_file.h"
 
 #include <QByteArrayView>
@@ -27,7 +28,6 @@ constexpr char nameSeparator = '\xFF';
 // Input is handed to the parser in chunks of this size, or larger while one token goes on
 // (see parseXmlFile).
 constexpr qint64 chunkSize = 64 * 1024;
-constexpr qint64 largestChunk = 256 * 1024 * 1024;
 
 // Each open element costs the parser some memory; drawings nest a few dozen deep.
 constexpr int maximumDepth = 200000;
@@ -79,11 +79,19 @@ private:
 // for an external or unparsed one.
 using DeclaredEntities = QHash<QByteArray, std::optional<QByteArray>>;
 
+QString mebibytes(qint64 bytes) {
+    return bytes % (1024 * 1024) == 0 ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
+                                      : QStringLiteral("%1 bytes").arg(bytes);
+}
+
 struct ParseState {
     XML_Parser parser = nullptr;
     SaxContentHandler* handler = nullptr;
+    XmlLimits limits;
     QString failure; // set when a callback ended the parse
     int depth = 0;
+    // The bytes of text of each open element so far, and their names.
+    std::vector<std::pair<QByteArray, qint64>> text;
     // Counts the callbacks, so that the feeding loop sees whether a chunk completed anything.
     quint64 events = 0;
     // The document refers to an external DTD or to external parameter entities, whose
@@ -241,8 +249,30 @@ template <typename F> void guarded(void* userData, F&& callback) {
         XML_StopParser(s.parser, XML_FALSE);
 }
 
+// Ends the parse with a message, unless it already ends.
+void stop(ParseState& s, const QString& failure) {
+    if (!s.failure.isEmpty())
+        return;
+    s.failure = failure;
+    XML_StopParser(s.parser, XML_FALSE);
+}
+
+// The local name of an element or attribute as Expat names it ("uri<sep>local<sep>prefix").
+QString localNameOf(const char* name) {
+    return splitName(name).qualifiedName;
+}
+
 void XMLCALL onStartElement(void* userData, const XML_Char* name, const XML_Char** atts) {
     ParseState& s = stateOf(userData);
+    s.text.emplace_back(name, 0);
+    for (int i = 0; atts[i]; i += 2) {
+        if (static_cast<qint64>(std::strlen(atts[i + 1])) > s.limits.attributeBytes)
+            return stop(s, QStringLiteral("the attribute %1 of the element <%2> at line %3 is "
+                                          "longer than %4, the most one attribute may hold")
+                               .arg(localNameOf(atts[i]), localNameOf(name))
+                               .arg(XML_GetCurrentLineNumber(s.parser))
+                               .arg(mebibytes(s.limits.attributeBytes)));
+    }
     if (++s.depth > maximumDepth && s.failure.isEmpty()) {
         s.failure = QStringLiteral("its elements are nested more than %1 deep (line %2)")
                         .arg(maximumDepth)
@@ -259,6 +289,8 @@ void XMLCALL onStartElement(void* userData, const XML_Char* name, const XML_Char
 
 void XMLCALL onEndElement(void* userData, const XML_Char* name) {
     --stateOf(userData).depth;
+    if (!stateOf(userData).text.empty())
+        stateOf(userData).text.pop_back();
     guarded(userData, [&](SaxContentHandler& h) {
         const ExpandedName n = splitName(name);
         return h.endElement(n.namespaceUri, n.localName, n.qualifiedName);
@@ -266,6 +298,14 @@ void XMLCALL onEndElement(void* userData, const XML_Char* name) {
 }
 
 void XMLCALL onCharacters(void* userData, const XML_Char* s, int len) {
+    ParseState& state = stateOf(userData);
+    if (!state.text.empty() && (state.text.back().second += len) > state.limits.textBytes)
+        return stop(state,
+                    QStringLiteral("the text of the element <%1> at line %2 is longer than %3, the "
+                                   "most the text of one element may hold")
+                        .arg(localNameOf(state.text.back().first))
+                        .arg(XML_GetCurrentLineNumber(state.parser))
+                        .arg(mebibytes(state.limits.textBytes)));
     guarded(userData, [&](SaxContentHandler& h) {
         h.characters(QString::fromUtf8(s, len));
         return true;
@@ -373,12 +413,19 @@ QString expatError(XML_Parser parser) {
 
 } // namespace
 
-std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler) {
+std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler,
+                                    const XmlLimits& limits) {
     if (QFileInfo(path).isDir())
         return QStringLiteral("cannot be read (it is a folder)");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    QFile file;
+    if (const auto error = openRegularFile(file, path))
+        return QStringLiteral("cannot be read (%1)").arg(*error);
+    const auto tooLarge = [&] {
+        return QStringLiteral("the file is larger than %1, the most a drawing file may hold")
+            .arg(mebibytes(limits.fileBytes));
+    };
+    if (file.size() > limits.fileBytes)
+        return tooLarge();
 
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
         XML_ParserCreateNS(nullptr, nameSeparator), &XML_ParserFree);
@@ -389,6 +436,7 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
     ParseState state;
     state.parser = p;
     state.handler = &handler;
+    state.limits = limits;
     XML_SetUserData(p, &state);
     XML_SetReturnNSTriplet(p, 1);
     XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -412,17 +460,24 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
     // from its start with every chunk. While the chunks end inside one token, each next one is
     // twice as large, so that a token is read a few times over and not once per chunk.
     qint64 chunk = chunkSize;
+    qint64 read = 0;
+    // Bytes handed over since the parser last completed something: one token (a tag with its
+    // attributes, a comment) may hold two of the longest attributes.
+    qint64 pending = 0;
+    const qint64 largestToken = 2 * limits.attributeBytes;
     for (;;) {
-        // No larger than what is left of a file, so that the last chunks take no more memory
+        // No larger than what is left of the file, so that the last chunks take no more memory
         // than they need.
-        const qint64 wanted =
-            file.isSequential() ? chunk : std::clamp(file.size() - file.pos(), qint64(1), chunk);
+        const qint64 wanted = std::clamp(file.size() - file.pos(), qint64(1), chunk);
         void* buffer = XML_GetBuffer(p, static_cast<int>(wanted));
         if (!buffer)
             return QStringLiteral("not enough memory to read it");
         const qint64 n = file.read(static_cast<char*>(buffer), wanted);
         if (n < 0)
             return QStringLiteral("cannot be read (%1)").arg(file.errorString());
+        read += n;
+        if (read > limits.fileBytes) // it grew while being read
+            return tooLarge();
         const bool last = n == 0;
         const quint64 eventsBefore = state.events;
         if (XML_ParseBuffer(p, static_cast<int>(n), last) != XML_STATUS_OK) {
@@ -432,7 +487,17 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
         }
         if (last)
             break;
-        chunk = state.events == eventsBefore ? std::min(2 * chunk, largestChunk) : chunkSize;
+        pending = state.events == eventsBefore ? pending + n : 0;
+        if (pending > largestToken)
+            return QStringLiteral("it holds a tag, a comment or a declaration longer than %1 "
+                                  "(from line %2)")
+                .arg(mebibytes(largestToken))
+                .arg(XML_GetCurrentLineNumber(p));
+        // Growing, a chunk never takes more than one byte beyond the longest token, so that a
+        // longer one is seen before it ends.
+        chunk = state.events == eventsBefore
+                    ? std::clamp(largestToken + 1 - pending, qint64(1), 2 * chunk)
+                    : chunkSize;
     }
     handler.endDocument();
     return std::nullopt;

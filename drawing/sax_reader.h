@@ -79,4 +79,15 @@ public:
 // The reader loads no external entity and no external DTD, refuses a document that refers to an
 // external entity, bounds the expansion of internal entities, and refuses elements nested more
 // than 200,000 deep (each open element costs memory).
-std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler);
+//
+// What one file may hold is bounded, so that no file takes the memory or the time of the machine
+// (the largest real drawings are a few megabytes, their longest path a few hundred kilobytes):
+// the file itself, any one attribute value, any one tag or comment (twice the longest attribute)
+// and the text of any one element (a style sheet). A FIFO, a device or a socket is refused at once.
+struct XmlLimits {
+    qint64 fileBytes = 32 * 1024 * 1024;
+    qint64 attributeBytes = 8 * 1024 * 1024;
+    qint64 textBytes = 1024 * 1024;
+};
+std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler,
+                                    const XmlLimits& limits = {});

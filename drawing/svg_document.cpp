@@ -1,5 +1,6 @@
 #include "svg_document.h"
 
+#include "drawing_limits.h"
 #include "path_data.h"
 #include "svg_attributes.h"
 #include "svg_file.h"
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -67,8 +69,52 @@ double resolve(const std::optional<SvgLength>& length, double reference, double 
 
 } // namespace
 
+QString shownLines(const std::vector<qint64>& lines) {
+    constexpr qsizetype shown = 5;
+    QStringList numbers;
+    QSet<qint64> seen;
+    bool more = false;
+    for (const qint64 line : lines) {
+        if (seen.contains(line))
+            continue;
+        if (numbers.size() == shown) {
+            more = true;
+            break;
+        }
+        seen.insert(line);
+        numbers.append(QString::number(line));
+    }
+    return numbers.join(QStringLiteral(", ")) + (more ? QStringLiteral("…") : QString());
+}
+
+QString longPathMarker(size_t index) {
+    return QStringLiteral("M -1e30 %1 L -1e30 %2").arg(index).arg(index + 0.5);
+}
+
+std::optional<size_t> longPathIndex(const QPainterPath& path) {
+    if (path.elementCount() != 2 || !path.elementAt(0).isMoveTo())
+        return std::nullopt;
+    const QPainterPath::Element a = path.elementAt(0);
+    const QPainterPath::Element b = path.elementAt(1);
+    if (a.x > -0.99e30 || a.x < -1.01e30 || b.x != a.x || b.y != a.y + 0.5 || a.y < 0 ||
+        a.y != std::floor(a.y))
+        return std::nullopt;
+    return static_cast<size_t>(a.y);
+}
+
 struct SvgDocumentHandler::Node {
-    enum class Kind { Root, Group, NestedSvg, Symbol, Use, Shape, Definitions, Switch, Style };
+    enum class Kind {
+        Root,
+        Group,
+        NestedSvg,
+        Symbol,
+        Use,
+        Shape,
+        Definitions,
+        Switch,
+        Style,
+        Paint, // a gradient or one of its stops, written for Qt SVG as the file has it
+    };
     Kind kind = Kind::Group;
     QString tag; // the element written for Qt SVG
     qint64 line = 0;
@@ -82,6 +128,10 @@ struct SvgDocumentHandler::Node {
     bool viewBoxEmpty = false; // a viewBox of zero width or height: nothing is drawn
     AspectRatio aspect;
     std::optional<SvgLength> x, y, width, height;
+    QString longPath;           // path data too long for Qt SVG, drawn from a marker
+    bool noSize = false;        // a shape of no size: nothing to draw
+    QString clip;               // the id that its clip-path or mask names ("#" left off)
+    bool clipContainer = false; // a clipPath or a mask
     std::vector<std::unique_ptr<Node>> children;
 };
 
@@ -149,9 +199,40 @@ ElementTransform readTransform(const ElementAttributes& attributes) {
     return t;
 }
 
+bool isGradient(const QString& name) {
+    return name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient");
+}
+
+// The properties that decide how a shape is painted: whether it shows, and whether its fill
+// hides what lies beneath.
+const QStringList& paintProperties() {
+    static const QStringList names = {
+        "fill",         "fill-opacity", "fill-rule", "stroke",           "stroke-opacity",
+        "stroke-width", "opacity",      "color",     "stroke-dasharray", "stroke-dashoffset",
+        "stop-color",   "stop-opacity"};
+    return names;
+}
+
+// The id that a reference "url(#id)" names, with what follows it; nothing for other values.
+std::optional<std::pair<QString, QString>> urlReference(QStringView value) {
+    const QStringView v = value.trimmed();
+    if (!v.startsWith(QLatin1String("url(")))
+        return std::nullopt;
+    const qsizetype close = v.indexOf(u')');
+    if (close < 0)
+        return std::nullopt;
+    QStringView inside = v.mid(4, close - 4).trimmed();
+    if (inside.size() > 1 && (inside.front() == u'"' || inside.front() == u'\''))
+        inside = inside.mid(1, inside.size() - 2).trimmed();
+    if (!inside.startsWith(u'#'))
+        return std::pair(QString(), v.mid(close + 1).trimmed().toString());
+    return std::pair(inside.mid(1).toString(), v.mid(close + 1).trimmed().toString());
+}
+
 // The elements the full reader copies beside the root: what draws, and what holds what draws.
 bool isCopiedElement(const QString& name) {
-    return isShape(name) || isDefinitionContainer(name) || name == QLatin1String("g") ||
+    return isShape(name) || isDefinitionContainer(name) || isGradient(name) ||
+           name == QLatin1String("stop") || name == QLatin1String("g") ||
            name == QLatin1String("a") || name == QLatin1String("svg") ||
            name == QLatin1String("use") || name == QLatin1String("switch") ||
            name == QLatin1String("style");
@@ -189,6 +270,13 @@ public:
         if (const std::optional<QString> visibility =
                 attributes_.property(QStringLiteral("visibility")))
             n_.attributes.emplace_back(QStringLiteral("visibility"), *visibility);
+        readPaint();
+        for (const QString& clip : {QStringLiteral("clip-path"), QStringLiteral("mask")}) {
+            if (const std::optional<QString> v = attributes_.property(clip)) {
+                if (const auto ref = urlReference(*v))
+                    n_.clip = ref->first;
+            }
+        }
 
         readKind(name, isRoot);
         // Uses and nested svg elements write their transform with their placement.
@@ -225,12 +313,26 @@ private:
         return l;
     }
 
+    // A number of the drawing's geometry, which must lie within the coordinates it may have.
+    double checked(double value) {
+        if (!(std::abs(value) <= largestCoordinate))
+            fail(tooLargeMessage());
+        return value;
+    }
+
+    // Whether a length attribute is written as zero.
+    bool zero(const QString& name) {
+        const std::optional<QString> text = attributes_.value(name);
+        const std::optional<SvgLength> l = text ? parseLength(*text) : std::nullopt;
+        return l && l->value == 0;
+    }
+
     // A length attribute, written in user units where it has a fixed size.
     void copyLength(const QString& name, bool positive) {
         if (const std::optional<SvgLength> l = length(name, positive)) {
             const std::optional<double> units = l->inUserUnits();
-            n_.attributes.emplace_back(name, units ? formatSvgNumber(*units)
-                                                   : formatSvgNumber(l->value) + l->unit);
+            n_.attributes.emplace_back(name, units ? formatSvgNumber(checked(*units))
+                                                   : formatSvgNumber(checked(l->value)) + l->unit);
         }
     }
 
@@ -270,7 +372,42 @@ private:
         }
     }
 
+    // The paint properties as the file gives them: attributes as attributes, declarations of the
+    // style attribute in a style attribute of their own, so that a style sheet stands between
+    // the two as it does in the file.
+    void readPaint() {
+        QStringList declarations;
+        for (const QString& name : paintProperties()) {
+            if (const std::optional<QString> v = attributes_.value(name))
+                n_.attributes.emplace_back(name, v->trimmed());
+            if (attributes_.style()) {
+                if (const std::optional<QString> v = styleProperty(*attributes_.style(), name))
+                    declarations.append(name + u':' + *v);
+            }
+        }
+        if (!declarations.isEmpty())
+            n_.attributes.emplace_back(QStringLiteral("style"), declarations.join(u';'));
+    }
+
+    // A gradient and its stops are written as the file has them.
+    void readGradient() {
+        for (const char* a : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy", "fr", "offset",
+                              "gradientUnits", "gradientTransform", "spreadMethod"})
+            copy(QString::fromLatin1(a));
+        const std::optional<QString> href = attributes_.value(QStringLiteral("href"))
+                                                ? attributes_.value(QStringLiteral("href"))
+                                                : attributes_.value(xlinkNamespace, u"href");
+        if (href)
+            n_.href = href->trimmed();
+    }
+
     void readKind(const QString& name, bool isRoot) {
+        if (isGradient(name) || name == QLatin1String("stop")) {
+            n_.kind = Node::Kind::Paint;
+            n_.tag = name;
+            readGradient();
+            return;
+        }
         if (isRoot) {
             n_.kind = Node::Kind::Root;
             n_.tag = QStringLiteral("svg");
@@ -290,6 +427,8 @@ private:
             n_.kind = Node::Kind::Definitions;
             n_.tag = QStringLiteral("defs");
             n_.attributes.clear(); // their own id names no drawable element
+            n_.clipContainer = name == QLatin1String("clipPath") || name == QLatin1String("mask");
+            n_.clip.clear();
         } else if (name == QLatin1String("use")) {
             n_.kind = Node::Kind::Use;
             n_.tag = QStringLiteral("g");
@@ -322,11 +461,14 @@ private:
                 copyLength(QString::fromLatin1(a), false);
             for (const char* a : {"width", "height", "rx", "ry"})
                 copyLength(QString::fromLatin1(a), true);
+            n_.noSize = zero(QStringLiteral("width")) || zero(QStringLiteral("height"));
         } else if (name == QLatin1String("circle")) {
             copyLength(QStringLiteral("cx"), false);
             copyLength(QStringLiteral("cy"), false);
             copyLength(QStringLiteral("r"), true);
+            n_.noSize = zero(QStringLiteral("r"));
         } else if (name == QLatin1String("ellipse")) {
+            n_.noSize = zero(QStringLiteral("rx")) || zero(QStringLiteral("ry"));
             copyLength(QStringLiteral("cx"), false);
             copyLength(QStringLiteral("cy"), false);
             copyLength(QStringLiteral("rx"), true);
@@ -345,18 +487,23 @@ private:
         QString plain;
         plain.reserve(d.size() + d.size() / 4);
         PathDataReader reader(d);
+        qsizetype numbers = 0;
         while (const std::optional<PathCommand> c = reader.next()) {
             if (!plain.isEmpty())
                 plain += u' ';
             plain += QChar(c->letter);
+            numbers += c->count;
             for (int i = 0; i < c->count; ++i) {
                 plain += u' ';
-                plain += formatSvgNumber(c->args[static_cast<size_t>(i)]);
+                plain += formatSvgNumber(checked(c->args[static_cast<size_t>(i)]));
             }
         }
         if (!reader.error().isEmpty())
             fail(QStringLiteral("its data ") + reader.error());
-        n_.attributes.emplace_back(QStringLiteral("d"), plain);
+        if (numbers > longPathNumbers)
+            n_.longPath = std::move(plain); // Qt SVG would cut it
+        else
+            n_.attributes.emplace_back(QStringLiteral("d"), plain);
     }
 
     // The points of a polyline or polygon, as x,y pairs.
@@ -376,7 +523,8 @@ private:
         for (size_t i = 0; i < points->size(); i += 2) {
             if (i > 0)
                 plain += u' ';
-            plain += formatSvgNumber((*points)[i]) + u',' + formatSvgNumber((*points)[i + 1]);
+            plain += formatSvgNumber(checked((*points)[i])) + u',' +
+                     formatSvgNumber(checked((*points)[i + 1]));
         }
         n_.attributes.emplace_back(QStringLiteral("points"), plain);
     }
@@ -443,14 +591,29 @@ void SvgDocumentHandler::noteSkippedContent(const Frame& parent, const Frame& f)
         return;
     if (isText(f.name) && !parent.inText) {
         if (skipped_.empty() || skipped_.front().kind != QLatin1String("texte"))
-            skipped_.insert(skipped_.begin(), SkippedContent{QStringLiteral("texte"), {}});
+            skipped_.insert(skipped_.begin(), SkippedContent{QStringLiteral("texte"), {}, {}, 0});
         skipped_.front().lines.push_back(line());
     }
     if (f.name == QLatin1String("image")) {
         if (skipped_.empty() || skipped_.back().kind != QLatin1String("image"))
-            skipped_.push_back(SkippedContent{QStringLiteral("image"), {}});
+            skipped_.push_back(SkippedContent{QStringLiteral("image"), {}, {}, 0});
         skipped_.back().lines.push_back(line());
     }
+}
+
+// Counts the markers of a shape that is shown: the robot draws the shape's line alone.
+void SvgDocumentHandler::noteUndrawnMarkers(const Frame& f, const std::optional<QString>& markers) {
+    if (!f.svg || !f.rendered || !f.visible || !isShape(f.name))
+        return;
+    const auto note = [&](const QString& kind, const QString& kinds) {
+        auto it = std::find_if(skipped_.begin(), skipped_.end(),
+                               [&](const SkippedContent& s) { return s.kind == kind; });
+        if (it == skipped_.end())
+            it = skipped_.insert(skipped_.end(), SkippedContent{kind, {}, kinds, 0});
+        it->lines.push_back(line());
+    };
+    if (markers)
+        note(QStringLiteral("marqueur"), QStringLiteral("marqueurs"));
 }
 
 // The strict reader's view: what it reads must be shown as written, and nothing it passes over
@@ -483,6 +646,8 @@ void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label
 // The root's viewBox drawn into a viewport of other proportions with preserveAspectRatio="none"
 // stretches the drawing, which the strict reader ignores.
 void SvgDocumentHandler::checkRootStretch() {
+    if (root_ && root_->viewBoxEmpty)
+        refuseStrict(QStringLiteral("the drawing's viewBox has no size: it shows nothing"));
     if (!root_ || !root_->viewBox || !root_->aspect.none || !root_->width || !root_->height)
         return;
     const std::optional<double> w = root_->width->inUserUnits();
@@ -512,6 +677,22 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                          attributes.property(QStringLiteral("visibility")));
     const QString label = elementLabel(name);
     noteSkippedContent(parent, f);
+    const auto drawn = [&](const QString& property) -> std::optional<QString> {
+        std::optional<QString> v = attributes.property(property);
+        if (!v || v->isEmpty() || *v == QLatin1String("none"))
+            return std::nullopt;
+        return v;
+    };
+    std::optional<QString> markers;
+    for (const char* m : {"marker", "marker-start", "marker-mid", "marker-end"}) {
+        if (!markers)
+            markers = drawn(QString::fromLatin1(m));
+    }
+    const std::optional<QString> dashes = drawn(QStringLiteral("stroke-dasharray"));
+    noteUndrawnMarkers(f, markers);
+    if ((markers || dashes) && f.svg && f.rendered && f.visible && f.name == QLatin1String("path"))
+        refuseStrict(label + QStringLiteral(" has markers or dashes, which the robot does not "
+                                            "draw"));
     checkStrictElement(f, label, attributes.style(), attributes.value(QStringLiteral("d")));
 
     // The full reader's copy.
@@ -525,6 +706,12 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         failFull(QStringLiteral("its elements are nested more than %1 deep (line %2)")
                      .arg(maximumNesting)
                      .arg(line()));
+    for (const double m :
+         {transform.transform.m11(), transform.transform.m12(), transform.transform.m21(),
+          transform.transform.m22(), transform.transform.dx(), transform.transform.dy()}) {
+        if (keep && !(std::abs(m) <= largestCoordinate))
+            failFull(tooLargeMessage());
+    }
     if (keep && !transform.error.isEmpty())
         failFull(label + QStringLiteral(" cannot be read: ") + transform.error);
     if (keep && ++elements_ > maximumElements)
@@ -543,7 +730,9 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         node->id = attributes.value(QStringLiteral("id")).value_or(QString());
         NodeReader reader(attributes, *node);
         reader.read(name, isRoot);
-        if (!reader.error().isEmpty())
+        if (reader.error() == tooLargeMessage())
+            failFull(reader.error());
+        else if (!reader.error().isEmpty())
             failFull(label + QStringLiteral(" cannot be read: ") + reader.error());
         f.node = node.get();
         if (isRoot)
@@ -657,8 +846,20 @@ public:
     // Checks the references and the number of shapes they draw; a message when they fail.
     QString check(const Node& root) {
         QString error;
-        count(root, error);
+        count(root, error, 0);
         return error;
+    }
+
+    // What the copies leave out, found by check: uses that name no element (their lines), and
+    // the shapes clipped or masked away entirely.
+    const std::vector<qint64>& missingTargets() const { return missing_; }
+    qint64 clippedAway() const { return clippedAway_; }
+    // The data of the paths too long for Qt SVG, which the document names by markers.
+    std::vector<QString> longPaths() const {
+        std::vector<QString> paths(longPaths_.size());
+        for (const auto& [node, index] : longPaths_)
+            paths[index] = node->longPath;
+        return paths;
     }
 
     QByteArray write(const Node& root, const QRectF& viewport) {
@@ -675,8 +876,12 @@ public:
         w.writeAttribute(QStringLiteral("width"), formatSvgNumber(viewport.width()));
         w.writeAttribute(QStringLiteral("height"), formatSvgNumber(viewport.height()));
         viewports_.push_back(viewport.size());
+        // The root's own properties (its fill, its stroke…) apply to all it holds.
+        w.writeStartElement(QStringLiteral("g"));
+        writeAttributes(w, root);
         for (const auto& child : root.children)
             writeNode(w, *child);
+        w.writeEndElement();
         w.writeEndElement();
         return out;
     }
@@ -685,8 +890,32 @@ private:
     void index(const Node& node) {
         if (!node.id.isEmpty() && !ids_.contains(node.id) && node.kind != Node::Kind::Definitions)
             ids_.insert(node.id, &node);
+        if (!node.id.isEmpty() && node.kind == Node::Kind::Paint && isGradient(node.tag))
+            gradients_.insert(node.id);
+        if (!node.id.isEmpty() && node.clipContainer && !clips_.contains(node.id))
+            clips_.insert(node.id, &node);
         for (const auto& child : node.children)
             index(*child);
+    }
+
+    static bool drawsShapes(const Node& node) {
+        if (node.hidden)
+            return false;
+        if (node.kind == Node::Kind::Shape || node.kind == Node::Kind::Use)
+            return true;
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [](const auto& child) { return drawsShapes(*child); });
+    }
+
+    // Whether a clip path or mask takes all of the node away (it names one that holds no shape),
+    // or it is a shape of no size.
+    bool clippedAway(const Node& node) const {
+        if (node.noSize)
+            return true;
+        if (node.clip.isEmpty())
+            return false;
+        const Node* clip = clips_.value(node.clip);
+        return clip && !drawsShapes(*clip);
     }
 
     // The element a use draws, or a message.
@@ -700,17 +929,12 @@ private:
                         .arg(use.href);
             return nullptr;
         }
-        const Node* t = ids_.value(use.href.mid(1));
-        if (!t && !leftOut_.contains(use.href.mid(1)))
-            error = QStringLiteral("the <use> at line %1 refers to \"%2\", which the drawing does "
-                                   "not hold")
-                        .arg(use.line)
-                        .arg(use.href);
-        return t;
+        return ids_.value(use.href.mid(1));
     }
 
-    // The shapes a node draws, its uses followed; refuses loops and too many copies.
-    qint64 count(const Node& node, QString& error) {
+    // The shapes a node draws, its uses followed; refuses loops, copies of copies nested beyond
+    // measure and too many copies. Notes the uses that name nothing and the shapes clipped away.
+    qint64 count(const Node& node, QString& error, size_t depth) {
         if (!error.isEmpty() || node.hidden)
             return 0;
         if (const auto it = counted_.find(&node); it != counted_.end())
@@ -720,21 +944,35 @@ private:
                 QStringLiteral("the <use> at line %1 draws itself again and again").arg(node.line);
             return 0;
         }
+        if (depth > maximumNesting) {
+            error = QStringLiteral("its copies (use elements) are nested more than %1 deep (line "
+                                   "%2)")
+                        .arg(maximumNesting)
+                        .arg(node.line);
+            return 0;
+        }
         counting_.insert(&node);
         qint64 shapes = node.kind == Node::Kind::Shape ? 1 : 0;
         if (node.kind == Node::Kind::Use) {
             if (const Node* t = target(node, error))
-                shapes += count(*t, error);
+                shapes += count(*t, error, depth + 1);
+            else if (error.isEmpty() && !node.href.isEmpty() &&
+                     !leftOut_.contains(node.href.mid(1)))
+                missing_.push_back(node.line);
         }
         for (const auto& child : node.children) {
             if (child->kind == Node::Kind::Definitions || child->kind == Node::Kind::Symbol)
                 continue; // drawn only through a use, and counted there
-            shapes += count(*child, error);
+            shapes += count(*child, error, depth + 1);
         }
         counting_.remove(&node);
         if (shapes > maximumShapes && error.isEmpty())
             error = QStringLiteral("its copies (use elements) would draw more than %1 shapes")
                         .arg(maximumShapes);
+        if (clippedAway(node)) {
+            clippedAway_ += shapes;
+            shapes = 0;
+        }
         counted_[&node] = shapes;
         return shapes;
     }
@@ -744,11 +982,38 @@ private:
         return horizontal ? v.width() : v.height();
     }
 
-    void writeAttributes(QXmlStreamWriter& w, const Node& node, bool withId = true) {
+    // A paint that names something Qt SVG does not have (a pattern, a missing gradient) becomes
+    // its fallback, else a half-transparent grey: shown, and hiding nothing.
+    QString paint(const QString& value) const {
+        const auto ref = urlReference(value);
+        if (!ref || (!ref->first.isEmpty() && gradients_.contains(ref->first)))
+            return value;
+        return ref->second.isEmpty() ? QStringLiteral("#80808080") : ref->second;
+    }
+
+    QString paintStyle(const QString& style) const {
+        QStringList declarations = style.split(u';');
+        for (QString& d : declarations) {
+            const qsizetype colon = d.indexOf(u':');
+            const QString name = d.left(colon);
+            if (name == QLatin1String("fill") || name == QLatin1String("stroke"))
+                d = name + u':' + paint(d.mid(colon + 1));
+        }
+        return declarations.join(u';');
+    }
+
+    void writeAttributes(QXmlStreamWriter& w, const Node& node) {
         for (const auto& [name, value] : node.attributes) {
-            if (!withId && name == QLatin1String("id"))
-                continue;
-            w.writeAttribute(name, value);
+            if (name == QLatin1String("fill") || name == QLatin1String("stroke"))
+                w.writeAttribute(name, paint(value));
+            else if (name == QLatin1String("style"))
+                w.writeAttribute(name, paintStyle(value));
+            else
+                w.writeAttribute(name, value);
+        }
+        if (!node.longPath.isEmpty()) {
+            const auto [it, added] = longPaths_.try_emplace(&node, longPaths_.size());
+            w.writeAttribute(QStringLiteral("d"), longPathMarker(it->second));
         }
     }
 
@@ -774,6 +1039,8 @@ private:
     }
 
     void writeNode(QXmlStreamWriter& w, const Node& node) {
+        if (clippedAway(node))
+            return;
         switch (node.kind) {
         case Node::Kind::NestedSvg: {
             const std::optional<QTransform> t = placement(node, node);
@@ -821,14 +1088,31 @@ private:
                     return;
                 place = *symbol;
             }
+            // The copy is written out in full: Qt SVG draws copies of copies only so deep.
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
             w.writeAttribute(QStringLiteral("transform"), matrixText(place * node.transform));
-            w.writeEmptyElement(QStringLiteral("use"));
-            w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.href);
+            if (t->kind == Node::Kind::Symbol) {
+                w.writeStartElement(QStringLiteral("g"));
+                writeAttributes(w, *t);
+                viewports_.push_back(t->viewBox ? t->viewBox->size() : viewports_.back());
+                writeChildren(w, *t);
+                viewports_.pop_back();
+                w.writeEndElement();
+            } else {
+                writeNode(w, *t);
+            }
             w.writeEndElement();
             return;
         }
+        case Node::Kind::Paint:
+            w.writeStartElement(node.tag);
+            writeAttributes(w, node);
+            if (!node.href.isEmpty())
+                w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.href);
+            writeChildren(w, node);
+            w.writeEndElement();
+            return;
         case Node::Kind::Style:
             w.writeStartElement(QStringLiteral("style"));
             w.writeAttribute(QStringLiteral("type"), QStringLiteral("text/css"));
@@ -846,6 +1130,11 @@ private:
 
     const QSet<QString>& leftOut_;
     QHash<QString, const Node*> ids_;
+    QSet<QString> gradients_;
+    QHash<QString, const Node*> clips_;
+    std::vector<qint64> missing_;
+    qint64 clippedAway_ = 0;
+    std::map<const Node*, size_t> longPaths_;
     std::map<const Node*, qint64> counted_;
     QSet<const Node*> counting_;
     std::vector<QSizeF> viewports_;
@@ -862,6 +1151,11 @@ std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
     scene.skipped = skipped_;
     const Node& root = *root_;
     if (root.viewBox) {
+        const QRectF& v = *root.viewBox;
+        for (const double c : {v.left(), v.right(), v.top(), v.bottom()}) {
+            if (!(std::abs(c) <= largestCoordinate))
+                return tooLargeMessage();
+        }
         scene.viewport = *root.viewBox;
         if (root.aspect.none && root.width && root.height) {
             const std::optional<double> w = root.width->inUserUnits();
@@ -881,5 +1175,11 @@ std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
     if (const QString error = writer.check(root); !error.isEmpty())
         return error;
     scene.document = writer.write(root, scene.viewport);
+    scene.longPaths = writer.longPaths();
+    if (!writer.missingTargets().empty())
+        scene.skipped.push_back(SkippedContent{QStringLiteral("copie sans original"),
+                                               writer.missingTargets(),
+                                               QStringLiteral("copies sans original")});
+    scene.invisible = writer.clippedAway();
     return scene;
 }

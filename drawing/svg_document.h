@@ -3,6 +3,7 @@
 #include "sax_reader.h"
 
 #include <QByteArray>
+#include <QPainterPath>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -17,11 +18,30 @@
 
 class SvgFileClass;
 
-// What a drawing shows but the robot does not draw: text and pictures.
+// What a drawing holds but the robot does not draw: text, pictures, copies of nothing…
 struct SkippedContent {
-    QString kind;              // "texte" or "image", as the card list names them
+    QString kind;              // "texte", "image"…, as the card list names one of them
     std::vector<qint64> lines; // the lines of their elements, in document order
+    QString kinds;             // the name of several, when not kind followed by "s"
+    qint64 unlocated = 0;      // more of them, whose lines are not known
+
+    qint64 count() const { return static_cast<qint64>(lines.size()) + unlocated; }
+    QString name() const {
+        if (count() < 2)
+            return kind;
+        return kinds.isEmpty() ? kind + u's' : kinds;
+    }
 };
+
+// The lines of a list, each once, the first five of them ("3, 7, 12…").
+QString shownLines(const std::vector<qint64>& lines);
+
+// Path data with more numbers than this is more than Qt SVG reads whole (it cuts it at 65,535):
+// the document for Qt SVG holds a marker in its place, and the outline is made from the data.
+inline constexpr qsizetype longPathNumbers = 65000;
+// The marker of the index-th long path, and the index of a path that is such a marker.
+QString longPathMarker(size_t index);
+std::optional<size_t> longPathIndex(const QPainterPath& path);
 
 // A drawing file as the full reader hands it to Qt SVG: a plain SVG document holding only what
 // is drawn, every shape in the coordinates of the file's root element (its user units).
@@ -33,6 +53,10 @@ struct SvgScene {
     // preserveAspectRatio="none" into a viewport of other proportions; the identity otherwise.
     QTransform rootTransform;
     std::vector<SkippedContent> skipped;
+    // The data of the paths that the document holds as markers, by index.
+    std::vector<QString> longPaths;
+    // The shapes clipped or masked away entirely, left out of the document.
+    qint64 invisible = 0;
 };
 
 // Reads an SVG file in one parse for both readers.
@@ -83,6 +107,7 @@ private:
                      const std::optional<QString>& visibility) const;
     // Counts the text and pictures that would be shown.
     void noteSkippedContent(const Frame& parent, const Frame& frame);
+    void noteUndrawnMarkers(const Frame& frame, const std::optional<QString>& markers);
     void checkStrictElement(const Frame& frame, const QString& label,
                             const std::optional<QString>& style,
                             const std::optional<QString>& pathData);

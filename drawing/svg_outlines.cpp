@@ -1,11 +1,18 @@
 #include "svg_outlines.h"
 
+#include "drawing_limits.h"
+#include "path_data.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -16,11 +23,17 @@ namespace {
 // closed polygon and stroked open. A shape that repeats the one before it under the same
 // transform is therefore the same element again: it replaces that one rather than being kept
 // twice.
+//
+// Each outline notes whether the shape shows at all (a fill or a stroke that is not transparent)
+// and whether its fill hides what lies beneath (opaque). A path that marks a long path's place is
+// replaced by that path.
 class OutlineRecorder final : public QPaintEngine {
 public:
-    OutlineRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    explicit OutlineRecorder(const std::vector<QPainterPath>& longPaths)
+        : QPaintEngine(QPaintEngine::AllFeatures), longPaths_(longPaths) {}
 
     std::vector<SvgOutline> outlines;
+    std::vector<bool> shown; // for each outline
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -29,9 +42,24 @@ public:
     void updateState(const QPaintEngineState& state) override {
         if (state.state() & QPaintEngine::DirtyTransform)
             transform_ = state.transform();
+        if (state.state() & QPaintEngine::DirtyPen)
+            pen_ = state.pen();
+        if (state.state() & QPaintEngine::DirtyBrush)
+            brush_ = state.brush();
+        if (state.state() & QPaintEngine::DirtyOpacity)
+            opacity_ = state.opacity();
     }
 
-    void drawPath(const QPainterPath& path) override { add(path); }
+    void drawPath(const QPainterPath& path) override {
+        if (const std::optional<size_t> index = longPathIndex(path);
+            index && *index < longPaths_.size()) {
+            QPainterPath whole = longPaths_[*index];
+            whole.setFillRule(path.fillRule());
+            add(whole);
+            return;
+        }
+        add(path);
+    }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (count < 1)
@@ -45,6 +73,7 @@ public:
                    outlines.back().transform == transform_) {
             // The stroke of the polyline whose fill came just before: its true outline is open.
             outlines.back().path = path;
+            shown.back() = shown.back() || paints();
             lastPolygon_.clear();
             return;
         }
@@ -108,22 +137,66 @@ public:
     void drawTextItem(const QPointF&, const QTextItem&) override {}
 
 private:
+    static bool opaque(const QBrush& brush) {
+        if (brush.style() == Qt::SolidPattern)
+            return brush.color().alpha() == 255;
+        if (const QGradient* g = brush.gradient()) {
+            const QGradientStops stops = g->stops();
+            return std::all_of(stops.begin(), stops.end(),
+                               [](const QGradientStop& s) { return s.second.alpha() == 255; });
+        }
+        return false;
+    }
+
+    bool fills() const {
+        return brush_.style() != Qt::NoBrush &&
+               (brush_.style() != Qt::SolidPattern || brush_.color().alpha() > 0);
+    }
+
+    bool strokes() const { return pen_.style() != Qt::NoPen && pen_.color().alpha() > 0; }
+
+    // Whether the shape being painted shows.
+    bool paints() const { return opacity_ > 0 && (fills() || strokes()); }
+
     void add(const QPainterPath& path) {
         lastPolygon_.clear();
         if (path.isEmpty())
             return;
+        const bool hides = opacity_ >= 1 && opaque(brush_);
         if (!outlines.empty() && outlines.back().transform == transform_ &&
-            outlines.back().path == path)
+            outlines.back().path == path) {
+            shown.back() = shown.back() || paints();
+            outlines.back().hides = outlines.back().hides || hides;
+            noteDashes(outlines.back());
             return;
-        outlines.push_back({path, transform_});
+        }
+        outlines.push_back({path, transform_, hides, {}, 0});
+        noteDashes(outlines.back());
+        shown.push_back(paints());
     }
 
+    // A dashed stroke's dashes and gaps, from the pen's, which counts them in its widths.
+    void noteDashes(SvgOutline& outline) const {
+        if (!strokes() || pen_.style() == Qt::SolidLine)
+            return;
+        const qreal width = pen_.widthF() > 0 ? pen_.widthF() : 1;
+        outline.dashes.clear();
+        for (const qreal d : pen_.dashPattern())
+            outline.dashes.append(d * width);
+        outline.dashOffset = pen_.dashOffset() * width;
+    }
+
+    const std::vector<QPainterPath>& longPaths_;
     QTransform transform_;
+    QPen pen_;
+    QBrush brush_;
+    qreal opacity_ = 1;
     QPolygonF lastPolygon_; // the points of the last shape when it was a filled polygon
 };
 
 class OutlineDevice final : public QPaintDevice {
 public:
+    explicit OutlineDevice(const std::vector<QPainterPath>& longPaths) : recorder_(longPaths) {}
     QPaintEngine* paintEngine() const override { return &recorder_; }
     OutlineRecorder& recorder() { return recorder_; }
 
@@ -157,17 +230,6 @@ private:
     mutable OutlineRecorder recorder_;
 };
 
-QString joinedLines(const std::vector<qint64>& lines) {
-    constexpr size_t shown = 5;
-    QStringList numbers;
-    for (size_t i = 0; i < lines.size() && i < shown; ++i)
-        numbers.append(QString::number(lines[i]));
-    QString text = numbers.join(QStringLiteral(", "));
-    if (lines.size() > shown)
-        text += QStringLiteral("…");
-    return text;
-}
-
 } // namespace
 
 QRectF SvgDrawing::bounds() const {
@@ -185,13 +247,21 @@ QString nothingToDrawMessage(const std::vector<SkippedContent>& skipped) {
     QString message = QStringLiteral("there is nothing to draw: the file shows no line or shape");
     QStringList held;
     for (const SkippedContent& s : skipped) {
-        const bool text = s.kind == QLatin1String("texte");
-        held.append(QStringLiteral("%1 %2%3 (line%4 %5)")
-                        .arg(s.lines.size())
-                        .arg(text ? QStringLiteral("text") : QStringLiteral("picture"))
-                        .arg(s.lines.size() > 1 ? "s" : "")
-                        .arg(s.lines.size() > 1 ? "s" : "")
-                        .arg(joinedLines(s.lines)));
+        const bool several = s.count() > 1;
+        QString what = s.kind == QLatin1String("texte")   ? QStringLiteral("text")
+                       : s.kind == QLatin1String("image") ? QStringLiteral("picture")
+                       : s.kind == QLatin1String("copie sans original")
+                           ? QStringLiteral("use of nothing")
+                           : QStringLiteral("invisible shape");
+        if (several)
+            what = what == QLatin1String("use of nothing") ? QStringLiteral("uses of nothing")
+                                                           : what + u's';
+        QString item = QStringLiteral("%1 %2").arg(s.count()).arg(what);
+        if (!s.lines.empty()) {
+            const QString lines = shownLines(s.lines);
+            item += QStringLiteral(" (line%1 %2)").arg(lines.contains(u',') ? "s" : "", lines);
+        }
+        held.append(item);
     }
     if (!held.isEmpty())
         message += QStringLiteral(", only ") + held.join(QStringLiteral(" and ")) +
@@ -199,32 +269,101 @@ QString nothingToDrawMessage(const std::vector<SkippedContent>& skipped) {
     return message;
 }
 
-std::vector<SvgOutline> recordOutlines(QSvgRenderer& renderer, const QRectF& viewport) {
-    OutlineDevice device;
+RecordedOutlines recordOutlines(QSvgRenderer& renderer, const QRectF& viewport,
+                                const std::vector<QPainterPath>& longPaths) {
+    OutlineDevice device(longPaths);
     QPainter painter(&device);
     renderer.render(&painter, viewport);
     painter.end();
-    return std::move(device.recorder().outlines);
+    RecordedOutlines recorded;
+    OutlineRecorder& r = device.recorder();
+    for (size_t i = 0; i < r.outlines.size(); ++i) {
+        // Shapes of no size (a move alone, an empty rectangle) draw nothing either.
+        const QRectF b = r.outlines[i].path.controlPointRect();
+        if (r.shown[i] && (b.width() > 0 || b.height() > 0))
+            recorded.outlines.push_back(std::move(r.outlines[i]));
+        else
+            ++recorded.invisible;
+    }
+    return recorded;
 }
+
+namespace {
+
+// What Qt SVG says while it reads and draws a document, kept instead of written to the
+// terminal; every other message goes its usual way.
+class QtSvgMessages {
+public:
+    QtSvgMessages() {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&QtSvgMessages::handle);
+    }
+    ~QtSvgMessages() {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    QtSvgMessages(const QtSvgMessages&) = delete;
+    QtSvgMessages& operator=(const QtSvgMessages&) = delete;
+
+    // Each message once, without the place in the document Qt SVG was given.
+    QStringList messages() const { return messages_; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (current_ && context.category && QByteArray(context.category).startsWith("qt.svg")) {
+            static const QRegularExpression place(QStringLiteral("^<input>:\\d+:\\d+: "));
+            const QString message = QString(text).remove(place).trimmed();
+            if (!current_->messages_.contains(message))
+                current_->messages_.append(message);
+            return;
+        }
+        if (current_ && current_->previous_)
+            current_->previous_(type, context, text);
+    }
+
+    static inline QtSvgMessages* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    QStringList messages_;
+};
+
+} // namespace
 
 std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
     SvgDrawing drawing;
     drawing.skipped = scene.skipped;
+    qint64 invisible = scene.invisible;
     if (!scene.document.isEmpty()) {
+        std::vector<QPainterPath> longPaths;
+        longPaths.reserve(scene.longPaths.size());
+        for (const QString& data : scene.longPaths)
+            longPaths.push_back(painterPathOf(data));
+        QtSvgMessages messages;
         QSvgRenderer renderer;
-        if (!renderer.load(scene.document))
-            return QStringLiteral("its drawing cannot be read");
-        drawing.outlines = recordOutlines(renderer, scene.viewport);
+        if (!renderer.load(scene.document)) {
+            const QStringList said = messages.messages();
+            return QStringLiteral("its drawing cannot be read") +
+                   (said.isEmpty() ? QString()
+                                   : QStringLiteral(": ") + said.join(QStringLiteral("; ")));
+        }
+        RecordedOutlines recorded = recordOutlines(renderer, scene.viewport, longPaths);
+        for (const SvgOutline& o : recorded.outlines) {
+            const QRectF b = o.transform.map(o.path).boundingRect();
+            for (const double v : {b.left(), b.right(), b.top(), b.bottom()}) {
+                if (!(std::abs(v) <= largestCoordinate))
+                    return tooLargeMessage();
+            }
+        }
+        drawing.outlines = std::move(recorded.outlines);
+        invisible += recorded.invisible;
         for (SvgOutline& o : drawing.outlines)
             o.transform *= scene.rootTransform;
+        drawing.warnings = messages.messages();
     }
-    // Shapes of no size (a move alone, an empty rectangle) draw nothing either.
-    const bool drawsSomething =
-        std::any_of(drawing.outlines.begin(), drawing.outlines.end(), [](const SvgOutline& o) {
-            const QRectF b = o.path.controlPointRect();
-            return b.width() > 0 || b.height() > 0;
-        });
-    if (!drawsSomething)
+    if (invisible > 0)
+        drawing.skipped.push_back(SkippedContent{QStringLiteral("forme invisible"),
+                                                 std::vector<qint64>(),
+                                                 QStringLiteral("formes invisibles"), invisible});
+    if (drawing.outlines.empty())
         return nothingToDrawMessage(drawing.skipped);
     return drawing;
 }

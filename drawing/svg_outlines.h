@@ -14,6 +14,11 @@
 struct SvgOutline {
     QPainterPath path;
     QTransform transform;
+    bool hides = false; // its fill is opaque: it hides what lies beneath it
+    // A dashed stroke: the lengths of its dashes and gaps in turn, and where along them the
+    // outline starts, in the outline's own units. Empty for a solid line.
+    QList<qreal> dashes;
+    qreal dashOffset = 0;
 };
 
 // What the full reader reads from a file: every outline that the file shows, in document
@@ -21,6 +26,8 @@ struct SvgOutline {
 struct SvgDrawing {
     std::vector<SvgOutline> outlines;
     std::vector<SkippedContent> skipped;
+    // What Qt SVG said of the document, each message once.
+    QStringList warnings;
 
     // The bounds of all outlines, curves followed exactly.
     QRectF bounds() const;
@@ -29,8 +36,15 @@ struct SvgDrawing {
 class QSvgRenderer;
 
 // The outlines the renderer paints when it maps the viewport onto itself: each shape once,
-// however many times it is filled and stroked, with its transform.
-std::vector<SvgOutline> recordOutlines(QSvgRenderer& renderer, const QRectF& viewport);
+// however many times it is filled and stroked, with its transform; the shapes that do not show
+// (neither filled nor stroked, transparent, of no size) only counted. A path that is the marker of
+// a long path (longPathMarker) stands for that one of longPaths.
+struct RecordedOutlines {
+    std::vector<SvgOutline> outlines;
+    qint64 invisible = 0;
+};
+RecordedOutlines recordOutlines(QSvgRenderer& renderer, const QRectF& viewport,
+                                const std::vector<QPainterPath>& longPaths = {});
 
 // Draws the scene with Qt SVG and records its outlines. A message when the file draws nothing.
 std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene);

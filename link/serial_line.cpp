@@ -96,10 +96,11 @@ std::optional<QString> parsePort(const QString& text, QString* error) {
     const auto number = parseDecimal(port);
     if (!number)
         return port;
-    if (*number != std::floor(*number) || *number < 1 || *number > 32767) {
+    if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber) {
         if (error)
-            *error = QStringLiteral("The port number \"%1\" is not a whole number from 1 to 32767.")
-                         .arg(text);
+            *error = QStringLiteral("The port number \"%1\" is not a whole number from 1 to %2.")
+                         .arg(text)
+                         .arg(maxPortNumber);
         return std::nullopt;
     }
     return QString::number(static_cast<int>(*number));

@@ -33,10 +33,15 @@ inline const QString virtualPortName = QStringLiteral("virtuel");
 // Whether a port text names the virtual robot (any letter case, blanks around allowed).
 bool isVirtualPort(const QString& port);
 
+// The highest port number: Windows numbers its serial ports up to COM256, and no Linux machine
+// has more serial ports of the ttyS kind.
+inline constexpr int maxPortNumber = 256;
+
 // Reads a port text: a number n, the platform's n-th serial port, a device name or path
 // (ttyUSB0, /dev/ttyUSB0, COM7), or the virtual robot's port. A number comes back in plain
 // digits, the virtual port as virtualPortName, a name trimmed. A number that is not a whole
-// number from 1 to 32767, or an empty text, gives nothing and a message in error that names it.
+// number from 1 to maxPortNumber, or an empty text, gives nothing and a message in error that
+// names it.
 std::optional<QString> parsePort(const QString& text, QString* error = nullptr);
 
 // The device a port text stands for: COMn on Windows, /dev/ttyS(n-1) on Linux for a number n;

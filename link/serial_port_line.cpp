@@ -1,10 +1,14 @@
 #include "serial_port_line.h"
 
+#include "port_lock.h"
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -89,8 +93,11 @@ std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
             .arg(device_, settings.text);
 #endif
     port_.clearError();
+    // Another serial program's lock is respected; a lock its program left behind is cleared.
+    if (const auto locked = checkPortLocks(device_))
+        return locked;
     if (!port_.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("cannot be opened"));
+        return openFailure();
     if (!applyLineSettings(port_, settings)) {
         const QString message =
             failure(QStringLiteral("cannot be set to \"%1\"").arg(settings.text));
@@ -147,6 +154,28 @@ void SerialPortLine::progress() {
                             .arg(device_, QString::fromLocal8Bit(std::strerror(errno))));
 #endif
     complete(std::nullopt);
+}
+
+QString SerialPortLine::openFailure() const {
+    // A lock taken meanwhile.
+    if (const auto locked = checkPortLocks(device_))
+        return *locked;
+#ifdef Q_OS_UNIX
+    // A device that another program holds for itself alone refuses every other open as busy.
+    const int fd =
+        ::open(device_.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (error == EBUSY) {
+        const QStringList users = processesUsing(device_);
+        return users.isEmpty()
+                   ? QStringLiteral("The serial port %1 is in use by another program.").arg(device_)
+                   : QStringLiteral("The serial port %1 is in use by another program (%2).")
+                         .arg(device_, users.join(QStringLiteral("; ")));
+    }
+#endif
+    return failure(QStringLiteral("cannot be opened"));
 }
 
 bool SerialPortLine::takesNoMoreForNow() const {

@@ -29,6 +29,9 @@ private:
     enum class Pending { None, Write, Drain };
 
     QString failure(const QString& what) const;
+    // Why the port could not be opened: in use by another program (its lock, or the device
+    // held for one program alone), or what the system says.
+    QString openFailure() const;
     // Moves the pending write or drain on once the port has written bytes or failed.
     void progress();
     void complete(const std::optional<QString>& error);

@@ -5,7 +5,10 @@
 # scripts/sanitize.sh fuzz [SECONDS] [TARGET...]
 #     runs each fuzz target (default: all) for SECONDS (default 60) on the seeds of fuzz/seeds
 #     and the repository's fixtures; a crash, a broken round trip, a sanitizer finding, an input
-#     that takes more than 10 s or a process that grows past 2 GiB fails
+#     that takes more than 10 s or a process that grows past 2 GiB fails. The drawing targets use
+#     the SVG dictionary fuzz/svg.dict. Runs longer than 5 minutes keep no allocation stacks
+#     (the sanitizer would otherwise keep every distinct stack through Qt until the process
+#     passes the memory bound); run a finding again alone for its full report.
 # The build goes to build-sanitize/ (RUVO_SANITIZE_BUILD_DIR). What the fuzzers find stays in
 # build-sanitize/fuzz-corpus/TARGET for the next run; an input that fails is saved in
 # build-sanitize/fuzz-findings/ and can be run again alone: build-sanitize/fuzz/TARGET FILE.
@@ -59,16 +62,23 @@ fuzz)
     configure
     cmake --build "$build_dir" -j"$(nproc)" --target "${fuzzers[@]}"
     mkdir -p "$build_dir/fuzz-findings"
+    if [[ $seconds -gt 300 ]]; then
+        export ASAN_OPTIONS="$ASAN_OPTIONS:malloc_context_size=0"
+    fi
     # As many targets at a time as there are cores.
     declare -A running=()
     for target in "${fuzzers[@]}"; do
         corpus="$build_dir/fuzz-corpus/$target"
         mkdir -p "$corpus"
         copy_seeds "$target" "$corpus"
+        dictionary=()
+        case "$target" in
+        svg_reader_fuzzer | drawing_pipeline_fuzzer) dictionary=(-dict=fuzz/svg.dict) ;;
+        esac
         echo "fuzz: $target for $seconds s" >&2
         "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$build_dir/fuzz-findings/$target-" -print_final_stats=1 \
-            "$corpus" >"$build_dir/fuzz-findings/$target.log" 2>&1 &
+            "${dictionary[@]}" -artifact_prefix="$build_dir/fuzz-findings/$target-" \
+            -print_final_stats=1 "$corpus" >"$build_dir/fuzz-findings/$target.log" 2>&1 &
         running[$target]=$!
         while [[ $(jobs -rp | wc -l) -ge $(nproc) ]]; do
             wait -n || true

@@ -1,20 +1,104 @@
 #include "atomic_file.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <QSaveFile>
 #endif
+
+std::optional<QString> followLinks(const QString& path) {
+    QString at = QFileInfo(path).absoluteFilePath();
+    // As many links as the system itself follows before it gives up.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            return at;
+        at = info.symLinkTarget();
+    }
+    return std::nullopt;
+}
+
+FileStamp fileStamp(const QString& path) {
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.device = static_cast<qint64>(st.st_dev);
+    stamp.inode = static_cast<qint64>(st.st_ino);
+    stamp.size = static_cast<qint64>(st.st_size);
+    stamp.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return stamp;
+}
+
+std::optional<QString> openRegularFile(QFile& file, const QString& path) {
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("a folder has that name");
+#ifdef Q_OS_UNIX
+    // Not blocking, so that a FIFO without a writer does not hold the open; the descriptor says
+    // what it is before anything is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const mode_t type = st.st_mode & S_IFMT;
+        ::close(fd);
+        if (type == S_IFIFO)
+            return QStringLiteral("it is a FIFO (a named pipe), not a file");
+        if (type == S_IFCHR || type == S_IFBLK)
+            return QStringLiteral("it is a device, not a file");
+        if (type == S_IFSOCK)
+            return QStringLiteral("it is a socket, not a file");
+        return QStringLiteral("it is not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+#else
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.isSequential()) {
+        file.close();
+        return QStringLiteral("it is not a regular file");
+    }
+#endif
+    return std::nullopt;
+}
+
+bool isSameFile(const QString& a, const QString& b) {
+    const FileStamp sa = fileStamp(a);
+    const FileStamp sb = fileStamp(b);
+    if (sa.inode >= 0 && sb.inode >= 0)
+        return sa.device == sb.device && sa.inode == sb.inode;
+    const auto ta = followLinks(a);
+    const auto tb = followLinks(b);
+    return ta && tb && QDir::cleanPath(*ta) == QDir::cleanPath(*tb);
+}
 
 WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kind) {
     WholeFile result;
@@ -22,10 +106,6 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
     result.exists = info.exists();
     if (!result.exists)
         return result;
-    if (info.isDir()) {
-        result.error = QStringLiteral("a folder has that name");
-        return result;
-    }
     const auto tooBig = [&] {
         result.bytes.clear();
         result.error = QStringLiteral("the file is larger than %1 MiB, the most %2 may hold")
@@ -33,17 +113,14 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
                            .arg(kind);
         return result;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    QFile file;
+    if (const auto error = openRegularFile(file, path)) {
+        result.error = *error;
         return result;
     }
-    // Devices and pipes tell no size: they are read up to the limit and no further.
-    if (!file.isSequential()) {
-        if (file.size() > maxBytes)
-            return tooBig();
-        result.bytes.reserve(file.size());
-    }
+    if (file.size() > maxBytes)
+        return tooBig();
+    result.bytes.reserve(file.size());
     constexpr qint64 chunk = 1024 * 1024;
     for (;;) {
         const qint64 room = std::min(chunk, maxBytes + 1 - result.bytes.size());
@@ -86,16 +163,53 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// A new file beside the target, named after it and hidden, created with the default permissions
-// (the process's umask applied).
+// The temporary files of a save are hidden files beside the target, named after it:
+// ".NAME.1a2b3c4d.tmp". The save holds a lock on its own (flock) until the file has been put in
+// place, so that a temporary file without a lock is one whose save was interrupted.
+QString temporaryPrefix(const QFileInfo& target) {
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.';
+}
+
+// Younger temporary files are left alone: their save may not have taken its lock yet.
+constexpr qint64 leftOverAgeMs = 2000;
+
+// Removes the temporary files that interrupted saves of the target left behind.
+void removeLeftOvers(const QFileInfo& target) {
+    static const QRegularExpression suffix(QStringLiteral("^[0-9a-f]{8}\\.tmp$"));
+    const QString prefix = QStringLiteral(".") + target.fileName() + u'.';
+    QDirIterator it(target.absolutePath(), {prefix + QStringLiteral("*.tmp")},
+                    QDir::Files | QDir::Hidden | QDir::System);
+    const QDateTime now = QDateTime::currentDateTime();
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!suffix.match(info.fileName().mid(prefix.size())).hasMatch() || info.isSymLink() ||
+            info.lastModified().msecsTo(now) < leftOverAgeMs)
+            continue;
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(name.constData()); // no save holds it: its process has ended
+        ::close(fd);
+    }
+}
+
+// A new temporary file beside the target, created with the default permissions (the process's
+// umask applied) and locked.
 int createSibling(const QString& target, QByteArray& name) {
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                 QStringLiteral(".%1.tmp").arg(
+        name = QFile::encodeName(temporaryPrefix(info) +
+                                 QStringLiteral("%1.tmp").arg(
                                      QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
     }
     return -1;
@@ -141,12 +255,22 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
                                            const AtomicWriteCalls& calls) {
-    const QFileInfo info(path);
+    // A link is followed to the file it names, which is made if it is missing: the link stays.
+    const std::optional<QString> followed = followLinks(path);
+    if (!followed)
+        return QStringLiteral("its links go round in a loop");
+    const QFileInfo info(*followed);
     if (!info.absoluteDir().exists())
-        return QStringLiteral("the folder \"%1\" does not exist").arg(native(info.absolutePath()));
+        return *followed == QFileInfo(path).absoluteFilePath()
+                   ? QStringLiteral("the folder \"%1\" does not exist")
+                         .arg(native(info.absolutePath()))
+                   : QStringLiteral("it is a link to \"%1\", whose folder does not exist")
+                         .arg(native(*followed));
     if (info.isDir())
         return QStringLiteral("a folder has that name");
-    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString target = info.exists()
+                               ? info.canonicalFilePath()
+                               : info.absoluteDir().canonicalPath() + u'/' + info.fileName();
     const QByteArray targetName = QFile::encodeName(target);
 
     struct stat old {};
@@ -157,6 +281,7 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
         return errno == EACCES || errno == EROFS ? QStringLiteral("the file is read-only")
                                                  : systemError(errno);
 
+    removeLeftOvers(QFileInfo(target));
     QByteArray tempName;
     int fd = createSibling(target, tempName);
     if (fd < 0) {
@@ -170,10 +295,16 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
         return QStringLiteral("no new file can be made in the folder \"%1\" (%2)")
             .arg(folder, systemError(error));
     }
+    // The lock of the temporary file stays with this second descriptor until the file is in
+    // place: closing the first one (which reports late write errors) must not let another save
+    // take the file for a left-over.
+    const int lockFd = ::dup(fd);
     const auto fail = [&](int error) -> std::optional<QString> {
         if (fd >= 0)
             ::close(fd);
         ::unlink(tempName.constData());
+        if (lockFd >= 0)
+            ::close(lockFd);
         return systemError(error);
     };
     if (replacing) {
@@ -208,6 +339,8 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
         return fail(closeError);
     if (const int error = calls.rename(tempName, targetName))
         return fail(error);
+    if (lockFd >= 0)
+        ::close(lockFd);
     syncFolder(QFileInfo(target).absolutePath());
     return std::nullopt;
 }

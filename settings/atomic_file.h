@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -20,16 +21,42 @@ struct WholeFile {
     QString error; // why an existing file could not be read, or empty
 };
 
+// The path a chain of symbolic links ends at, also when that last path does not exist yet (a
+// link whose file has not been made); the path itself when it is no link. Nothing when the links
+// go round in a loop.
+std::optional<QString> followLinks(const QString& path);
+
+// What tells one state of a file from another: which file it is, its size and when it was last
+// written. A missing file has an empty stamp.
+struct FileStamp {
+    qint64 device = -1;
+    qint64 inode = -1;
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp fileStamp(const QString& path);
+
+// Opens a file for reading, refusing at once what is no regular file: a FIFO or a device would
+// make the reading wait for ever or never end. Returns the reason of a failure, or nothing.
+std::optional<QString> openRegularFile(QFile& file, const QString& path);
+
+// Whether two paths name the same file (through links too); false when either is missing and
+// their paths differ.
+bool isSameFile(const QString& a, const QString& b);
+
 // Reads a file whole. A file of more than maxBytes is not read: the error names the limit and
-// what the file is ("a settings file").
+// what the file is ("a settings file"). A FIFO, a device or a socket is refused without being
+// opened for long (see openRegularFile).
 WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kind);
 
 // Replaces a file with the given bytes: they go to a new file in the same folder, which is
 // written out to the disk and then renamed over the old one, so that a failure at any step (a
 // full disk included) leaves the previous file whole, and an interruption never leaves half a
 // file. The new file keeps the old one's permissions, and its owner and group where the process
-// may set them. A link is followed: the file it points at is replaced. Returns the reason of a
-// failure, or nothing.
+// may set them. A link is followed: the file it points at is replaced, or made when it does not
+// exist yet; the link stays. The temporary files of earlier saves of the file that were
+// interrupted (the program killed) are removed. Returns the reason of a failure, or nothing.
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The same with the bytes that produce() writes into a device, such as a picture's encoder; false

@@ -3,6 +3,8 @@
 #include "atomic_file.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
 
@@ -296,6 +298,7 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
         body_.replace(begin, length, *encoded);
         for (qsizetype i = *line + 1; i < lineCount(); ++i)
             starts_[i] = static_cast<quint32>(starts_[i] + delta);
+        changes_.push_back({section, key, value});
         return {};
     }
 
@@ -323,6 +326,7 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
     }
     if (!inserted)
         return failure(section, key, path_, inserted.error);
+    changes_.push_back({section, key, value});
     return {};
 }
 
@@ -335,11 +339,58 @@ WriteResult IniFile::save() const {
     return {};
 }
 
+WriteResult IniFile::saveChanges(FileStamp* written) const {
+    const IniFileLock lock(path_);
+    if (lock.failure())
+        return {false, QStringLiteral("Cannot save \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(path_), *lock.failure())};
+    IniFile now = load(path_);
+    for (const Change& c : changes_) {
+        if (WriteResult r = now.setValue(c.section, c.key, c.value); !r)
+            return r;
+    }
+    WriteResult saved = now.save();
+    if (saved && written)
+        *written = fileStamp(path_);
+    return saved;
+}
+
 std::optional<QString> IniFile::saveReason() const {
     if (!loadError_.isEmpty())
         return unreadableReason(loadError_);
     return writeFileAtomically(path_, bytes());
 }
+
+IniFileLock::IniFileLock(const QString& path) {
+    const std::optional<QString> target = followLinks(path);
+    if (!target)
+        return; // the save says that the links go round
+    lock_ = std::make_unique<QLockFile>(*target + QStringLiteral(".lock"));
+    lock_->setStaleLockTime(staleLockMs);
+    if (lock_->tryLock(waitMs) || lock_->error() != QLockFile::LockFailedError)
+        return;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    const QString lockPath = QDir::toNativeSeparators(lock_->fileName());
+    if (lock_->getLockInfo(&pid, &host, &program))
+        failure_ = QStringLiteral("another program (%1, process %2 on %3) has been saving the file "
+                                  "for more than %4 seconds; its lock \"%5\" is taken over after "
+                                  "%6 seconds, or at once when that program ends")
+                       .arg(QFileInfo(program).fileName())
+                       .arg(pid)
+                       .arg(host)
+                       .arg(waitMs / 1000)
+                       .arg(lockPath)
+                       .arg(staleLockMs / 1000);
+    else
+        failure_ = QStringLiteral("another program has been saving the file for more than %1 "
+                                  "seconds (its lock \"%2\")")
+                       .arg(waitMs / 1000)
+                       .arg(lockPath);
+}
+
+IniFileLock::~IniFileLock() = default;
 
 namespace OpenFile {
 
@@ -349,12 +400,18 @@ QString readIniValue(const QString& section, const QString& key, const QString& 
 }
 
 WriteResult writeIniValue(const QString& section, const QString& key, const QString& value,
-                          const QString& file) {
+                          const QString& file, FileStamp* written) {
+    // Read, change and save under the lock: another console's value saved meanwhile is kept.
+    const IniFileLock lock(file);
+    if (lock.failure())
+        return failure(section, key, file, *lock.failure());
     IniFile ini = IniFile::load(file);
     if (WriteResult r = ini.setValue(section, key, value); !r)
         return r;
     if (const auto reason = ini.saveReason())
         return failure(section, key, file, *reason);
+    if (written)
+        *written = fileStamp(file);
     return {};
 }
 

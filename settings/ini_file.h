@@ -7,8 +7,11 @@
 #include <QHashFunctions>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QLockFile;
 
 // Outcome of a write to the settings file. A failed write carries a message for the user that
 // names the file and the reason.
@@ -70,6 +73,10 @@ public:
     // Replaces the file atomically (see writeFileAtomically). A document whose file could not
     // be read is not saved.
     WriteResult save() const;
+    // Writes the values set in this document into the file as it is now, under the file's lock
+    // (IniFileLock): what another program saved since this document was loaded is kept. written
+    // receives the stamp of the file saved.
+    WriteResult saveChanges(FileStamp* written = nullptr) const;
     // The same, giving only the reason of a failure.
     std::optional<QString> saveReason() const;
 
@@ -114,7 +121,14 @@ private:
         return qHashMulti(0, foldedSection, foldedKey);
     }
 
+    struct Change {
+        QString section;
+        QString key;
+        QString value;
+    };
+
     QString path_;
+    std::vector<Change> changes_; // the values set since the file was loaded, in order
     bool existed_ = false;
     QString loadError_;
     TextEncoding text_ = TextEncoding::Utf8; // Utf16LE, Utf16BE, or Utf8 for 8-bit lines
@@ -127,10 +141,34 @@ private:
     std::vector<Entry> keys_;     // sorted
 };
 
-// The two access operations of the console: one value read with a fallback, one value written.
+// The lock of a settings file while one program reads, changes and saves it: a file beside it
+// ("Ruvo Manager.ini.lock", beside the file a link points at), so that two consoles each saving
+// a value lose neither. A lock whose process has ended, or that is older than staleLockMs, is
+// taken over; another program's lock is waited for up to waitMs. A folder that cannot hold the
+// lock file is no failure here: the save then says why it cannot write there.
+class IniFileLock {
+public:
+    static constexpr int waitMs = 5000;
+    static constexpr int staleLockMs = 30000;
+
+    explicit IniFileLock(const QString& path);
+    ~IniFileLock();
+    IniFileLock(const IniFileLock&) = delete;
+    IniFileLock& operator=(const IniFileLock&) = delete;
+
+    // Why the lock could not be had, or nothing.
+    const std::optional<QString>& failure() const { return failure_; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    std::optional<QString> failure_;
+};
+
+// The two access operations of the console: one value read with a fallback, one value written
+// (under the file's lock; written receives the stamp of the file saved).
 namespace OpenFile {
 QString readIniValue(const QString& section, const QString& key, const QString& file,
                      const QString& defaultValue);
 WriteResult writeIniValue(const QString& section, const QString& key, const QString& value,
-                          const QString& file);
+                          const QString& file, FileStamp* written = nullptr);
 } // namespace OpenFile

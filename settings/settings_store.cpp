@@ -1,14 +1,59 @@
 #include "settings_store.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMetaMethod>
 #include <QTextStream>
 
+namespace {
+// Long enough to take the temporary file, the rename and the lock of one save as one change.
+constexpr int settleMs = 100;
+} // namespace
+
+SettingsStore::SettingsStore(QString path, QObject* parent)
+    : QObject(parent), path_(std::move(path)) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMs);
+    connect(&settle_, &QTimer::timeout, this, &SettingsStore::lookAtFile);
+}
+
+SettingsStore::~SettingsStore() = default;
+
 bool SettingsStore::write(const QString& section, const QString& key, const QString& value) {
-    return report(OpenFile::writeIniValue(section, key, value, path_));
+    return report(OpenFile::writeIniValue(section, key, value, path_, &seen_));
 }
 
 bool SettingsStore::save(const IniFile& file) {
-    return report(file.save());
+    return report(file.saveChanges(&seen_));
+}
+
+void SettingsStore::watchForChanges() {
+    if (watcher_)
+        return;
+    watcher_ = std::make_unique<QFileSystemWatcher>();
+    seen_ = fileStamp(path_);
+    // A save puts a new file in place of the old one: the folder tells of it, the file itself
+    // only of changes made in place (by an editor).
+    const QString target = followLinks(path_).value_or(path_);
+    watcher_->addPath(QFileInfo(target).absolutePath());
+    if (QFileInfo::exists(target))
+        watcher_->addPath(target);
+    const auto changed = [this] {
+        settle_.start();
+    };
+    connect(watcher_.get(), &QFileSystemWatcher::fileChanged, this, changed);
+    connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, changed);
+}
+
+void SettingsStore::lookAtFile() {
+    const QString target = followLinks(path_).value_or(path_);
+    if (!watcher_->files().contains(target) && QFileInfo::exists(target))
+        watcher_->addPath(target);
+    const FileStamp now = fileStamp(path_);
+    if (now == seen_)
+        return;
+    seen_ = now;
+    emit changedElsewhere();
 }
 
 std::optional<QString> SettingsStore::readProblem() const {

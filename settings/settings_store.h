@@ -3,14 +3,21 @@
 #include "ini_file.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
+
+class QFileSystemWatcher;
 
 // The console's settings file, with one place that knows what is wrong with it. Every read goes
 // to the file as it is at that moment; every write replaces it at once.
 //
 // A file that exists but cannot be read (no permission, an input/output error, too big, not
 // text) is never written: reads give the defaults, and every write is refused.
+//
+// Each write reads the file, sets its values and saves it under the file's lock, so that two
+// consoles saving at the same time lose nothing (see IniFileLock).
 //
 // problem() is what the user should know about the file: that it cannot be read, or why the
 // last write failed (the file's path and the reason). A write that goes through clears it. The
@@ -19,8 +26,8 @@
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsStore(QString path, QObject* parent = nullptr)
-        : QObject(parent), path_(std::move(path)) {}
+    explicit SettingsStore(QString path, QObject* parent = nullptr);
+    ~SettingsStore() override;
 
     const QString& path() const { return path_; }
 
@@ -30,7 +37,8 @@ public:
     // Writes one value; false when it failed (problem() then says why).
     bool write(const QString& section, const QString& key, const QString& value);
 
-    // For callers that read or write many keys at once: the whole file, then one save.
+    // For callers that read or write many keys at once: the whole file, then one save of the
+    // values set in it (into the file as it is then, see IniFile::saveChanges).
     IniFile load() const { return IniFile::load(path_); }
     bool save(const IniFile& file);
     // Takes the outcome of a write (a save, or a value set in a loaded file) into problem();
@@ -44,7 +52,13 @@ public:
 
     const QString& problem() const { return problem_; }
 
+    // From now on, tells through changedElsewhere when another program (another console, an
+    // editor) has changed the file.
+    void watchForChanges();
+
 signals:
+    // The file is not as this store last saw it: another program saved it.
+    void changedElsewhere();
     // problem() changed: a write failed for another reason than the one shown, the file was
     // found unreadable, or a write went through after a failure (an empty text).
     void problemChanged(const QString& problem);
@@ -55,6 +69,13 @@ private:
     // What the user is told about a file that cannot be read.
     static QString unreadableProblem(const QString& readProblem);
 
+    // Compares the file with the one last seen; called a moment after the system tells of a
+    // change, so that a burst of changes is one.
+    void lookAtFile();
+
     QString path_;
     QString problem_;
+    FileStamp seen_; // the file as this store last saved or saw it
+    std::unique_ptr<QFileSystemWatcher> watcher_;
+    QTimer settle_;
 };

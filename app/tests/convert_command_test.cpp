@@ -168,3 +168,40 @@ TEST(ConvertCommand, TheReaderCanBeChosen) {
         EXPECT_EQ(r.out.contains(QString::fromUtf8("\nLu par le lecteur complet\n")), c.namedFull);
     }
 }
+
+TEST(ConvertCommand, ADrawingWithoutCardsIsSaidSoWhateverIsPrinted) {
+    TestSettings settings;
+    QTemporaryDir dir;
+    // Two lines of 3 mm at 30 cm, each too short for the robot's steps.
+    const QString svg = dir.filePath("dots.svg");
+    writeFileBytes(svg, "<svg><path d=\"M 0,0 L 1,0\"/><path d=\"M 99,99 L 100,100\"/></svg>");
+    for (const QStringList& extra :
+         {QStringList(), QStringList{"--estimate"}, QStringList{"--bytes"}}) {
+        const Outcome r = convert(settings, QStringList{svg, "--size", "30"} + extra);
+        EXPECT_EQ(r.exitCode, 2) << extra.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("the drawing gives no card at this size"))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("nothing was sent")) << r.err.toStdString();
+    }
+}
+
+TEST(ConvertCommand, HiddenLinesAreRemovedUnlessKept) {
+    TestSettings settings;
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("covered.svg");
+    writeFileBytes(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                        "<path d=\"M 0 50 H 100\" stroke=\"black\"/>"
+                        "<rect x=\"30\" y=\"30\" width=\"40\" height=\"40\"/></svg>");
+    const auto commands = [&](const QStringList& extra) {
+        const Outcome r = convert(settings, QStringList{svg, "--size", "30"} + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.out.section('\n', -4, -4);
+    };
+    EXPECT_EQ(commands({}), commands({"--hidden-lines", "remove"}));
+    EXPECT_NE(commands({}), commands({"--hidden-lines", "keep"}));
+    const Outcome wrong = convert(settings, {svg, "--hidden-lines", "maybe"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.err.contains("the choice \"maybe\" for hidden lines is not one of keep, "
+                                   "remove"))
+        << wrong.err.toStdString();
+}

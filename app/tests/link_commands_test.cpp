@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -123,11 +124,47 @@ TEST_F(LinkCommands, TimeLeftTakesALineAtTheStartAndAtEachTenSecondMark) {
     EXPECT_EQ(pty.bytes(), codes({"B_C", "L_C", "AV_1"}));
 }
 
+// SIGTERM (kill, timeout) and SIGHUP (the terminal closed) end a transmission as Ctrl+C does: the
+// card in flight goes out, the port is closed and its lock file removed.
+TEST_F(LinkCommands, TermAndHangUpSignalsStopLikeCtrlC) {
+    settings.set("runningTime", "AV_1", "5000");
+    const QTemporaryDir dir;
+    const QString program = dir.filePath("p.ruvop");
+    writeFileBytes(program, "B_C\r\nAV_1\r\nAV_1\r\n");
+    const QString lock = "/var/lock/LCK.." + pty.slavePath().mid(5).replace('/', '_');
+    for (const auto& [signal, code] : {std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+        SCOPED_TRACE(signal);
+        pty.clear();
+        QProcess process;
+        process.setReadChannel(QProcess::StandardError);
+        process.start(
+            QStringLiteral(RUVO_MANAGER_PATH),
+            {"send-program", program, "--port", pty.slavePath(), "--settings", settings.path()});
+        ASSERT_TRUE(process.waitForStarted());
+        QByteArray error;
+        while (!error.contains("Sending command 2/3") && process.waitForReadyRead(10000))
+            error += process.readAllStandardError();
+        EXPECT_TRUE(QFile::exists(lock)) << "the port is locked while it is open";
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), code);
+        EXPECT_TRUE((error + process.readAllStandardError())
+                        .endsWith("The transmission was stopped: 2 of 3 cards went out.\n"));
+        EXPECT_FALSE(QFile::exists(lock));
+        EXPECT_EQ(pty.waitForBytes(2).size(), 2u);
+    }
+}
+
 TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
     settings.set("com", "comNumber", pty.slavePath());
     const QTemporaryDir dir;
     const QString drawing = dir.filePath("l.svg");
-    writeFileBytes(drawing, "<svg><path d=\"M 0,0 L 100,0 L 100,50\"/></svg>");
+    const QByteArray drawingBytes = "<svg><path d=\"M 0,0 L 100,0 L 100,50\"/></svg>";
+    writeFileBytes(drawing, drawingBytes);
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray settingsBytes = readFileBytes(settings.path());
     const struct {
         QStringList args;
         QString message;
@@ -137,12 +174,30 @@ TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
          "The line settings \"1200,N,8,3\" are not valid: the stop bits \"3\" are not 1, 1.5 or "
          "2."},
         {{"send-card", "AV_10", "--port", "2.5"},
-         "The port number \"2.5\" is not a whole number from 1 to 32767."},
+         "The port number \"2.5\" is not a whole number from 1 to 256."},
         {{"send-program", "/nonexistent/p.ruvop"},
          "The program file \"/nonexistent/p.ruvop\" cannot be read: "},
         {{"send-program", "/dev/zero"},
-         "The program file \"/dev/zero\" cannot be read: the file is larger than 64 MiB, the "
-         "most a program file may hold\n"},
+         "The program file \"/dev/zero\" cannot be read: it is a device, not a file\n"},
+        {{"send-program", fifo}, "The program file \"" + fifo + "\" cannot be read: it is a FIFO"},
+        {{"send-card", "AV_10", "--port", "1e3"},
+         "The port number \"1e3\" is not a whole number from 1 to 256."},
+        {{"robot", "--png", ""}, "the option --png needs a value (OUT.png), not an empty text"},
+        {{"convert", ""}, "an argument is empty"},
+        {{"convert", drawing, "--bytes", "--estimate"},
+         "the options --bytes and --estimate cannot be used together"},
+        {{"convert", drawing, "--size", "10", "--size", "20"}, "the option --size is given twice"},
+        {{"convert", drawing, "--size"}, "the option --size needs a value (CM)"},
+        {{"convert", drawing, "--preview", drawing},
+         "the option --preview names \"" + drawing + "\", which the command reads"},
+        {{"convert", drawing, "--preview", settings.path()},
+         "the option --preview names \"" + settings.path() + "\", which the command reads"},
+        {{"robot", "--png", dir.filePath("t.png"), "--svg", dir.filePath("./t.png")},
+         "the options --png and --svg name the same file"},
+        {{"send-drawing"},
+         "missing argument\nusage: ruvo-manager send-drawing DRAWING.svg [--size CM] "
+         "[--no-corrections] [--reader auto|strict|full] [--port P] [--line-settings S] "
+         "[--settings FILE]\n"},
         {{"send-card", "AV_10", "--port", "/dev/null"},
          "The serial port /dev/null cannot be opened: it is not a serial device.\n"},
         {{"convert", drawing, "--preview", "/nonexistent/p.png"},
@@ -162,6 +217,34 @@ TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
             << r.standardError.toStdString();
     }
     EXPECT_TRUE(pty.bytes().isEmpty());
+    // Nothing was written over what the commands read.
+    EXPECT_EQ(readFileBytes(drawing), drawingBytes);
+    EXPECT_EQ(readFileBytes(settings.path()), settingsBytes);
+}
+
+TEST_F(LinkCommands, ANegativeNumberIsAValue) {
+    settings.set("com", "comNumber", pty.slavePath());
+    const Outcome r = run({"calibrate", "RE_10", "-100"});
+    EXPECT_EQ(r.exitCode, 0) << r.standardError.toStdString();
+    pty.waitForBytes(6);
+    EXPECT_TRUE(pty.bytes().contains(codes({"RE_10"})));
+}
+
+TEST_F(LinkCommands, OptionsBeforeTheCommandGiveTheUsageWithoutADisplay) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    process.setProcessEnvironment(env);
+    for (const QStringList& args :
+         {QStringList{"--settings", settings.path(), "cards"}, QStringList{"--no-such-option"}}) {
+        process.start(QStringLiteral(RUVO_MANAGER_PATH), args);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(error.contains("usage: ruvo-manager")) << error.toStdString();
+    }
 }
 
 } // namespace

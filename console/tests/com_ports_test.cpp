@@ -243,7 +243,7 @@ TEST_F(ComPortsFixture, TesterSendsTheOneByteOfSonneToThePortInTheField) {
     tester->click();
     waitWhileBusy(*com);
     ASSERT_EQ(prompts.errors.size(), 2);
-    EXPECT_EQ(prompts.errors[1], "The port number \"2.5\" is not a whole number from 1 to 32767.");
+    EXPECT_EQ(prompts.errors[1], "The port number \"2.5\" is not a whole number from 1 to 256.");
     EXPECT_EQ(pty.bytes().size(), 1);
 }
 

@@ -326,6 +326,22 @@ TEST_F(MainWindowFixture, StartUpWithoutGeneralSectionsWritesSizeAndPortBack) {
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+TEST_F(MainWindowFixture, ShowsWhatAnotherConsoleSavedWithoutWritingItBack) {
+    open();
+    auto* size = find<QLineEdit>("Size");
+    settings.set("transformation", "size", "55"); // another console
+    settings.set("com", "comNumber", "4");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size->text() == "55"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find<QLineEdit>("Com_Number")->text() == "4"; }));
+    EXPECT_EQ(state->port.number, "4");
+    // Shown, not saved again: a value the other console saves meanwhile is not overwritten.
+    const QByteArray file = readFileBytes(settings.path());
+    QTest::qWait(300);
+    EXPECT_EQ(readFileBytes(settings.path()), file);
+    size->setText("60");
+    EXPECT_EQ(settings.get("transformation", "size"), "60");
+}
+
 TEST_F(MainWindowFixture, ProgrammingModeFillsTheProgram) {
     open();
     pressCards({"AV_10", "TD_90"});

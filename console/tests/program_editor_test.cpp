@@ -119,4 +119,12 @@ TEST_F(ProgramEditorFixture, SavesAndLoadsProgramFiles) {
     EXPECT_EQ(prompts.errors[2], "No program file is given: choose one with \"Select Program\".");
     EXPECT_EQ(prompts.errors[3], prompts.errors[2]);
     EXPECT_EQ(settings.get("path", "programPath"), path);
+
+    // Never over the settings file, which holds the cards.
+    const QByteArray catalogue = readFileBytes(settings.path());
+    editor->save(settings.path());
+    EXPECT_EQ(readFileBytes(settings.path()), catalogue);
+    ASSERT_EQ(prompts.errors.size(), 5);
+    EXPECT_TRUE(prompts.errors[4].contains("it is the settings file"))
+        << prompts.errors[4].toStdString();
 }

@@ -117,7 +117,7 @@ TEST(ProgramFile, FilesBeyondTheLimitsAreRefused) {
     }
     const QString tooBig = "the file is larger than 64 MiB, the most a program file may hold";
     EXPECT_EQ(readProgramFile(big).error, tooBig);
-    EXPECT_EQ(readProgramFile("/dev/zero").error, tooBig);
+    EXPECT_EQ(readProgramFile("/dev/zero").error, "it is a device, not a file");
 
     QByteArray many;
     for (int i = 0; i <= maxProgramEntries; ++i)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,17 @@ TEST_F(InstalledProgram, LaysOutTheProgramAndItsFiles) {
         EXPECT_EQ(icon.size(), QSize(size, size)) << size;
         EXPECT_TRUE(icon.hasAlphaChannel() && qAlpha(icon.pixel(0, 0)) == 0) << size;
     }
+    // The guide with every picture it shows.
+    const QString guide = installed("share/ruvo-manager/guide/guide.html");
+    const QString page = QString::fromUtf8(readFileBytes(guide));
+    const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (const QRegularExpressionMatch& m : picture.globalMatch(page)) {
+        ++pictures;
+        EXPECT_FALSE(QImage(QFileInfo(guide).dir().filePath(m.captured(1))).isNull())
+            << m.captured(1).toStdString();
+    }
+    EXPECT_GT(pictures, 0);
     // Nothing beside the program: it finds its files in the shared folder.
     EXPECT_EQ(QDir(installed("bin")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"ruvo-manager"});

@@ -328,7 +328,7 @@ TEST(FullReader, TextAndPicturesAreLeftOutAndNamed) {
     EXPECT_EQ(o.skipped[0].lines, std::vector<qint64>({2, 6}));
     EXPECT_EQ(o.skipped[1].kind, "image");
     EXPECT_EQ(o.skipped[1].lines, std::vector<qint64>({4}));
-    EXPECT_EQ(fullReadingNotes(o.skipped),
+    EXPECT_EQ(fullReadingNotes(SvgDrawing{{}, o.skipped, {}}),
               QStringList({QString::fromUtf8("Lu par le lecteur complet"),
                            QString::fromUtf8("Non tracé : 2 textes (lignes 2, 6)"),
                            QString::fromUtf8("Non tracé : 1 image (ligne 4)")}));
@@ -352,7 +352,8 @@ TEST(FullReader, ErrorsNameTheElementAndItsLine) {
         {svg("<polygon points='0,0 1'/>"),
          "the <polygon> at line 2 cannot be read: its points have an odd number of coordinates"},
         {svg("<use href='#nowhere'/>"),
-         "the <use> at line 2 refers to \"#nowhere\", which the drawing does not hold"},
+         "there is nothing to draw: the file shows no line or shape, only 1 use of nothing (line "
+         "2), which the robot does not draw"},
         {svg("<use href='other.svg#a'/>"),
          "the <use> at line 2 refers to \"other.svg#a\" in another file, which is not read"},
         {svg("<g id='a'><path d='M 0 0 L 1 1'/><use href='#b'/></g>\n<g id='b'><use href='#a'/>"

@@ -59,3 +59,21 @@ TEST(Preview, TheLayerBoxesAreTheLegend) {
     EXPECT_EQ(background("CheckInterLine"), green);
     EXPECT_EQ(background("CheckImage"), window.palette().color(QPalette::Window));
 }
+
+TEST(Preview, HiddenLinesAreAChoiceThatAsksForANewConversion) {
+    LineList lines;
+    RecordingPrompts prompts;
+    Preview window(
+        lines, [] { return QString("20"); }, prompts);
+    window.show();
+    auto* box = window.findChild<QCheckBox*>("CheckHiddenLines");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QString::fromUtf8("Traits cachés"));
+    EXPECT_FALSE(box->toolTip().isEmpty());
+    EXPECT_FALSE(window.keepsHiddenLines());
+    int asked = 0;
+    QObject::connect(&window, &Preview::hiddenLinesChanged, [&] { ++asked; });
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(window.keepsHiddenLines());
+    EXPECT_EQ(asked, 1);
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -54,7 +55,7 @@ double coverage(const QString& path, const LineList& planned, double minX, doubl
     const QTransform toPreview(scale * pixels, 0, 0, scale * pixels,
                                (margin - minX * scale) * pixels,
                                (margin + size + minY * scale) * pixels);
-    for (const SvgOutline& o : recordOutlines(renderer, renderer.viewBoxF())) {
+    for (const SvgOutline& o : recordOutlines(renderer, renderer.viewBoxF()).outlines) {
         painter.setTransform(o.transform * toPreview);
         painter.drawPath(o.path);
     }
@@ -88,15 +89,75 @@ double coverage(const QString& path, const LineList& planned, double minX, doubl
     return samples ? double(covered) / samples : 0;
 }
 
+// The farthest that a point of one plan's drawn lines (sampled every millimetre) lies from the
+// other plan's drawn lines, in centimetres.
+double farthestFrom(const LineList& from, const LineList& to) {
+    std::vector<QLineF> lines;
+    for (const LineRef& l : to) {
+        if (l->drawing && !l->ignored)
+            lines.emplace_back(l->x1, l->y1, l->x2, l->y2);
+    }
+    double farthest = 0;
+    for (const LineRef& l : from) {
+        if (!l->drawing || l->ignored)
+            continue;
+        const QLineF line(l->x1, l->y1, l->x2, l->y2);
+        const int n = std::max(1, static_cast<int>(line.length() * 10));
+        for (int i = 0; i <= n; ++i) {
+            const QPointF p = line.pointAt(double(i) / n);
+            double nearest = HUGE_VAL;
+            for (const QLineF& m : lines) {
+                const QPointF d = m.p2() - m.p1();
+                const double squared = QPointF::dotProduct(d, d);
+                const double t =
+                    squared > 0 ? std::clamp(QPointF::dotProduct(p - m.p1(), d) / squared, 0.0, 1.0)
+                                : 0;
+                nearest = std::min(nearest, QLineF(p, m.p1() + t * d).length());
+            }
+            farthest = std::max(farthest, nearest);
+        }
+    }
+    return farthest;
+}
+
 } // namespace
+
+TEST(RealDrawings, WhereAutoChoosesTheStrictReaderItDrawsWhatTheFullOneDraws) {
+    const QString folder = sharedDrawingsFolder();
+    if (!QDir(folder + "/strict").exists())
+        GTEST_SKIP() << "no drawings in " << folder.toStdString();
+    TestCatalogue catalogue;
+    int strict = 0;
+    for (const char* kind : {"strict", "originals"}) {
+        for (const QString& name :
+             QDir(folder + u'/' + kind).entryList({"*.svg"}, QDir::Files, QDir::Name)) {
+            SCOPED_TRACE((kind + ('/' + name)).toStdString());
+            const QString path = folder + u'/' + kind + u'/' + name;
+            const ImageConversion automatic =
+                processImage(path, "30", QLocale::c(), catalogue.listByName());
+            ASSERT_TRUE(automatic.ok()) << automatic.error.toStdString();
+            if (automatic.reader != DrawingReader::Strict)
+                continue;
+            ++strict;
+            const ImageConversion full =
+                processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Full);
+            ASSERT_TRUE(full.ok()) << full.error.toStdString();
+            const double apart = std::max(farthestFrom(automatic.lineList, full.lineList),
+                                          farthestFrom(full.lineList, automatic.lineList));
+            std::printf("auto strict %-40s %.3f cm apart\n", qPrintable(name), apart);
+            EXPECT_LE(apart, 0.1);
+        }
+    }
+    std::printf("auto chose the strict reader for %d drawings\n", strict);
+}
 
 TEST(RealDrawings, StrictFilesGiveTheCardListsTheyGaveBefore) {
     const QString folder = sharedDrawingsFolder();
     if (!QDir(folder + "/strict").exists())
         GTEST_SKIP() << "no drawings in " << folder.toStdString();
     // SHA-256 of the card lists that "ruvo-manager convert strict/NAME.svg --size 30
-    // --no-corrections" printed in the C locale, with the shipped settings file, before the full
-    // reader existed.
+    // --no-corrections --reader strict" printed in the C locale, with the shipped settings file,
+    // before the full reader existed.
     const std::map<QString, QByteArray> before = {
         {"adwaita_parental_controls",
          "b3d57f8bbf79f4cb01ff675a530a09252cfff6c1826afee16252235eb42f2710"},
@@ -155,9 +216,9 @@ TEST(RealDrawings, StrictFilesGiveTheCardListsTheyGaveBefore) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString path = folder + "/strict/" + name;
-        const ImageConversion c = processImage(path, "30", QLocale::c(), catalogue.listByName());
+        const ImageConversion c =
+            processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Strict);
         ASSERT_TRUE(c.ok()) << c.error.toStdString();
-        EXPECT_EQ(c.reader, DrawingReader::Strict);
         const QString printed = QString(c.report)
                                     .replace("\r\n", "\n")
                                     .replace(u'"' + path + u'"', "\"strict/" + name + u'"');

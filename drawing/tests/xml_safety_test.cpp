@@ -176,9 +176,9 @@ TEST(XmlSafety, DeeplyNestedDocumentsAreReadOrRefused) {
     EXPECT_LT(refused.peakKiB - small.peakKiB, 100 * 1024);
 }
 
-TEST(XmlSafety, AFiftyMegabyteFileIsStreamed) {
+TEST(XmlSafety, AThirtyMegabyteFileIsStreamed) {
     SvgFiles files;
-    const qint64 size = 50 * 1024 * 1024;
+    const qint64 size = 30 * 1024 * 1024; // just within the limit of a drawing file
     const QString path = writeRepeated(files, "big.svg", "<svg>\n",
                                        "<g><path d=\"M 1,1 m 2,2\"/><!-- note --></g>\n",
                                        "<path d=\"M 0,0 L 1,1\"/></svg>\n", size);
@@ -202,10 +202,10 @@ TEST(XmlSafety, AFiftyMegabyteFileIsStreamed) {
     EXPECT_LT(full.peakKiB - small.peakKiB, 300 * 1024);
 }
 
-TEST(XmlSafety, AFiftyMegabytePathIsRefusedAtTheSegmentLimit) {
+TEST(XmlSafety, ASevenMegabytePathIsRefusedAtTheSegmentLimit) {
     SvgFiles files;
     const QString path = writeRepeated(files, "long.svg", "<svg><path d=\"M 0,0", " L 1,1 L 0,0",
-                                       "\"/></svg>", 50 * 1024 * 1024);
+                                       "\"/></svg>", 7 * 1024 * 1024);
     SvgFileClass svg;
     EXPECT_EQ(parse(path, svg),
               QStringLiteral("the drawing has more than 32,767 segments, the most that can be "

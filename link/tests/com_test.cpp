@@ -196,7 +196,7 @@ TEST_F(ComTest, NothingIsSentWhenAProgramEntryOrThePortChoiceIsWrong) {
          "Entry 2 of the program: \"AV_11\" is not a card of the catalogue."},
         {{"AV_10"},
          {"2.5", "1200,N,8,2"},
-         "The port number \"2.5\" is not a whole number from 1 to 32767."},
+         "The port number \"2.5\" is not a whole number from 1 to 256."},
         {{"AV_10"}, {"", "1200,N,8,2"}, "No serial port is given."},
         {{"AV_10"},
          {"2", "1200,X,8,2"},

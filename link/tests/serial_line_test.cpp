@@ -98,12 +98,12 @@ TEST(Port, IsANumberADeviceNameOrTheVirtualRobot) {
 }
 
 TEST(Port, NumbersMustBeWholeAndPositive) {
-    for (const char* text : {"2.5", "2,5", "0", "-1", "32768"}) {
+    for (const char* text : {"2.5", "2,5", "0", "-1", "257", "1e3"}) {
         SCOPED_TRACE(text);
         QString error;
         EXPECT_FALSE(parsePort(text, &error));
         EXPECT_EQ(error,
-                  QStringLiteral("The port number \"%1\" is not a whole number from 1 to 32767.")
+                  QStringLiteral("The port number \"%1\" is not a whole number from 1 to 256.")
                       .arg(text));
     }
     QString error;

@@ -4,6 +4,7 @@
 #include "test_printers.h"
 #include "test_settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -170,11 +175,111 @@ TEST(WholeFile, ReadsUpToTheLimitAndNoFurther) {
     writeFileBytes(path, QByteArray(mebibyte, 'x'));
     EXPECT_EQ(readWholeFile(path, mebibyte, "a test file").bytes.size(), mebibyte);
     writeFileBytes(path, QByteArray(mebibyte + 1, 'x'));
-    for (const QString& file : {path, QStringLiteral("/dev/zero")}) {
-        const WholeFile over = readWholeFile(file, mebibyte, "a test file");
-        EXPECT_TRUE(over.exists);
-        EXPECT_TRUE(over.bytes.isEmpty());
-        EXPECT_EQ(over.error, "the file is larger than 1 MiB, the most a test file may hold");
-    }
+    const WholeFile over = readWholeFile(path, mebibyte, "a test file");
+    EXPECT_TRUE(over.exists);
+    EXPECT_TRUE(over.bytes.isEmpty());
+    EXPECT_EQ(over.error, "the file is larger than 1 MiB, the most a test file may hold");
     EXPECT_FALSE(readWholeFile(dir.filePath("none"), mebibyte, "a test file").exists);
+}
+
+TEST(WholeFile, WhatIsNoFileIsRefusedAtOnce) {
+    // A FIFO without a writer would hold the reading for ever, a device would never end.
+    const QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linkToFifo = dir.filePath("settings.ini");
+    ASSERT_TRUE(QFile::link(fifo, linkToFifo));
+    const struct {
+        QString path;
+        QString error;
+    } cases[] = {
+        {fifo, "it is a FIFO (a named pipe), not a file"},
+        {linkToFifo, "it is a FIFO (a named pipe), not a file"},
+        {"/dev/zero", "it is a device, not a file"},
+        {"/dev/null", "it is a device, not a file"},
+        {dir.path(), "a folder has that name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const WholeFile read = readWholeFile(c.path, 1024, "a test file");
+        EXPECT_TRUE(read.exists);
+        EXPECT_EQ(read.error, c.error);
+    }
+    EXPECT_EQ(IniFile::load(linkToFifo).loadError(), "it is a FIFO (a named pipe), not a file");
+}
+
+TEST(AtomicFile, ADanglingLinkIsFollowedNeverReplaced) {
+    const QTemporaryDir dir;
+    const QString link = dir.filePath("Ruvo Manager.ini");
+    const QString target = dir.filePath("shared/settings.ini");
+    ASSERT_TRUE(QFile::link(target, link));
+    // The target's folder is missing: nothing can be made, and the link stays.
+    const auto refused = writeFileAtomically(link, "[com]\r\ncomNumber=2\r\n");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains("it is a link to \"" + QDir::toNativeSeparators(target) +
+                                  "\", whose folder does not exist"))
+        << refused->toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    ASSERT_TRUE(OpenFile::writeIniValue("com", "comNumber", "2", link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFileBytes(target), "[com]\r\ncomNumber=2\r\n");
+    EXPECT_EQ(folderEntries(dir.filePath("shared")), QStringList{"settings.ini"});
+
+    // Links that go round are refused.
+    const QString a = dir.filePath("a.ini");
+    const QString b = dir.filePath("b.ini");
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    EXPECT_EQ(writeFileAtomically(a, "x"), QStringLiteral("its links go round in a loop"));
+}
+
+TEST(AtomicFile, TheTemporaryFilesOfInterruptedSavesGoAtTheNextSave) {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("Ruvo Manager.ini");
+    writeFileBytes(path, "old");
+    const auto temporary = [&](const char* suffix) {
+        const QString name = dir.filePath(QStringLiteral(".Ruvo Manager.ini.%1").arg(suffix));
+        writeFileBytes(name, "half");
+        // Made a minute ago, by a save that was killed.
+        const QDateTime past = QDateTime::currentDateTime().addSecs(-60);
+        QFile f(name);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(past, QFileDevice::FileModificationTime);
+        return name;
+    };
+    const QString leftOver = temporary("0badf00d.tmp");
+    const QString another = temporary("12345678.tmp");
+    // Not a save's: another file's, or not of the form.
+    const QString otherFile = dir.filePath(".other.ini.0badf00d.tmp");
+    writeFileBytes(otherFile, "x");
+    const QString notOurs = temporary("notours.tmp");
+    // A save in progress in another process holds its temporary file.
+    const QString inProgress = temporary("abcdef01.tmp");
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        const int fd = ::open(QFile::encodeName(inProgress).constData(), O_RDONLY);
+        ::flock(fd, LOCK_EX);
+        const char byte = 1;
+        [[maybe_unused]] const auto w = ::write(locked[1], &byte, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+
+    ASSERT_EQ(writeFileAtomically(path, "new"), std::nullopt);
+    ::kill(saver, SIGKILL);
+    ::waitpid(saver, nullptr, 0);
+    ::close(locked[0]);
+    ::close(locked[1]);
+    EXPECT_FALSE(QFile::exists(leftOver));
+    EXPECT_FALSE(QFile::exists(another));
+    EXPECT_TRUE(QFile::exists(otherFile));
+    EXPECT_TRUE(QFile::exists(notOurs));
+    EXPECT_TRUE(QFile::exists(inProgress));
+    EXPECT_EQ(readFileBytes(path), "new");
 }

@@ -152,8 +152,7 @@ TEST(CardList, ABrokenFileIsNamedInOneMessage) {
     cardListClass unreadable("/dev/zero", "/p");
     EXPECT_EQ(unreadable.error(),
               "The cards cannot be loaded from the settings file \"/dev/zero\": "
-              "the file is larger than 64 MiB, the most a settings file may "
-              "hold.");
+              "it is a device, not a file.");
     TestSettings wide;
     writeFileBytes(wide.path(), "\xFF\xFE"
                                 "[");

@@ -193,14 +193,17 @@ TEST_F(IniFixture, FilesOverTheSizeLimitAreNeitherReadNorWritten) {
         ASSERT_TRUE(big.write("[com]\r\ncomNumber=1\r\n") > 0);
         ASSERT_TRUE(big.resize(IniFile::maxFileBytes + 1)); // sparse: no disk space taken
     }
-    for (const QString& file : {path, QStringLiteral("/dev/zero")}) {
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {{path, "the file is larger than 64 MiB, the most a settings file may hold"},
+                 {"/dev/zero", "it is a device, not a file"}};
+    for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file.toStdString());
         const IniFile ini = IniFile::load(file);
         EXPECT_FALSE(ini.existed());
         EXPECT_EQ(ini.loadErrorMessage(),
-                  QStringLiteral("The settings file \"%1\" cannot be read: the file is larger "
-                                 "than 64 MiB, the most a settings file may hold.")
-                      .arg(file));
+                  QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(file, reason));
         EXPECT_EQ(ini.value("com", "comNumber", "DEF"), "DEF");
     }
     const WriteResult refused = OpenFile::writeIniValue("com", "comNumber", "2", path);
