@@ -227,6 +227,11 @@ bool removeHiddenLines(std::vector<FlatOutline>& outlines) {
                 for (const uint32_t o : near) {
                     at.assign({0.0, 1.0});
                     occluders[o].crossings(p, q, at);
+                    if (at.size() == 2 && occluders[o].covers((p + q) / 2)) {
+                        // Wholly under this fill: the others cannot hide more.
+                        covered.assign({{0.0, 1.0}});
+                        break;
+                    }
                     std::sort(at.begin(), at.end());
                     for (size_t j = 1; j < at.size(); ++j) {
                         if (at[j] - at[j - 1] <= 1e-12)

@@ -196,8 +196,8 @@ TEST_F(LinkCommands, ErrorsGoToStandardErrorWithAnExitCode) {
          "the options --png and --svg name the same file"},
         {{"send-drawing"},
          "missing argument\nusage: ruvo-manager send-drawing DRAWING.svg [--size CM] "
-         "[--no-corrections] [--reader auto|strict|full] [--port P] [--line-settings S] "
-         "[--settings FILE]\n"},
+         "[--no-corrections] [--reader auto|strict|full] [--hidden-lines keep|remove] "
+         "[--port P] [--line-settings S] [--settings FILE]\n"},
         {{"send-card", "AV_10", "--port", "/dev/null"},
          "The serial port /dev/null cannot be opened: it is not a serial device.\n"},
         {{"convert", drawing, "--preview", "/nonexistent/p.png"},

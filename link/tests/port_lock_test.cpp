@@ -1,5 +1,6 @@
 // The port's lock files, shared with the other serial programs of the machine.
 
+#include "file_system.h"
 #include "port_lock.h"
 #include "pty.h"
 #include "serial_port_line.h"
@@ -11,6 +12,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +112,29 @@ TEST_F(PortLockOnPty, TheLockOfAProgramThatHasEndedIsCleared) {
         line.close();
         EXPECT_FALSE(QFile::exists(lockPath)) << "the port's own lock is gone with it";
     }
+}
+
+TEST_F(PortLockOnPty, ADeviceHeldByAnotherProgramAloneIsSaidToBeInUse) {
+    // Serial programs hold the device for themselves alone (TIOCEXCL); only the administrator
+    // passes through such a hold, so the user who meets it is an ordinary one.
+    const QByteArray slave = QFile::encodeName(pty.slavePath());
+    const int held = ::open(slave.constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::ioctl(held, TIOCEXCL), 0);
+    ::chmod(slave.constData(), 0666);
+    const std::string problems = runAsOrdinaryUser([&]() -> std::string {
+        SerialPortLine line(pty.slavePath());
+        const auto error = line.open(settings);
+        if (!error)
+            return "opened";
+        if (!error->startsWith("The serial port " + pty.slavePath() +
+                               " is in use by another program"))
+            return error->toStdString();
+        return {};
+    });
+    ::ioctl(held, TIOCNXCL);
+    ::close(held);
+    EXPECT_EQ(problems, "");
 }
 
 TEST_F(PortLockOnPty, ALockThatNamesNoProcessIsLeftAndSaidHowToRemove) {
