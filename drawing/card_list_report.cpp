@@ -1,5 +1,6 @@
 #include "card_list_report.h"
 
+#include "card_table.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 
@@ -24,12 +25,14 @@ QList<CardRef> cardsOfKind(const LineClass& line, bool CardClass::*kind) {
 
 std::variant<int, QString> assignCommandCards(LineList& lineList,
                                               const CardCollection& listByName) {
-    const CardRef penDown = listByName.find(QStringLiteral("B_C"));
+    const QString& penDownName = cardDoing(CardAction::PenDown).name;
+    const CardRef penDown = listByName.find(penDownName);
     if (!penDown)
-        return unknownCardMessage(QStringLiteral("B_C"));
-    const CardRef penUp = listByName.find(QStringLiteral("L_C"));
+        return unknownCardMessage(penDownName);
+    const QString& penUpName = cardDoing(CardAction::PenUp).name;
+    const CardRef penUp = listByName.find(penUpName);
     if (!penUp)
-        return unknownCardMessage(QStringLiteral("L_C"));
+        return unknownCardMessage(penUpName);
 
     bool pen = false;
     int cardCount = 0;
