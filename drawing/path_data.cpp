@@ -321,7 +321,12 @@ void arcTo(QPainterPath& path, QPointF from, double rx, double ry, double rotati
 
 } // namespace
 
-QPainterPath painterPathOf(QStringView data) {
+namespace {
+
+// Draws path data; told the element count and the point after each command, and whether the
+// command closed its subpath.
+template <typename AfterCommand>
+QPainterPath tracePath(QStringView data, AfterCommand afterCommand) {
     QPainterPath path;
     PathDataReader reader(data);
     QPointF current;
@@ -392,6 +397,58 @@ QPainterPath painterPathOf(QStringView data) {
             break;
         }
         last = upper;
+        afterCommand(path, current, upper == u'Z');
     }
     return path;
+}
+
+// The direction from a path's element to the next one elsewhere within its subpath, forwards
+// (step 1) or backwards (step -1); null when there is none.
+QPointF directionFrom(const QPainterPath& path, int index, int step) {
+    const QPointF at = path.elementAt(index);
+    for (int i = index + step; i >= 0 && i < path.elementCount(); i += step) {
+        const QPainterPath::Element e = step > 0 ? path.elementAt(i) : path.elementAt(i + 1);
+        if (e.isMoveTo())
+            return {};
+        const QPointF p = path.elementAt(i);
+        if (p != at)
+            return step > 0 ? p - at : at - p;
+    }
+    return {};
+}
+
+} // namespace
+
+QPainterPath painterPathOf(QStringView data) {
+    return tracePath(data, [](const QPainterPath&, QPointF, bool) {});
+}
+
+std::vector<PathVertex> pathVertices(QStringView data) {
+    std::vector<std::pair<int, bool>> ends; // the last element of each command, and closes
+    std::vector<QPointF> places;
+    const QPainterPath path = tracePath(data, [&](const QPainterPath& p, QPointF at, bool closes) {
+        ends.emplace_back(p.elementCount() - 1, closes);
+        places.push_back(at);
+    });
+    std::vector<PathVertex> vertices;
+    size_t subpathStart = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const auto [index, closes] = ends[i];
+        if (index < 0)
+            continue;
+        PathVertex v{places[i], {}, {}};
+        if (!path.elementAt(index).isMoveTo())
+            v.in = directionFrom(path, index, -1);
+        else
+            subpathStart = vertices.size();
+        v.out = directionFrom(path, index, 1);
+        if (closes && subpathStart < vertices.size()) {
+            // A closed subpath goes on along its first segment, and arrives at its start along
+            // its last.
+            v.out = vertices[subpathStart].out;
+            vertices[subpathStart].in = v.in;
+        }
+        vertices.push_back(v);
+    }
+    return vertices;
 }

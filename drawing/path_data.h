@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // SVG path data (the "d" attribute) as the SVG grammar defines it: the twenty command letters,
 // absolute and relative, implicit repeats of a command, and the compact number syntax
@@ -47,6 +48,17 @@ private:
 
 // The outline that path data draws, as far as it can be read, arcs as cubic curves.
 QPainterPath painterPathOf(QStringView data);
+
+// A vertex of path data, where one command ends: its place and the directions in which the path
+// arrives and leaves (null where it does not).
+struct PathVertex {
+    QPointF at;
+    QPointF in;
+    QPointF out;
+};
+
+// The vertices of path data in order, the first of each command's end (a move's point too).
+std::vector<PathVertex> pathVertices(QStringView data);
 
 // Shortest text that reads back as the same number.
 QString formatSvgNumber(double value);

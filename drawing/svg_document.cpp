@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -41,6 +43,12 @@ bool isDefinitionContainer(const QString& name) {
     static const QSet<QString> containers = {"defs", "symbol", "clipPath",
                                              "mask", "marker", "pattern"};
     return containers.contains(name);
+}
+
+// Shapes that markers are drawn on.
+bool isMarkable(const QString& name) {
+    return name == QLatin1String("path") || name == QLatin1String("line") ||
+           name == QLatin1String("polyline") || name == QLatin1String("polygon");
 }
 
 bool isText(const QString& name) {
@@ -129,9 +137,23 @@ struct SvgDocumentHandler::Node {
     bool viewBoxEmpty = false; // a viewBox of zero width or height: nothing is drawn
     AspectRatio aspect;
     std::optional<SvgLength> x, y, width, height;
-    QString longPath;           // path data too long for Qt SVG, drawn from a marker
-    bool noSize = false;        // a shape of no size: nothing to draw
-    QString clip;               // the id that its clip-path or mask names ("#" left off)
+    QString longPath;    // path data too long for Qt SVG, drawn from a marker
+    bool noSize = false; // a shape of no size: nothing to draw
+    QString clip;        // the id that its clip-path or mask names ("#" left off)
+    // A shape's markers: the ids that marker-start, marker-mid and marker-end name (empty for
+    // none), the outline whose vertices they mark, as path data, and the width of its stroke.
+    std::array<QString, 3> markers;
+    QString markedPath;
+    double strokeWidth = 1;
+    // A marker element: how its content is placed at a vertex.
+    struct MarkerBox {
+        QPointF ref;
+        QSizeF size{3, 3};
+        bool userSpace = false;      // markerUnits="userSpaceOnUse": not scaled by the stroke
+        std::optional<double> angle; // orient as an angle; along the path when none
+        bool reverseAtStart = false; // orient="auto-start-reverse"
+    };
+    std::optional<MarkerBox> marker;
     bool clipContainer = false; // a clipPath or a mask
     std::vector<std::unique_ptr<Node>> children;
 };
@@ -145,7 +167,9 @@ struct SvgDocumentHandler::Frame {
     bool moved = false;  // a transform or a nested viewport applies to it
     bool inSwitch = false;
     bool inText = false;
-    Node* node = nullptr; // the full reader's copy; null when left out
+    std::array<QString, 3> markers; // inherited, as in Node
+    double strokeWidth = 1;         // inherited
+    Node* node = nullptr;           // the full reader's copy; null when left out
 };
 
 namespace {
@@ -430,6 +454,8 @@ private:
             n_.attributes.clear(); // their own id names no drawable element
             n_.clipContainer = name == QLatin1String("clipPath") || name == QLatin1String("mask");
             n_.clip.clear();
+            if (name == QLatin1String("marker"))
+                readMarker();
         } else if (name == QLatin1String("use")) {
             n_.kind = Node::Kind::Use;
             n_.tag = QStringLiteral("g");
@@ -452,6 +478,47 @@ private:
             n_.kind = Node::Kind::Group;
             n_.tag = QStringLiteral("g");
         }
+    }
+
+    void readMarker() {
+        readViewBox();
+        Node::MarkerBox box;
+        box.ref = QPointF(resolve(length(QStringLiteral("refX"), false), 0, 0),
+                          resolve(length(QStringLiteral("refY"), false), 0, 0));
+        box.size = QSizeF(resolve(length(QStringLiteral("markerWidth"), true), 3, 3),
+                          resolve(length(QStringLiteral("markerHeight"), true), 3, 3));
+        box.userSpace =
+            attributes_.value(QStringLiteral("markerUnits")).value_or(QString()).trimmed() ==
+            QLatin1String("userSpaceOnUse");
+        const QString orient =
+            attributes_.value(QStringLiteral("orient")).value_or(QString()).trimmed();
+        if (orient == QLatin1String("auto-start-reverse"))
+            box.reverseAtStart = true;
+        else if (orient != QLatin1String("auto"))
+            box.angle = angleOf(orient);
+        n_.marker = box;
+    }
+
+    // An angle in degrees ("30", "30deg", "0.5rad", "50grad", "0.25turn"); 0 when unreadable.
+    static double angleOf(const QString& text) {
+        const auto number = readSvgNumber(text);
+        if (!number)
+            return 0;
+        const QStringView unit = QStringView(text).mid(number->second).trimmed();
+        if (unit.isEmpty() || unit == u"deg")
+            return number->first;
+        if (unit == u"rad")
+            return number->first * 180 / std::numbers::pi;
+        if (unit == u"grad")
+            return number->first * 0.9;
+        if (unit == u"turn")
+            return number->first * 360;
+        return 0;
+    }
+
+    bool marked() const {
+        return std::any_of(n_.markers.begin(), n_.markers.end(),
+                           [](const QString& id) { return !id.isEmpty(); });
     }
 
     void readShape(const QString& name) {
@@ -477,8 +544,17 @@ private:
         } else if (name == QLatin1String("line")) {
             for (const char* a : {"x1", "y1", "x2", "y2"})
                 copyLength(QString::fromLatin1(a), false);
+            if (marked()) {
+                QStringList numbers;
+                for (const char* a : {"x1", "y1", "x2", "y2"}) {
+                    const std::optional<SvgLength> l = length(QString::fromLatin1(a), false);
+                    numbers.append(formatSvgNumber(l ? l->inUserUnits().value_or(0) : 0));
+                }
+                n_.markedPath = QStringLiteral("M %1 %2 L %3 %4")
+                                    .arg(numbers[0], numbers[1], numbers[2], numbers[3]);
+            }
         } else {
-            readPoints();
+            readPoints(name == QLatin1String("polygon"));
         }
     }
 
@@ -501,6 +577,8 @@ private:
         }
         if (!reader.error().isEmpty())
             fail(QStringLiteral("its data ") + reader.error());
+        if (marked())
+            n_.markedPath = plain;
         if (numbers > longPathNumbers)
             n_.longPath = std::move(plain); // Qt SVG would cut it
         else
@@ -508,7 +586,7 @@ private:
     }
 
     // The points of a polyline or polygon, as x,y pairs.
-    void readPoints() {
+    void readPoints(bool closed) {
         const QString text = attributes_.value(QStringLiteral("points")).value_or(QString());
         const std::optional<std::vector<double>> points = parseNumberList(text);
         if (!points) {
@@ -527,6 +605,8 @@ private:
             plain += formatSvgNumber(checked((*points)[i])) + u',' +
                      formatSvgNumber(checked((*points)[i + 1]));
         }
+        if (marked())
+            n_.markedPath = u'M' + plain + (closed ? QStringLiteral(" Z") : QString());
         n_.attributes.emplace_back(QStringLiteral("points"), plain);
     }
 
@@ -602,21 +682,6 @@ void SvgDocumentHandler::noteSkippedContent(const Frame& parent, const Frame& f)
     }
 }
 
-// Counts the markers of a shape that is shown: the robot draws the shape's line alone.
-void SvgDocumentHandler::noteUndrawnMarkers(const Frame& f, const std::optional<QString>& markers) {
-    if (!f.svg || !f.rendered || !f.visible || !isShape(f.name))
-        return;
-    const auto note = [&](const QString& kind, const QString& kinds) {
-        auto it = std::find_if(skipped_.begin(), skipped_.end(),
-                               [&](const SkippedContent& s) { return s.kind == kind; });
-        if (it == skipped_.end())
-            it = skipped_.insert(skipped_.end(), SkippedContent{kind, {}, kinds, 0});
-        it->lines.push_back(line());
-    };
-    if (markers)
-        note(QStringLiteral("marqueur"), QStringLiteral("marqueurs"));
-}
-
 // The strict reader's view: what it reads must be shown as written, and nothing it passes over
 // may be shown.
 void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label,
@@ -690,7 +755,30 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
             markers = drawn(QString::fromLatin1(m));
     }
     const std::optional<QString> dashes = drawn(QStringLiteral("stroke-dasharray"));
-    noteUndrawnMarkers(f, markers);
+    // The markers and the stroke width its shapes draw with: its parent's unless it sets them.
+    {
+        if (!isRoot) {
+            f.markers = parent.markers;
+            f.strokeWidth = parent.strokeWidth;
+        }
+        const auto id = [](const QString& value) {
+            const auto ref = urlReference(value);
+            return ref ? ref->first : QString();
+        };
+        if (const std::optional<QString> all = attributes.property(QStringLiteral("marker")))
+            f.markers.fill(id(*all));
+        const char* names[] = {"marker-start", "marker-mid", "marker-end"};
+        for (size_t i = 0; i < f.markers.size(); ++i) {
+            if (const std::optional<QString> v = attributes.property(QString::fromLatin1(names[i])))
+                f.markers[i] = id(*v);
+        }
+        if (const std::optional<QString> width =
+                attributes.property(QStringLiteral("stroke-width"))) {
+            const std::optional<SvgLength> l = parseLength(*width);
+            if (const std::optional<double> units = l ? l->inUserUnits() : std::nullopt)
+                f.strokeWidth = *units;
+        }
+    }
     if ((markers || dashes) && f.svg && f.rendered && f.visible && f.name == QLatin1String("path"))
         refuseStrict(label + QStringLiteral(" has markers or dashes, which the robot does not "
                                             "draw"));
@@ -729,6 +817,9 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         node->hidden = hidden;
         node->transform = transform.transform;
         node->id = attributes.value(QStringLiteral("id")).value_or(QString());
+        if (isMarkable(name))
+            node->markers = f.markers;
+        node->strokeWidth = f.strokeWidth;
         NodeReader reader(attributes, *node);
         reader.read(name, isRoot);
         if (reader.error() == tooLargeMessage())
@@ -855,6 +946,14 @@ public:
     // the shapes clipped or masked away entirely.
     const std::vector<qint64>& missingTargets() const { return missing_; }
     qint64 clippedAway() const { return clippedAway_; }
+    // The lines of the shapes whose markers name no marker.
+    std::vector<qint64> missingMarkers() const {
+        std::vector<qint64> lines;
+        for (const Node* node : unmarked_)
+            lines.push_back(node->line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
     // The data of the paths too long for Qt SVG, which the document names by markers.
     std::vector<QString> longPaths() const {
         std::vector<QString> paths(longPaths_.size());
@@ -895,6 +994,8 @@ private:
             gradients_.insert(node.id);
         if (!node.id.isEmpty() && node.clipContainer && !clips_.contains(node.id))
             clips_.insert(node.id, &node);
+        if (!node.id.isEmpty() && node.marker && !markers_.contains(node.id))
+            markers_.insert(node.id, &node);
         for (const auto& child : node.children)
             index(*child);
     }
@@ -941,8 +1042,9 @@ private:
         if (const auto it = counted_.find(&node); it != counted_.end())
             return it->second;
         if (counting_.contains(&node)) {
-            error =
-                QStringLiteral("the <use> at line %1 draws itself again and again").arg(node.line);
+            error = QStringLiteral("the <%1> at line %2 draws itself again and again")
+                        .arg(node.marker ? QStringLiteral("marker") : QStringLiteral("use"))
+                        .arg(node.line);
             return 0;
         }
         if (depth > maximumNesting) {
@@ -954,6 +1056,11 @@ private:
         }
         counting_.insert(&node);
         qint64 shapes = node.kind == Node::Kind::Shape ? 1 : 0;
+        for (const auto& [marker, transform] : placedMarkers(node)) {
+            shapes += count(*marker, error, depth + 1);
+            if (shapes > maximumShapes)
+                break;
+        }
         if (node.kind == Node::Kind::Use) {
             if (const Node* t = target(node, error))
                 shapes += count(*t, error, depth + 1);
@@ -976,6 +1083,65 @@ private:
         }
         counted_[&node] = shapes;
         return shapes;
+    }
+
+    // The markers a shape draws at its vertices, each with the transform that places its
+    // content, the shape's own transform included. Notes the shapes whose markers name nothing.
+    std::vector<std::pair<const Node*, QTransform>> placedMarkers(const Node& shape) {
+        std::vector<std::pair<const Node*, QTransform>> placed;
+        if (shape.markedPath.isEmpty())
+            return placed;
+        const std::vector<PathVertex> vertices = pathVertices(shape.markedPath);
+        const auto angle = [](QPointF d) {
+            return std::atan2(d.y(), d.x()) * 180 / std::numbers::pi;
+        };
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const PathVertex& v = vertices[i];
+            const bool start = i == 0;
+            const bool end = i + 1 == vertices.size();
+            for (const size_t kind : {size_t{0}, size_t{1}, size_t{2}}) {
+                if ((kind == 0 && !start) || (kind == 1 && (start || end)) || (kind == 2 && !end))
+                    continue;
+                const QString& id = shape.markers[kind];
+                if (id.isEmpty())
+                    continue;
+                const Node* marker = markers_.value(id);
+                if (!marker) {
+                    unmarked_.insert(&shape);
+                    continue;
+                }
+                const Node::MarkerBox& box = *marker->marker;
+                double direction = 0;
+                if (box.angle) {
+                    direction = *box.angle;
+                } else {
+                    // Along the path: halfway between the ways it arrives and leaves, or the one
+                    // of the two there is (at the ends of an open path).
+                    const bool in = !v.in.isNull();
+                    const bool out = !v.out.isNull();
+                    if (in && out) {
+                        const double a = angle(v.in);
+                        direction = a + std::remainder(angle(v.out) - a, 360) / 2;
+                    } else if (out || in) {
+                        direction = angle(out ? v.out : v.in);
+                    }
+                    if (kind == 0 && box.reverseAtStart)
+                        direction += 180;
+                }
+                QTransform content;
+                if (marker->viewBox)
+                    content = viewBoxTransform(*marker->viewBox, marker->aspect,
+                                               QRectF(QPointF(), box.size));
+                const QPointF ref = content.map(box.ref);
+                const double scale = box.userSpace ? 1 : shape.strokeWidth;
+                QTransform t = content * QTransform::fromTranslate(-ref.x(), -ref.y()) *
+                               QTransform::fromScale(scale, scale);
+                t *= QTransform().rotate(direction);
+                t *= QTransform::fromTranslate(v.at.x(), v.at.y()) * shape.transform;
+                placed.emplace_back(marker, t);
+            }
+        }
+        return placed;
     }
 
     double viewportReference(bool horizontal) const {
@@ -1140,7 +1306,23 @@ private:
             writeAttributes(w, node);
             writeChildren(w, node);
             w.writeEndElement();
+            if (node.kind == Node::Kind::Shape)
+                writeMarkers(w, node);
             return;
+        }
+    }
+
+    // A shape's markers, each a copy of its marker's content placed at a vertex.
+    void writeMarkers(QXmlStreamWriter& w, const Node& shape) {
+        for (const auto& [marker, transform] : placedMarkers(shape)) {
+            if (marker->hidden || marker->viewBoxEmpty || marker->marker->size.isEmpty())
+                continue;
+            w.writeStartElement(QStringLiteral("g"));
+            w.writeAttribute(QStringLiteral("transform"), matrixText(transform));
+            viewports_.push_back(marker->viewBox ? marker->viewBox->size() : marker->marker->size);
+            writeChildren(w, *marker);
+            viewports_.pop_back();
+            w.writeEndElement();
         }
     }
 
@@ -1148,6 +1330,8 @@ private:
     QHash<QString, const Node*> ids_;
     QSet<QString> gradients_;
     QHash<QString, const Node*> clips_;
+    QHash<QString, const Node*> markers_;
+    std::set<const Node*> unmarked_;
     std::vector<qint64> missing_;
     qint64 clippedAway_ = 0;
     std::map<const Node*, size_t> longPaths_;
@@ -1198,6 +1382,9 @@ std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
         scene.skipped.push_back(SkippedContent{QStringLiteral("copie sans original"),
                                                writer.missingTargets(),
                                                QStringLiteral("copies sans original")});
+    if (const std::vector<qint64> lines = writer.missingMarkers(); !lines.empty())
+        scene.skipped.push_back(
+            SkippedContent{QStringLiteral("marqueur"), lines, QStringLiteral("marqueurs")});
     scene.invisible = writer.clippedAway();
     return scene;
 }

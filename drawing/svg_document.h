@@ -107,7 +107,6 @@ private:
                      const std::optional<QString>& visibility) const;
     // Counts the text and pictures that would be shown.
     void noteSkippedContent(const Frame& parent, const Frame& frame);
-    void noteUndrawnMarkers(const Frame& frame, const std::optional<QString>& markers);
     void checkStrictElement(const Frame& frame, const QString& label,
                             const std::optional<QString>& style,
                             const std::optional<QString>& pathData);

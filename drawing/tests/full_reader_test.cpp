@@ -298,7 +298,7 @@ TEST(FullReader, PlacesWhatItDrawsAsTheFileSays) {
              "<metadata><path d='M 0 13 L 10 13'/></metadata>"
              "<f:path xmlns:f='urn:other' d='M 0 14 L 10 14'/>"
              "<switch><path d='M 0 15 L 10 15'/><path d='M 0 16 L 10 16'/></switch>"
-             "<path d='M 0 0 L 10 0' marker-end='url(#k)' clip-path='url(#c)'/>"),
+             "<path d='M 0 0 L 10 0' clip-path='url(#c)'/>"),
          {{0, 55, 10, 55}, {0, 15, 10, 15}, {0, 0, 10, 0}}},
     };
     for (const auto& c : cases) {
@@ -313,6 +313,78 @@ TEST(FullReader, PlacesWhatItDrawsAsTheFileSays) {
                 << text(o.subpaths);
         }
     }
+}
+
+TEST(FullReader, MarkersAreDrawnAtTheVerticesOfTheirPaths) {
+    // An arrow head: a triangle of 10 by 10 in its viewBox, shown 4 stroke widths wide, its tip
+    // at the vertex.
+    const QByteArray arrow = "<marker id='a' viewBox='0 0 10 10' refX='10' refY='5' "
+                             "markerWidth='4' markerHeight='4' orient='auto'>"
+                             "<path d='M 0 0 L 10 5 L 0 10 Z'/></marker>";
+    // A stroke of 5 units along the marker's x axis, from the vertex.
+    const auto tick = [](const char* id, const char* more) {
+        return QByteArray("<marker id='") + id + "' " + more +
+               "><line x1='0' y1='0' x2='5' y2='0' stroke='black'/></marker>";
+    };
+    const double h = 5 / std::sqrt(2.0);
+    const struct {
+        const char* what;
+        QByteArray file;
+        std::vector<QPolygonF> markers; // the subpaths after the shape's own
+    } cases[] = {
+        {"an arrow head at the end of a line going down, scaled by the stroke width",
+         svg(arrow + "<line x1='0' y1='0' x2='0' y2='100' stroke='black' stroke-width='2' "
+                     "marker-end='url(#a)'/>"),
+         {QPolygonF({{4, 92}, {0, 100}, {-4, 92}, {4, 92}})}},
+        {"a mid marker on a polyline, along the bisector, in user units",
+         svg(tick("m", "markerUnits='userSpaceOnUse' orient='auto'") +
+             "<polyline points='0,0 10,0 10,10' fill='none' stroke='black' stroke-width='3' "
+             "marker-mid='url(#m)'/>"),
+         {QPolygonF({{10, 0}, {10 + h, h}})}},
+        {"markers from the style and from a group, at the stroke width they inherit",
+         svg(tick("s", "orient='auto'") + tick("r", "orient='auto-start-reverse'") +
+             "<g stroke-width='2' style='marker-start:url(#r)'>"
+             "<path d='M 0 0 L 10 0' stroke='black' style='marker-end:url(#s)'/></g>"),
+         {QPolygonF({{0, 0}, {-10, 0}}), QPolygonF({{10, 0}, {20, 0}})}},
+        {"the marker shorthand on a closed polygon: at every vertex, the start and end "
+         "halfway between the closing side and the first",
+         svg(tick("t", "orient='auto' markerUnits='userSpaceOnUse'") +
+             "<polygon points='0,0 10,0 10,10 0,10' fill='none' stroke='black' "
+             "marker='url(#t)'/>"),
+         {QPolygonF({{0, 0}, {h, -h}}), QPolygonF({{10, 0}, {10 + h, h}}),
+          QPolygonF({{10, 10}, {10 - h, 10 + h}}), QPolygonF({{0, 10}, {-h, 10 - h}}),
+          QPolygonF({{0, 0}, {h, -h}})}},
+        {"a fixed angle, placed by refX and refY through a use's copy",
+         svg(tick("f", "orient='90' refX='1' markerUnits='userSpaceOnUse'") +
+             "<defs><path id='p' d='M 0 0 L 10 0' stroke='black' marker-start='url(#f)'/></defs>"
+             "<use href='#p' x='100'/>"),
+         {QPolygonF({{100, -1}, {100, 4}})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outlines o = outlinesOf(c.file);
+        ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+        ASSERT_EQ(o.subpaths.size(), qsizetype(c.markers.size() + 1)) << text(o.subpaths);
+        for (size_t i = 0; i < c.markers.size(); ++i) {
+            const QPolygonF& got = o.subpaths[qsizetype(i + 1)];
+            ASSERT_EQ(got.size(), c.markers[i].size()) << text(o.subpaths);
+            for (qsizetype k = 0; k < got.size(); ++k)
+                EXPECT_TRUE(near(got[k], c.markers[i][k], 1e-6)) << text(o.subpaths);
+        }
+        EXPECT_TRUE(o.skipped.empty());
+    }
+
+    // A marker that names nothing is said, once for its shape; one inside its own content is
+    // refused as the copies of a use that draws itself are.
+    const Outlines missing = outlinesOf(svg("<path d='M 0 0 L 10 0 L 20 0' stroke='black'\n"
+                                            "marker='url(#nothing)'/>"));
+    ASSERT_EQ(missing.skipped.size(), size_t{1});
+    EXPECT_EQ(missing.skipped[0].name(), QStringLiteral("marqueur"));
+    EXPECT_EQ(missing.skipped[0].lines, std::vector<qint64>{2});
+    const Outlines loop = outlinesOf(svg("<marker id='l'><path d='M 0 0 L 1 1' stroke='black' "
+                                         "marker-end='url(#l)'/></marker>"
+                                         "<path d='M 0 0 L 10 0' marker-end='url(#l)'/>"));
+    EXPECT_EQ(loop.error, QStringLiteral("the <marker> at line 2 draws itself again and again"));
 }
 
 TEST(FullReader, TextAndPicturesAreLeftOutAndNamed) {

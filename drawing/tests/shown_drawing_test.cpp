@@ -339,6 +339,20 @@ TEST(ShownDrawing, DegenerateDrawingsAreRefusedWithTheirReason) {
     }
 }
 
+TEST(ShownDrawing, AnArrowHeadIsDrawnAtTheEndOfItsLine) {
+    SvgFiles files;
+    const QByteArray line = "<path d='M 10 50 L 90 50' stroke='black' stroke-width='4' ";
+    const ImageConversion plain = convert(files, svg(line + "/>"));
+    const ImageConversion arrow =
+        convert(files, svg("<marker id='a' viewBox='0 0 10 10' refX='10' refY='5' orient='auto'>"
+                           "<path d='M 0 0 L 10 5 L 0 10 Z'/></marker>\n" +
+                           line + "marker-end='url(#a)'/>"));
+    ASSERT_TRUE(plain.ok() && arrow.ok()) << arrow.error.toStdString();
+    EXPECT_EQ(arrow.reader, DrawingReader::Full);
+    EXPECT_GT(arrow.cardCount, plain.cardCount);
+    EXPECT_FALSE(arrow.report.contains(QStringLiteral("marqueur"))) << arrow.report.toStdString();
+}
+
 TEST(ShownDrawing, TheCardListSaysWhatIsNotDrawnOnceALine) {
     SvgFiles files;
     const ImageConversion r =
