@@ -335,30 +335,33 @@ TEST(FullReader, MarkersAreDrawnAtTheVerticesOfTheirPaths) {
         {"an arrow head at the end of a line going down, scaled by the stroke width",
          svg(arrow + "<line x1='0' y1='0' x2='0' y2='100' stroke='black' stroke-width='2' "
                      "marker-end='url(#a)'/>"),
-         {QPolygonF({{4, 92}, {0, 100}, {-4, 92}, {4, 92}})}},
+         {QPolygonF(QList<QPointF>{{4, 92}, {0, 100}, {-4, 92}, {4, 92}})}},
         {"a mid marker on a polyline, along the bisector, in user units",
          svg(tick("m", "markerUnits='userSpaceOnUse' orient='auto'") +
              "<polyline points='0,0 10,0 10,10' fill='none' stroke='black' stroke-width='3' "
              "marker-mid='url(#m)'/>"),
-         {QPolygonF({{10, 0}, {10 + h, h}})}},
+         {QPolygonF(QList<QPointF>{{10, 0}, {10 + h, h}})}},
         {"markers from the style and from a group, at the stroke width they inherit",
          svg(tick("s", "orient='auto'") + tick("r", "orient='auto-start-reverse'") +
              "<g stroke-width='2' style='marker-start:url(#r)'>"
              "<path d='M 0 0 L 10 0' stroke='black' style='marker-end:url(#s)'/></g>"),
-         {QPolygonF({{0, 0}, {-10, 0}}), QPolygonF({{10, 0}, {20, 0}})}},
+         {QPolygonF(QList<QPointF>{{0, 0}, {-10, 0}}),
+          QPolygonF(QList<QPointF>{{10, 0}, {20, 0}})}},
         {"the marker shorthand on a closed polygon: at every vertex, the start and end "
          "halfway between the closing side and the first",
          svg(tick("t", "orient='auto' markerUnits='userSpaceOnUse'") +
              "<polygon points='0,0 10,0 10,10 0,10' fill='none' stroke='black' "
              "marker='url(#t)'/>"),
-         {QPolygonF({{0, 0}, {h, -h}}), QPolygonF({{10, 0}, {10 + h, h}}),
-          QPolygonF({{10, 10}, {10 - h, 10 + h}}), QPolygonF({{0, 10}, {-h, 10 - h}}),
-          QPolygonF({{0, 0}, {h, -h}})}},
+         {QPolygonF(QList<QPointF>{{0, 0}, {h, -h}}),
+          QPolygonF(QList<QPointF>{{10, 0}, {10 + h, h}}),
+          QPolygonF(QList<QPointF>{{10, 10}, {10 - h, 10 + h}}),
+          QPolygonF(QList<QPointF>{{0, 10}, {-h, 10 - h}}),
+          QPolygonF(QList<QPointF>{{0, 0}, {h, -h}})}},
         {"a fixed angle, placed by refX and refY through a use's copy",
          svg(tick("f", "orient='90' refX='1' markerUnits='userSpaceOnUse'") +
              "<defs><path id='p' d='M 0 0 L 10 0' stroke='black' marker-start='url(#f)'/></defs>"
              "<use href='#p' x='100'/>"),
-         {QPolygonF({{100, -1}, {100, 4}})}},
+         {QPolygonF(QList<QPointF>{{100, -1}, {100, 4}})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,7 +480,7 @@ TEST(FullReader, CopiesAmongTheDefinitionsThatNothingDrawsAreNotWrittenOut) {
             "<path d='M 0 0 L 10 0'/>";
     const Outlines o = outlinesOf(svg(body));
     EXPECT_TRUE(o.error.isEmpty()) << o.error.toStdString();
-    EXPECT_EQ(o.subpaths, QList<QPolygonF>({QPolygonF({{0, 0}, {10, 0}})}));
+    EXPECT_EQ(o.subpaths, QList<QPolygonF>({QPolygonF(QList<QPointF>{{0, 0}, {10, 0}})}));
 }
 
 TEST(MergeShortPieces, KeepsCornersAndTheShapeAndDrawsEveryPiece) {
