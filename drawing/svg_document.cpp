@@ -6,6 +6,7 @@
 #include "svg_file.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QXmlStreamWriter>
 
@@ -1227,6 +1228,7 @@ private:
             return;
         }
         case Node::Kind::Symbol:
+            ++inDefinitions_;
             w.writeStartElement(QStringLiteral("defs"));
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
@@ -1239,12 +1241,18 @@ private:
             viewports_.pop_back();
             w.writeEndElement();
             w.writeEndElement();
+            --inDefinitions_;
             return;
         case Node::Kind::Use: {
+            // A copy among the definitions is drawn only where a use of the drawing places what
+            // holds it, and written out there; and a copy never writes out what it stands in
+            // (loops that no use of the drawing reaches are not refused, so they end here).
             QString ignored;
             const Node* t = target(node, ignored);
-            if (!t)
+            if (!t || inDefinitions_ > 0 || expanding_.contains(t))
                 return;
+            expanding_.insert(t);
+            const auto done = qScopeGuard([&] { expanding_.remove(t); });
             QTransform place =
                 QTransform::fromTranslate(resolve(node.x, viewportReference(true), 0),
                                           resolve(node.y, viewportReference(false), 0));
@@ -1285,6 +1293,14 @@ private:
             w.writeCharacters(node.text);
             w.writeEndElement();
             return;
+        case Node::Kind::Definitions:
+            ++inDefinitions_;
+            w.writeStartElement(node.tag);
+            writeAttributes(w, node);
+            writeChildren(w, node);
+            w.writeEndElement();
+            --inDefinitions_;
+            return;
         default:
             w.writeStartElement(node.tag);
             writeAttributes(w, node);
@@ -1322,6 +1338,8 @@ private:
     std::map<const Node*, qint64> counted_;
     QSet<const Node*> counting_;
     std::vector<QSizeF> viewports_;
+    int inDefinitions_ = 0;       // written inside a defs element, not through a use
+    QSet<const Node*> expanding_; // the originals whose copies are being written out
 };
 
 } // namespace

@@ -462,6 +462,24 @@ TEST(FullReader, CopiesThatMultiplyBeyondMeasureAreRefused) {
     EXPECT_TRUE(outlinesOf(svg(body)).error.contains("would draw more than 1000000 shapes"));
 }
 
+TEST(FullReader, CopiesAmongTheDefinitionsThatNothingDrawsAreNotWrittenOut) {
+    // A group that copies itself and ten levels of ten copies, in definitions no use reaches:
+    // nothing of them is drawn, and they neither loop nor multiply.
+    QByteArray body = "<defs><g id='pair'><path d='M 0 0 L 1 1'/><use href='#pair' y='2'/></g>"
+                      "<path id='u0' d='M 0 0 L 1 1'/>";
+    for (int level = 1; level <= 10; ++level) {
+        body += "<g id='u" + QByteArray::number(level) + "'>";
+        for (int i = 0; i < 10; ++i)
+            body += "<use href='#u" + QByteArray::number(level - 1) + "'/>";
+        body += "</g>";
+    }
+    body += "</defs><symbol id='s'><use href='#s'/><use href='#u10'/></symbol>"
+            "<path d='M 0 0 L 10 0'/>";
+    const Outlines o = outlinesOf(svg(body));
+    EXPECT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+    EXPECT_EQ(o.subpaths, QList<QPolygonF>({QPolygonF({{0, 0}, {10, 0}})}));
+}
+
 TEST(MergeShortPieces, KeepsCornersAndTheShapeAndDrawsEveryPiece) {
     const auto merged = [](const QPolygonF& p) {
         return mergeShortPieces(p, 0.5, 0.2);
