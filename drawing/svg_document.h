@@ -65,7 +65,8 @@ struct SvgScene {
 // path, rect, circle, ellipse, line, polyline, polygon, style sheets) with the attributes that
 // decide where and whether they are drawn, checks those attributes and writes them in a plain
 // form; it turns nested svg elements and symbols into groups with their viewBox transforms,
-// keeps the insides of clipPath, mask, marker and pattern as definitions only, and leaves out
+// keeps the insides of clipPath, mask, marker and pattern as definitions only (a marker's drawn
+// as copies at the vertices of the shapes that name it), and leaves out
 // text and pictures (counting those that would be shown) and everything outside SVG.
 //
 // Given the strict reader, it passes every element on to it and tells at the end whether that
