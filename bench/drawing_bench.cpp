@@ -12,43 +12,53 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 
 namespace {
+
+// The drawing that make gives for count, written once into a file of its own and kept for the
+// run: the benchmarks time the reading, not the making.
+QString drawingFile(const QString& name, int count, const std::function<QByteArray(int)>& make) {
+    static QTemporaryDir dir;
+    static std::map<QString, QString> made;
+    const QString file = QStringLiteral("%1%2.svg").arg(name).arg(count);
+    if (const auto it = made.find(file); it != made.end())
+        return it->second;
+    const QString path = dir.filePath(file);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(make(count));
+    made[file] = path;
+    return path;
+}
 
 // A drawing of count segments in a 1000 x 1000 box, drawn at 30 cm: polylines of 40 segments
 // from random places, most of their steps a few millimetres long (too short to draw, as in
 // finely flattened curves) and about one in twelve between 0.6 and 3 cm.
 QString generatedDrawing(int count) {
-    static QTemporaryDir dir;
-    static std::map<int, QString> made;
-    if (const auto it = made.find(count); it != made.end())
-        return it->second;
-    QRandomGenerator random(static_cast<quint32>(count));
-    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
-    double x = 0, y = 0;
-    for (int i = 0; i < count; ++i) {
-        if (i % 40 == 0) {
-            if (i > 0)
-                svg += "\"/>\n";
-            x = random.bounded(1000.0);
-            y = random.bounded(1000.0);
-            svg += "<path d=\"M " + QByteArray::number(x) + ',' + QByteArray::number(y);
+    return drawingFile(QStringLiteral("drawing"), count, [](int count) {
+        QRandomGenerator random(static_cast<quint32>(count));
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+        double x = 0, y = 0;
+        for (int i = 0; i < count; ++i) {
+            if (i % 40 == 0) {
+                if (i > 0)
+                    svg += "\"/>\n";
+                x = random.bounded(1000.0);
+                y = random.bounded(1000.0);
+                svg += "<path d=\"M " + QByteArray::number(x) + ',' + QByteArray::number(y);
+            }
+            const double step =
+                random.bounded(12) == 0 ? 20 + random.bounded(80.0) : 2 + random.bounded(11.0);
+            const double angle = random.bounded(6.2832);
+            x = qBound(0.0, x + step * std::cos(angle), 1000.0);
+            y = qBound(0.0, y + step * std::sin(angle), 1000.0);
+            svg += " L " + QByteArray::number(x) + ',' + QByteArray::number(y);
         }
-        const double step =
-            random.bounded(12) == 0 ? 20 + random.bounded(80.0) : 2 + random.bounded(11.0);
-        const double angle = random.bounded(6.2832);
-        x = qBound(0.0, x + step * std::cos(angle), 1000.0);
-        y = qBound(0.0, y + step * std::sin(angle), 1000.0);
-        svg += " L " + QByteArray::number(x) + ',' + QByteArray::number(y);
-    }
-    svg += "\"/>\n</svg>\n";
-    const QString path = dir.filePath(QStringLiteral("drawing%1.svg").arg(count));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(svg);
-    made[count] = path;
-    return path;
+        svg += "\"/>\n</svg>\n";
+        return svg;
+    });
 }
 
 void convert(benchmark::State& state, const QString& path, OrderingWalk walk) {
@@ -125,26 +135,19 @@ void BM_ConvertWorldMapOriginalHiddenKept(benchmark::State& state) {
 // count filled and stroked squares of 20 to 60 units at random in a 1000 x 1000 box, each over
 // those before it: about sixteen deep on average at 10,000.
 QString overlappingShapes(int count) {
-    static QTemporaryDir dir;
-    static std::map<int, QString> made;
-    if (const auto it = made.find(count); it != made.end())
-        return it->second;
-    QRandomGenerator random(static_cast<quint32>(count));
-    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">\n";
-    for (int i = 0; i < count; ++i) {
-        const double side = 20 + random.bounded(40.0);
-        svg += "<rect x=\"" + QByteArray::number(random.bounded(1000.0 - side)) + "\" y=\"" +
-               QByteArray::number(random.bounded(1000.0 - side)) + "\" width=\"" +
-               QByteArray::number(side) + "\" height=\"" + QByteArray::number(side) +
-               "\" fill=\"white\" stroke=\"black\"/>\n";
-    }
-    svg += "</svg>\n";
-    const QString path = dir.filePath(QStringLiteral("shapes%1.svg").arg(count));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(svg);
-    made[count] = path;
-    return path;
+    return drawingFile(QStringLiteral("shapes"), count, [](int count) {
+        QRandomGenerator random(static_cast<quint32>(count));
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">\n";
+        for (int i = 0; i < count; ++i) {
+            const double side = 20 + random.bounded(40.0);
+            svg += "<rect x=\"" + QByteArray::number(random.bounded(1000.0 - side)) + "\" y=\"" +
+                   QByteArray::number(random.bounded(1000.0 - side)) + "\" width=\"" +
+                   QByteArray::number(side) + "\" height=\"" + QByteArray::number(side) +
+                   "\" fill=\"white\" stroke=\"black\"/>\n";
+        }
+        svg += "</svg>\n";
+        return svg;
+    });
 }
 
 // Read with the full reader, drawn by Qt SVG, flattened, hidden lines removed (or kept) and
