@@ -98,7 +98,7 @@ CommandArguments::CommandArguments(const QStringList& args,
         }
         values_.insert(canonical, value);
     }
-    if (positional_.size() != positionalCount) {
+    if (positionalCount != anyCount && positional_.size() != positionalCount) {
         error_ = positional_.size() < positionalCount
                      ? QStringLiteral("missing argument")
                      : QStringLiteral("unexpected argument \"%1\"").arg(positional_.last());

@@ -11,10 +11,12 @@ ConsoleProgram::ConsoleProgram(const SettingsLocation& settings, const QString& 
     boxes_.setOwner(&windows_.mainWindow());
 }
 
-void ConsoleProgram::start() {
+void ConsoleProgram::start(const QStringList& files) {
     Ruvo_Manager& window = windows_.mainWindow();
     window.showNotice(location_.notice());
     window.show();
+    if (!files.isEmpty())
+        window.openFiles(files);
     // A file that cannot be read is in the notice line already.
     if (!state_.cardList.isValid() && !state_.settings.readProblem())
         QTimer::singleShot(0, &window,

@@ -1,6 +1,10 @@
 #include "cli.h"
+#include "console_files.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+#include <optional>
 
 #include <vector>
 
@@ -41,8 +45,14 @@ const Command* findCommand(const QString& name) {
     return nullptr;
 }
 
+// Whether an argument that is no command was meant as a file for the console to open.
+bool namesAFile(const QString& arg) {
+    return openedAs(arg) != OpenedAs::Other || arg.contains(u'/') || arg.contains(u'.') ||
+           QFileInfo::exists(arg);
+}
+
 const QString synopsis =
-    QStringLiteral("usage: ruvo-manager [--settings FILE]\n"
+    QStringLiteral("usage: ruvo-manager [FILE.ruvop | DRAWING.svg]... [--settings FILE]\n"
                    "       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]\n"
                    "       ruvo-manager --help | --version\n");
 
@@ -55,8 +65,10 @@ QString usage() {
 
 QString help() {
     QString text = synopsis + QStringLiteral("\nWithout a command, ruvo-manager opens the console "
-                                             "of the Ruvo turtle.\nThe commands run without a "
-                                             "window:\n");
+                                             "of the Ruvo turtle, with the card program\n"
+                                             "FILE.ruvop loaded or the drawing DRAWING.svg "
+                                             "chosen when one is given.\nThe commands run without "
+                                             "a window:\n");
     for (const Command& c : commands())
         text += QStringLiteral("  ruvo-manager %1%2\n")
                     .arg(c.name, c.synopsis.isEmpty() ? QString() : u' ' + c.synopsis);
@@ -69,6 +81,27 @@ QString help() {
                           "\"Ruvo Manager\" of your configuration folder, made at the first\nstart "
                           "from the file beside the program or the installed one.\n"
                           "More in the manual page: man ruvo-manager\n");
+}
+
+// Arguments the console does not take, told before any window is made: without a display the
+// window system could not even start. A command after the options is misplaced; the files it
+// opens are card programs and drawings.
+std::optional<QString> consoleRefusal(const QStringList& args) {
+    const CommandArguments console(args, {}, CommandArguments::anyCount, QString());
+    for (const QString& arg : console.ok() ? console.positionals() : args) {
+        if (findCommand(arg))
+            return QStringLiteral("the command \"%1\" comes first, its options after it: "
+                                  "ruvo-manager %1 ... [--settings FILE]\n")
+                       .arg(arg) +
+                   usage();
+    }
+    if (!console.ok())
+        return console.error() + u'\n' + usage();
+    for (const QString& file : console.positionals()) {
+        if (openedAs(file) == OpenedAs::Other)
+            return notOpenedReason(file) + u'\n' + usage();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -86,28 +119,16 @@ int main(int argc, char** argv) {
         standardOutput() << "ruvo-manager " << RUVO_VERSION << Qt::endl;
         return 0;
     }
-    if (!args.isEmpty() && !args.first().startsWith(u'-')) {
-        const Command* command = findCommand(args.first());
-        if (!command)
-            return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) + usage());
+    const bool commandFirst = !args.isEmpty() && !args.first().startsWith(u'-');
+    if (const Command* command = commandFirst ? findCommand(args.first()) : nullptr) {
         // Sub-commands need no display; they still use Qt's event loop for the serial line.
         QCoreApplication app(argc, argv);
         return command->run(args.mid(1));
     }
-
-    // Arguments the console does not take are told before any window is made: without a display
-    // the window system could not even start. A command after the options is misplaced.
-    const CommandArguments console(args, {}, 0, QString());
-    if (!console.ok()) {
-        for (const QString& arg : args) {
-            if (findCommand(arg))
-                return failWith(QStringLiteral("the command \"%1\" comes first, its options after "
-                                               "it: ruvo-manager %1 ... [--settings FILE]\n")
-                                    .arg(arg) +
-                                usage());
-        }
-        return failWith(console.error() + u'\n' + usage());
-    }
+    if (commandFirst && !namesAFile(args.first()))
+        return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) + usage());
+    if (const std::optional<QString> refusal = consoleRefusal(args))
+        return failWith(*refusal);
     QApplication app(argc, argv);
     return runConsole(args);
 }

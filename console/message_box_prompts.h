@@ -16,6 +16,7 @@ public:
                  Acknowledged acknowledged = {}) override;
     void error(const QString& text) override;
     void confirm(const QString& text, const QObject* context, Answered answered) override;
+    void askToSave(const QString& text, const QObject* context, UnsavedAnswered answered) override;
 
 private:
     QPointer<QWidget> owner_;

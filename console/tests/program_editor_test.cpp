@@ -14,13 +14,15 @@ struct ProgramEditorFixture : ::testing::Test {
     TestSettings settings;
     RecordingPrompts prompts;
     RecordingSender sender;
+    FakeDialogs dialogs;
     std::unique_ptr<ConsoleState> state;
     std::unique_ptr<ProgramEditor> editor;
 
     // After the test has changed the settings file.
     void open(const QStringList& entries = {}) {
         state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
-        editor = std::make_unique<ProgramEditor>(state->cardList, sender, prompts, state->settings);
+        editor = std::make_unique<ProgramEditor>(state->cardList, sender, prompts, state->settings,
+                                                 dialogs);
         editor->program().setEntries(entries);
     }
     int selected() const { return editor->program().selected(); }
