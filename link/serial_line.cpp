@@ -3,6 +3,7 @@
 #include "numbers.h"
 #include "serial_port_line.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -92,8 +93,12 @@ std::optional<QString> parsePort(const QString& text, QString* error) {
     }
     if (isVirtualPort(port))
         return virtualPortName;
+    // "COMn" names the n-th serial port on every platform, as the number n does.
+    static const QRegularExpression comName(QStringLiteral("^COM\\s*([0-9]+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch com = comName.match(port);
     // Anything that reads as a number is a port number; anything else names a device.
-    const auto number = parseDecimal(port);
+    const auto number = parseDecimal(com.hasMatch() ? com.captured(1) : port);
     if (!number)
         return port;
     if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber) {

@@ -3,10 +3,20 @@
 #include "serial_line.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -105,15 +115,22 @@ QList<PortInfo> sortedPorts(QList<PortInfo> ports) {
     return ports;
 }
 
-QString portCaption(const PortInfo& port) {
-    QString caption = port.name;
+namespace {
+
+// The adapter's description and maker, where known: "USB-Serial Controller (Prolific)".
+QString adapterCaption(const PortInfo& port) {
     const QString description = port.description.trimmed();
     const QString maker = port.manufacturer.trimmed();
     if (!description.isEmpty() && !maker.isEmpty())
-        caption += QStringLiteral(" — %1 (%2)").arg(description, maker);
-    else if (!description.isEmpty() || !maker.isEmpty())
-        caption += QStringLiteral(" — ") + description + maker;
-    return caption;
+        return QStringLiteral("%1 (%2)").arg(description, maker);
+    return description + maker;
+}
+
+} // namespace
+
+QString portCaption(const PortInfo& port) {
+    const QString adapter = adapterCaption(port);
+    return adapter.isEmpty() ? port.name : port.name + QStringLiteral(" — ") + adapter;
 }
 
 std::optional<PortInfo> findPort(const QString& text, const QList<PortInfo>& ports) {
@@ -132,6 +149,98 @@ std::optional<PortInfo> findPort(const QString& text, const QList<PortInfo>& por
             return p;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Why the device cannot be the robot's line, or nothing when it exists and may be opened for
+// writing. A device the platform lists is not opened to find out (opening a serial port raises
+// its control lines); one it does not list is opened and closed at once, since a device node
+// may stand for no hardware at all.
+std::optional<QString> deviceProblem(const QString& device, bool listed, bool* exists) {
+    *exists = true;
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(device);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) {
+        *exists = false;
+        return QStringLiteral("which is not present");
+    }
+    if (!S_ISCHR(status.st_mode))
+        return QStringLiteral("which is not a device but a %1")
+            .arg(S_ISDIR(status.st_mode) ? QStringLiteral("folder") : QStringLiteral("file"));
+    if (::access(path.constData(), W_OK) != 0) {
+        QString problem = QStringLiteral("which you may not open: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        // Serial devices are usually given to a group, whose members may use them.
+        if (const group* owners = ::getgrgid(status.st_gid); owners && status.st_gid != 0)
+            problem += QStringLiteral(". The members of the group \"%1\" may: ask to be one, "
+                                      "then log in again")
+                           .arg(QString::fromLocal8Bit(owners->gr_name));
+        return problem;
+    }
+    if (listed)
+        return std::nullopt;
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EBUSY)
+            return QStringLiteral("which another program is using");
+        return QStringLiteral("which cannot be opened: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ::close(fd);
+    return std::nullopt;
+#else
+    // Elsewhere the platform's list is all the console knows of the ports.
+    (void)device;
+    if (listed)
+        return std::nullopt;
+    *exists = false;
+    return QStringLiteral("which is not present");
+#endif
+}
+
+} // namespace
+
+PortMark portMark(const QString& text, const QList<PortInfo>& ports) {
+    if (text.trimmed().isEmpty())
+        return {};
+    QString error;
+    const std::optional<QString> port = parsePort(text, &error);
+    if (!port)
+        return {true, error};
+    if (isVirtualPort(*port))
+        return {false, QStringLiteral("The virtual robot: the cards go to the window \"Ruvo "
+                                      "virtuel\".")};
+    const QString device = portDeviceName(*port);
+    bool isNumber = false;
+    const int number = port->toInt(&isNumber);
+    const QString readAs =
+        QStringLiteral("\"%1\" is read as ").arg(text.trimmed()) +
+        (isNumber ? QStringLiteral("serial port number %1, %2").arg(number).arg(device)
+                  : QStringLiteral("the device %1").arg(device));
+    const std::optional<PortInfo> listed = findPort(text, ports);
+    bool exists = true;
+    const std::optional<QString> problem =
+        deviceProblem(listed && !listed->systemLocation.isEmpty() ? listed->systemLocation : device,
+                      listed.has_value(), &exists);
+    if (listed && (!problem || !exists)) {
+        // The platform's list knows it; its description, when there is one, says which it is.
+        const QString adapter = adapterCaption(*listed);
+        return {false,
+                adapter.isEmpty() ? readAs + u'.' : readAs + QStringLiteral(": ") + adapter + u'.'};
+    }
+    if (!problem)
+        return {false, readAs + QStringLiteral(", which the system does not list among its serial "
+                                               "ports; the console sends to it all the same.")};
+    QString tip = readAs + QStringLiteral(", ") + *problem + u'.';
+    if (!exists) {
+        tip += QStringLiteral("\nPorts present:");
+        for (const PortInfo& p : ports)
+            tip += u'\n' + portCaption(p);
+        tip += u'\n' + portCaption(virtualPortInfo());
+    }
+    return {true, tip};
 }
 
 PortWatcher::PortWatcher(const PortList& list, QObject* parent)
