@@ -227,8 +227,7 @@ void Calibration::save() {
     }
     if (!state_.settings.save(ini))
         return;
-    saved_ = QStringLiteral("The calibration was saved: drawings are converted with these "
-                            "values from now on.");
+    saved_ = QStringLiteral("The calibration was saved to the settings file.");
     showNotice();
     rebuildCatalogue();
 }

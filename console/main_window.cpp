@@ -211,6 +211,7 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     setObjectName(QStringLiteral("Ruvo_Manager"));
     buildUi();
     refreshTitle();
+    refreshUndoButtons();
     connect(&editor_, &ProgramEditor::changed, this, [this] { refreshProgramList(); });
     connect(&editor_, &ProgramEditor::saved, this, [this](const QString& path) {
         showOutcome(
@@ -1149,12 +1150,17 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
     }
     // A program that was never saved, or changed since, is not lost without asking.
     if (editor_.program().isModified() && !closingAgreed_) {
-        event->ignore();
+        // The answer may come at once (then this close goes on) or later (then it closes again).
+        const QScopedValueRollback inside(closing_, true);
         editor_.whenChangesKept(this, QStringLiteral("closing the console"), [this] {
             closingAgreed_ = true;
-            close();
+            if (!closing_)
+                close();
         });
-        return;
+        if (!closingAgreed_) {
+            event->ignore();
+            return;
+        }
     }
     QWidget::closeEvent(event);
     // The windows opened from this one go with it.

@@ -217,4 +217,5 @@ private:
     NoticeLine* notice_ = nullptr;
     // The user has agreed to close with the program's changes unsaved, or they were saved.
     bool closingAgreed_ = false;
+    bool closing_ = false; // in closeEvent
 };

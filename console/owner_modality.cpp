@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QShortcut>
+#include <QWindow>
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
             return true;
         case QEvent::Close:
             // The window system's close button of the owner; the program's own closing passes.
-            if (!event->spontaneous())
+            if (!event->spontaneous() || !watched->isWindowType())
                 return false;
             event->ignore();
             bringDialogUp();
@@ -54,6 +55,9 @@ protected:
 
 private:
     bool belongsToOwner(QObject* watched) const {
+        // The window system's events reach the owner's window before its widgets.
+        if (auto* window = qobject_cast<QWindow*>(watched))
+            return window == owner_->windowHandle();
         if (auto* shortcut = qobject_cast<QShortcut*>(watched))
             watched = shortcut->parent();
         const auto* widget = qobject_cast<QWidget*>(watched);

@@ -683,6 +683,9 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("line.svg"));
     EXPECT_EQ(state->lineList, previewed);
     EXPECT_EQ(window->preview()->zone()->picture()->lines.size(), 4u + 2 * 2);
+    // The notice line says what the robot waits for.
+    EXPECT_EQ(window->noticeLine()->shown(), "The drawing was sent: the Ruvo has learned it and "
+                                             "draws it when its EXECUTE key is pressed.");
 
     // A drawing that draws nothing is reported, and the robot's memory is left alone.
     pty.clear();

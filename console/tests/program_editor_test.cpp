@@ -130,3 +130,35 @@ TEST_F(ProgramEditorFixture, SavesAndLoadsProgramFiles) {
     EXPECT_TRUE(prompts.errors[4].contains("it is the settings file"))
         << prompts.errors[4].toStdString();
 }
+
+// Save, when the program's file cannot be written any more, does not go on to what would lose
+// the changes: the failure is said and the program stays as it is.
+TEST_F(ProgramEditorFixture, AFailedSaveInTheQuestionLosesNothing) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("classe");
+    QDir().mkpath(folder);
+    const QString path = folder + "/p.ruvop";
+    writeFileBytes(path, "AV_10\r\n");
+    open();
+    ASSERT_TRUE(editor->load(path));
+    EXPECT_FALSE(editor->program().isModified());
+    editor->program().addCard("TD_90", false);
+    QDir(folder).removeRecursively();
+
+    prompts.unsavedAnswer = UserPrompts::Unsaved::Save;
+    bool proceeded = false;
+    editor->whenChangesKept(nullptr, "clearing the list", [&] { proceeded = true; });
+    EXPECT_FALSE(proceeded);
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith("Cannot save the program to"))
+        << prompts.errors[0].toStdString();
+    EXPECT_EQ(editor->program().entries(), QStringList({"AV_10", "TD_90"}));
+    EXPECT_TRUE(editor->program().isModified());
+
+    // Nothing to lose: no question.
+    prompts.questions.clear();
+    editor->program().undo();
+    editor->whenChangesKept(nullptr, "clearing the list", [&] { proceeded = true; });
+    EXPECT_TRUE(proceeded);
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
