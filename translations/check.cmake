@@ -23,6 +23,9 @@ if(errors)
     message(FATAL_ERROR "lupdate warns:\n${errors}")
 endif()
 file(READ "${copy}" text)
+# Semicolons are set aside, so that a CMake list keeps one entry a text.
+string(ASCII 1 semicolon)
+string(REPLACE ";" "${semicolon}" text "${text}")
 # One entry: <message ...> <source>TEXT</source> ... <translation type="unfinished"...
 string(REGEX MATCHALL "<source>[^<]*</source>[^<]*(<oldsource>[^<]*</oldsource>[^<]*)?(<comment>[^<]*</comment>[^<]*)?(<extracomment>[^<]*</extracomment>[^<]*)?<translation type=\"unfinished\""
     unfinished "${text}")
@@ -31,6 +34,12 @@ if(count GREATER 0)
     set(list "")
     foreach(entry IN LISTS unfinished)
         string(REGEX REPLACE "^<source>([^<]*)</source>.*" "\\1" source "${entry}")
+        string(REPLACE "&quot${semicolon}" "\"" source "${source}")
+        string(REPLACE "&apos${semicolon}" "'" source "${source}")
+        string(REPLACE "&lt${semicolon}" "<" source "${source}")
+        string(REPLACE "&gt${semicolon}" ">" source "${source}")
+        string(REPLACE "&amp${semicolon}" "&" source "${source}")
+        string(REPLACE "${semicolon}" ";" source "${source}")
         string(APPEND list "  ${source}\n")
     endforeach()
     message(FATAL_ERROR "${count} text(s) of the sources have no French translation in ${TS}; "
