@@ -1,4 +1,1067 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
+<context>
+    <name>AtomicFile</name>
+    <message>
+        <source>a folder has that name</source>
+        <translation>un dossier porte ce nom</translation>
+    </message>
+    <message>
+        <source>it is a FIFO (a named pipe), not a file</source>
+        <translation>c&apos;est une FIFO (un tube nommé), pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>c&apos;est un périphérique, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>c&apos;est une socket, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 MiB, the most %2 may hold</source>
+        <translation>le fichier dépasse %1 Mio, le maximum pour %2</translation>
+    </message>
+    <message>
+        <source>its content cannot be made</source>
+        <translation>son contenu ne peut pas être préparé</translation>
+    </message>
+    <message>
+        <source>its links go round in a loop</source>
+        <translation>ses liens symboliques tournent en boucle</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>le dossier « %1 » n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>it is a link to &quot;%1&quot;, whose folder does not exist</source>
+        <translation>c&apos;est un lien vers « %1 », dont le dossier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>le fichier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be written (%2). The file is saved by writing a new file in its folder and putting it in place of the old one, so that a failed save never leaves half a file</source>
+        <translation>impossible d&apos;écrire dans le dossier « %1 » (%2). Le fichier est enregistré en écrivant un nouveau fichier dans son dossier, qui prend ensuite la place de l&apos;ancien : ainsi, un enregistrement raté ne laisse jamais un fichier à moitié écrit</translation>
+    </message>
+    <message>
+        <source>no new file can be made in the folder &quot;%1&quot; (%2)</source>
+        <translation>impossible de créer un nouveau fichier dans le dossier « %1 » (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>CardList</name>
+    <message>
+        <source>&quot;%1&quot; is not a card of the catalogue.</source>
+        <translation>« %1 » n&apos;est pas une carte du catalogue.</translation>
+    </message>
+    <message>
+        <source>The cards cannot be loaded from the settings file &quot;%1&quot;: %2</source>
+        <translation>Les cartes ne peuvent pas être chargées depuis le fichier de réglages « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist.</source>
+        <translation>le fichier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>card &quot;%1&quot; has no code in section [code].</source>
+        <translation>la carte « %1 » n&apos;a pas de code dans la section [code].</translation>
+    </message>
+    <message>
+        <source>a whole number from 0 to 255</source>
+        <translation>un nombre entier de 0 à 255</translation>
+    </message>
+    <message>
+        <source>card &quot;%1&quot; has &quot;%2&quot; in section [%3], which is not %4.</source>
+        <translation>la carte « %1 » a « %2 » dans la section [%3], ce qui n&apos;est pas %4.</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>un nombre entier</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un nombre</translation>
+    </message>
+    <message>
+        <source>card &quot;%1&quot; has the code %2 in section [code], which card &quot;%3&quot; already has.</source>
+        <translation>la carte « %1 » a le code %2 dans la section [code], que la carte « %3 » a déjà.</translation>
+    </message>
+</context>
+<context>
+    <name>CardsCommand</name>
+    <message>
+        <source>ruvo-manager cards [--no-corrections] [--settings FILE]</source>
+        <translation>ruvo-manager cards [--no-corrections] [--settings FICHIER]</translation>
+    </message>
+</context>
+<context>
+    <name>CommandArguments</name>
+    <message>
+        <source>The settings file to use.</source>
+        <translation>Le fichier de réglages à utiliser.</translation>
+    </message>
+    <message>
+        <source>an argument is empty</source>
+        <translation>un argument est vide</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;--%1&quot;</source>
+        <translation>option inconnue « --%1 »</translation>
+    </message>
+    <message>
+        <source>the option --%1 is given twice</source>
+        <translation>l&apos;option --%1 est donnée deux fois</translation>
+    </message>
+    <message>
+        <source>the option --%1 takes no value</source>
+        <translation>l&apos;option --%1 ne prend pas de valeur</translation>
+    </message>
+    <message>
+        <source>the option --%1 needs a value (%2)</source>
+        <translation>l&apos;option --%1 demande une valeur (%2)</translation>
+    </message>
+    <message>
+        <source>the option --%1 needs a value (%2), not an empty text</source>
+        <translation>l&apos;option --%1 demande une valeur (%2), pas un texte vide</translation>
+    </message>
+    <message>
+        <source>missing argument</source>
+        <translation>argument manquant</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+    <message>
+        <source>the options %1 cannot be used together</source>
+        <translation>les options %1 ne peuvent pas être utilisées ensemble</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>the option --%1 names &quot;%2&quot;, which the command reads; nothing was written</source>
+        <translation>l&apos;option --%1 désigne « %2 », que la commande lit ; rien n&apos;a été écrit</translation>
+    </message>
+    <message>
+        <source>the options --%1 and --%2 name the same file</source>
+        <translation>les options --%1 et --%2 désignent le même fichier</translation>
+    </message>
+    <message>
+        <source>
+usage: %1</source>
+        <translation>
+utilisation : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleCommand</name>
+    <message>
+        <source>ruvo-manager [--settings FILE]</source>
+        <translation>ruvo-manager [--settings FICHIER]</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingCommands</name>
+    <message>
+        <source>the choice &quot;%1&quot; for hidden lines is not one of keep, remove</source>
+        <translation>le choix « %1 » pour les traits cachés n&apos;est ni keep ni remove</translation>
+    </message>
+    <message>
+        <source>the reader &quot;%1&quot; is not one of auto, strict, full</source>
+        <translation>le lecteur « %1 » n&apos;est ni auto, ni strict, ni full</translation>
+    </message>
+    <message>
+        <source>the layer &quot;%1&quot; is not one of image, real, pen-up</source>
+        <translation>le calque « %1 » n&apos;est ni image, ni real, ni pen-up</translation>
+    </message>
+    <message>
+        <source>The preview cannot be written to &quot;%1&quot;: %2.</source>
+        <translation>L&apos;aperçu ne peut pas être écrit dans « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FILE.png [--layers image,real,pen-up]] [--settings FILE]</source>
+        <translation>ruvo-manager convert DESSIN.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FICHIER.png [--layers image,real,pen-up]] [--settings FICHIER]</translation>
+    </message>
+    <message>
+        <source>--layers needs --preview</source>
+        <translation>--layers demande --preview</translation>
+    </message>
+    <message>
+        <source>the drawing gives no card at this size: none of its lines is long enough for the Ruvo&apos;s steps</source>
+        <translation>le dessin ne donne aucune carte à cette taille : aucun de ses traits n&apos;est assez long pour les pas du Ruvo</translation>
+    </message>
+    <message>
+        <source>send-drawing DRAWING.svg</source>
+        <translation>send-drawing DESSIN.svg</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingLimits</name>
+    <message>
+        <source>the drawing has more than 32,767 segments, the most that can be converted</source>
+        <translation>le dessin a plus de 32 767 segments, le maximum qui puisse être converti</translation>
+    </message>
+    <message>
+        <source>the drawing needs more than 32,767 cards, the most that can be sent</source>
+        <translation>le dessin demande plus de 32 767 cartes, le maximum qui puisse être envoyé</translation>
+    </message>
+    <message>
+        <source>the drawing&apos;s coordinates are too large for the robot&apos;s plan</source>
+        <translation>les coordonnées du dessin sont trop grandes pour le plan du robot</translation>
+    </message>
+    <message>
+        <source>the drawing has no extent: all its points lie at one place</source>
+        <translation>le dessin n&apos;a pas d&apos;étendue : tous ses points sont au même endroit</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>Cannot save the setting &quot;%1&quot; of section [%2] in &quot;%3&quot;</source>
+        <translation>Impossible d&apos;enregistrer le réglage « %1 » de la section [%2] dans « %3 »</translation>
+    </message>
+    <message>
+        <source>the file cannot be read (%1), so nothing is written to it</source>
+        <translation>le fichier ne peut pas être lu (%1), donc rien n&apos;y est écrit</translation>
+    </message>
+    <message>
+        <source>the file would grow beyond %1 MiB, the most a settings file may hold</source>
+        <translation>le fichier dépasserait %1 Mio, le maximum pour un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>a settings file</source>
+        <translation>un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Le fichier de réglages « %1 » ne peut pas être lu : %2.</translation>
+    </message>
+    <message>
+        <source>the text holds a character that cannot be written</source>
+        <translation>le texte contient un caractère qui ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>the section name is not valid</source>
+        <translation>le nom de la section n&apos;est pas valable</translation>
+    </message>
+    <message>
+        <source>the key name is not valid</source>
+        <translation>le nom de la clé n&apos;est pas valable</translation>
+    </message>
+    <message>
+        <source>a value cannot hold a line break</source>
+        <translation>une valeur ne peut pas contenir de retour à la ligne</translation>
+    </message>
+    <message>
+        <source>the value holds a character that cannot be written</source>
+        <translation>la valeur contient un caractère qui ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;enregistrer « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>another program (%1, process %2 on %3) has been saving the file for more than %4 seconds; its lock &quot;%5&quot; is taken over after %6 seconds, or at once when that program ends</source>
+        <translation>un autre programme (%1, processus %2 sur %3) enregistre le fichier depuis plus de %4 secondes ; son verrou « %5 » est repris au bout de %6 secondes, ou dès que ce programme se termine</translation>
+    </message>
+    <message>
+        <source>another program has been saving the file for more than %1 seconds (its lock &quot;%2&quot;)</source>
+        <translation>un autre programme enregistre le fichier depuis plus de %1 secondes (son verrou « %2 »)</translation>
+    </message>
+</context>
+<context>
+    <name>LinkCommands</name>
+    <message>
+        <source>send-card NAME</source>
+        <translation>send-card NOM</translation>
+    </message>
+    <message>
+        <source>send-program FILE.ruvop</source>
+        <translation>send-program FICHIER.ruvop</translation>
+    </message>
+    <message>
+        <source>The program file &quot;%1&quot; cannot be read: %2</source>
+        <translation>Le fichier de programme « %1 » ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>The program is empty: nothing was sent.</source>
+        <translation>Le programme est vide : rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>calibrate CARD TARGET</source>
+        <translation>calibrate CARTE CIBLE</translation>
+    </message>
+    <message>
+        <source>The target &quot;%1&quot; is not a number from -32768 to 32767.</source>
+        <translation>La cible « %1 » n&apos;est pas un nombre de -32768 à 32767.</translation>
+    </message>
+</context>
+<context>
+    <name>PathData</name>
+    <message>
+        <source>%1 (at %2)</source>
+        <translation>%1 (à %2)</translation>
+    </message>
+    <message>
+        <source>it must start with a move (&quot;M&quot; or &quot;m&quot;), not &quot;%1&quot;</source>
+        <translation>il doit commencer par un déplacement (« M » ou « m »), pas par « %1 »</translation>
+    </message>
+    <message>
+        <source>it must start with a move (&quot;M&quot; or &quot;m&quot;)</source>
+        <translation>il doit commencer par un déplacement (« M » ou « m »)</translation>
+    </message>
+    <message>
+        <source>a number is missing</source>
+        <translation>il manque un nombre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a path command</source>
+        <translation>« %1 » n&apos;est pas une commande de chemin</translation>
+    </message>
+    <message>
+        <source>the flags of an arc must be 0 or 1</source>
+        <translation>les indicateurs d&apos;un arc doivent valoir 0 ou 1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; needs %2 number</source>
+        <translation>« %1 » demande %2 nombre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; needs %2 numbers</source>
+        <translation>« %1 » demande %2 nombres</translation>
+    </message>
+    <message>
+        <source>a closing &quot;%1&quot; takes no number</source>
+        <translation>une fermeture « %1 » ne prend pas de nombre</translation>
+    </message>
+</context>
+<context>
+    <name>PortLock</name>
+    <message>
+        <source>process %1</source>
+        <translation>processus %1</translation>
+    </message>
+    <message>
+        <source>process %1, %2</source>
+        <translation>processus %1, %2</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is locked by the file &quot;%2&quot;, which names no process. If no program uses the port, remove that file.</source>
+        <translation>Le port série %1 est verrouillé par le fichier « %2 », qui ne désigne aucun processus. Si aucun programme n&apos;utilise le port, supprimez ce fichier.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program (%2), which holds its lock &quot;%3&quot;.</source>
+        <translation>Le port série %1 est utilisé par un autre programme (%2), qui détient son verrou « %3 ».</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is locked by &quot;%2&quot;, left by process %3, which has ended; this program cannot remove it (%4). Remove it as %5 or as the administrator: rm &quot;%2&quot;</source>
+        <translation>Le port série %1 est verrouillé par « %2 », laissé par le processus %3, qui est terminé ; ce programme ne peut pas le supprimer (%4). Supprimez-le en tant que %5 ou en tant qu&apos;administrateur : rm &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>its owner</source>
+        <translation>son propriétaire</translation>
+    </message>
+    <message>
+        <source>its owner %1</source>
+        <translation>son propriétaire %1</translation>
+    </message>
+</context>
+<context>
+    <name>PortsCommand</name>
+    <message>
+        <source>ruvo-manager ports [--settings FILE]</source>
+        <translation>ruvo-manager ports [--settings FICHIER]</translation>
+    </message>
+</context>
+<context>
+    <name>Preview</name>
+    <message>
+        <source>The drawing size &quot;%1&quot; cannot be previewed: give a whole number of centimetres from 1 to %2.</source>
+        <translation>La taille de dessin « %1 » ne permet pas d&apos;aperçu : donnez un nombre entier de centimètres de 1 à %2.</translation>
+    </message>
+    <message>
+        <source>Draw also the lines that filled shapes cover in the picture; unticked, the Ruvo draws only what the picture shows</source>
+        <translation>Tracer aussi les traits que les formes remplies recouvrent dans l&apos;image ; décoché, le Ruvo ne trace que ce que l&apos;image montre</translation>
+    </message>
+    <message>
+        <source>The time to send this drawing and the time the Ruvo needs to draw it</source>
+        <translation>Le temps d&apos;envoi de ce dessin et le temps que le Ruvo met à le tracer</translation>
+    </message>
+</context>
+<context>
+    <name>Process</name>
+    <message>
+        <source>segment %1 is too short to draw at this size</source>
+        <translation>le segment %1 est trop court pour être tracé à cette taille</translation>
+    </message>
+    <message>
+        <source>segment %1 is a curve, which the strict reader draws as a straight line</source>
+        <translation>le segment %1 est une courbe, que le lecteur strict trace en ligne droite</translation>
+    </message>
+    <message>
+        <source>the size &quot;%1&quot; is not a number</source>
+        <translation>la taille « %1 » n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>the size &quot;%1&quot; is not a positive number</source>
+        <translation>la taille « %1 » n&apos;est pas un nombre positif</translation>
+    </message>
+    <message>
+        <source>the drawing cannot be put in drawing order: its remaining segments all lie 1,000,000 cm or more from the robot (is the size too large?)</source>
+        <translation>le dessin ne peut pas être mis dans l&apos;ordre du tracé : ses segments restants sont tous à 1 000 000 cm ou plus du robot (la taille est-elle trop grande ?)</translation>
+    </message>
+</context>
+<context>
+    <name>RobotCommand</name>
+    <message>
+        <source>the option --png OUT.png is missing</source>
+        <translation>l&apos;option --png SORTIE.png manque</translation>
+    </message>
+    <message>
+        <source>The idle time &quot;%1&quot; is not a number of seconds above 0 and at most 86400.</source>
+        <translation>Le temps d&apos;attente « %1 » n&apos;est pas un nombre de secondes supérieur à 0 et d&apos;au plus 86400.</translation>
+    </message>
+    <message>
+        <source>The robot listens on a serial device; &quot;%1&quot; is the virtual robot&apos;s own port.</source>
+        <translation>Le robot écoute sur un port série ; « %1 » est le port du robot virtuel lui-même.</translation>
+    </message>
+</context>
+<context>
+    <name>SaxReader</name>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>the drawing reader refused the document</source>
+        <translation>le lecteur de dessins a refusé le document</translation>
+    </message>
+    <message>
+        <source>not enough memory to read it</source>
+        <translation>pas assez de mémoire pour le lire</translation>
+    </message>
+    <message>
+        <source>the attribute %1 of the element &lt;%2&gt; at line %3 is longer than %4, the most one attribute may hold</source>
+        <translation>l&apos;attribut %1 de l&apos;élément &lt;%2&gt; à la ligne %3 dépasse %4, le maximum pour un attribut</translation>
+    </message>
+    <message>
+        <source>its elements are nested more than %1 deep (line %2)</source>
+        <translation>ses éléments sont imbriqués sur plus de %1 niveaux (ligne %2)</translation>
+    </message>
+    <message>
+        <source>the text of the element &lt;%1&gt; at line %2 is longer than %3, the most the text of one element may hold</source>
+        <translation>le texte de l&apos;élément &lt;%1&gt; à la ligne %2 dépasse %3, le maximum pour le texte d&apos;un élément</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>refers to an external entity at %1; external entities are not read</source>
+        <translation>renvoie à une entité externe (%1) ; les entités externes ne sont pas lues</translation>
+    </message>
+    <message>
+        <source>its entities expand too much (at %1)</source>
+        <translation>ses entités se développent trop (%1)</translation>
+    </message>
+    <message>
+        <source>not well-formed XML at %1 (%2)</source>
+        <translation>XML mal formé (%1) : %2</translation>
+    </message>
+    <message>
+        <source>cannot be read (it is a folder)</source>
+        <translation>ne peut pas être lu (c&apos;est un dossier)</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>ne peut pas être lu (%1)</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1, the most a drawing file may hold</source>
+        <translation>le fichier dépasse %1, le maximum pour un fichier de dessin</translation>
+    </message>
+    <message>
+        <source>it holds a tag, a comment or a declaration longer than %1 (from line %2)</source>
+        <translation>il contient une balise, un commentaire ou une déclaration de plus de %1 (à partir de la ligne %2)</translation>
+    </message>
+</context>
+<context>
+    <name>SerialLine</name>
+    <message>
+        <source>the line settings must be written &quot;baud,parity,data bits,stop bits&quot;, such as &quot;1200,N,8,2&quot;</source>
+        <translation>les réglages de la ligne s&apos;écrivent « vitesse,parité,bits de données,bits d&apos;arrêt », par exemple « 1200,N,8,2 »</translation>
+    </message>
+    <message>
+        <source>The line settings &quot;%1&quot; are not valid: %2.</source>
+        <translation>Les réglages de la ligne « %1 » ne sont pas valables : %2.</translation>
+    </message>
+    <message>
+        <source>the baud rate &quot;%1&quot; is not a positive whole number</source>
+        <translation>la vitesse « %1 » n&apos;est pas un nombre entier positif</translation>
+    </message>
+    <message>
+        <source>the parity &quot;%1&quot; is none of N, E and O</source>
+        <translation>la parité « %1 » n&apos;est ni N, ni E, ni O</translation>
+    </message>
+    <message>
+        <source>the data bits &quot;%1&quot; are not 5, 6, 7 or 8</source>
+        <translation>les bits de données « %1 » ne valent pas 5, 6, 7 ou 8</translation>
+    </message>
+    <message>
+        <source>the stop bits &quot;%1&quot; are not 1, 1.5 or 2</source>
+        <translation>les bits d&apos;arrêt « %1 » ne valent pas 1, 1.5 ou 2</translation>
+    </message>
+    <message>
+        <source>No serial port is given.</source>
+        <translation>Aucun port série n&apos;est indiqué.</translation>
+    </message>
+    <message>
+        <source>The port number &quot;%1&quot; is not a whole number from 1 to %2.</source>
+        <translation>Le numéro de port « %1 » n&apos;est pas un nombre entier de 1 à %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SerialPortLine</name>
+    <message>
+        <source>The serial port %1 cannot be written to: it has taken no byte for %2 seconds.</source>
+        <translation>Impossible d&apos;écrire sur le port série %1 : il n&apos;a accepté aucun octet depuis %2 secondes.</translation>
+    </message>
+    <message>
+        <source>it is not a serial device</source>
+        <translation>ce n&apos;est pas un port série</translation>
+    </message>
+    <message>
+        <source>The serial port %1 %2: %3.</source>
+        <translation>Le port série %1 %2 : %3.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 cannot be set to &quot;%2&quot;: the stop bits &quot;1.5&quot; (the last field of the line settings) are not available on this system, whose serial ports have 1 or 2 stop bits.</source>
+        <translation>Le port série %1 ne peut pas être réglé sur « %2 » : les bits d&apos;arrêt « 1.5 » (le dernier champ des réglages de la ligne) n&apos;existent pas sur ce système, dont les ports série ont 1 ou 2 bits d&apos;arrêt.</translation>
+    </message>
+    <message>
+        <source>cannot be set to &quot;%1&quot;</source>
+        <translation>ne peut pas être réglé sur « %1 »</translation>
+    </message>
+    <message>
+        <source>cannot be written to</source>
+        <translation>n&apos;accepte pas l&apos;écriture</translation>
+    </message>
+    <message>
+        <source>The serial port %1 cannot be written to: %2.</source>
+        <translation>Impossible d&apos;écrire sur le port série %1 : %2.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program.</source>
+        <translation>Le port série %1 est utilisé par un autre programme.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program (%2).</source>
+        <translation>Le port série %1 est utilisé par un autre programme (%2).</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>ne peut pas être ouvert</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsLocation</name>
+    <message>
+        <source>a settings file</source>
+        <translation>un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read: %2</source>
+        <translation>« %1 » ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>il n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be made</source>
+        <translation>le dossier « %1 » ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>neither &quot;%1&quot; nor &quot;%2&quot; exists</source>
+        <translation>ni « %1 » ni « %2 » n&apos;existent</translation>
+    </message>
+    <message>
+        <source>the platform gives no configuration folder</source>
+        <translation>le système ne donne pas de dossier de configuration</translation>
+    </message>
+    <message>
+        <source>Settings file: &quot;%1&quot; (given with --settings).</source>
+        <translation>Fichier de réglages : « %1 » (donné par --settings).</translation>
+    </message>
+    <message>
+        <source>Settings file: your own copy &quot;%1&quot;, made now from &quot;%2&quot;.</source>
+        <translation>Fichier de réglages : votre copie « %1 », faite à l&apos;instant à partir de « %2 ».</translation>
+    </message>
+    <message>
+        <source>Settings file: your own copy &quot;%1&quot;.</source>
+        <translation>Fichier de réglages : votre copie « %1 ».</translation>
+    </message>
+    <message>
+        <source>Settings file: &quot;%1&quot;, which cannot be written; your own copy could not be made (%2), so changes are not saved.</source>
+        <translation>Fichier de réglages : « %1 », où l&apos;on ne peut pas écrire ; votre propre copie n&apos;a pas pu être faite (%2), les changements ne sont donc pas enregistrés.</translation>
+    </message>
+    <message>
+        <source>No settings file found: %1; the console uses &quot;%2&quot;.</source>
+        <translation>Aucun fichier de réglages trouvé : %1 ; la console utilise « %2 ».</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source> The console uses its defaults and saves nothing until it can be read.</source>
+        <translation> La console utilise ses valeurs par défaut et n&apos;enregistre rien tant qu&apos;il ne peut pas être lu.</translation>
+    </message>
+</context>
+<context>
+    <name>SvgAttributes</name>
+    <message>
+        <source>&quot;%1&quot; lacks its numbers in brackets</source>
+        <translation>« %1 » n&apos;a pas ses nombres entre parenthèses</translation>
+    </message>
+    <message>
+        <source>the numbers of &quot;%1&quot; cannot be read</source>
+        <translation>les nombres de « %1 » ne peuvent pas être lus</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; lacks its closing bracket</source>
+        <translation>« %1 » n&apos;a pas sa parenthèse fermante</translation>
+    </message>
+    <message>
+        <source>the transform &quot;%1&quot; cannot be read</source>
+        <translation>la transformation « %1 » ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a transform</source>
+        <translation>« %1 » n&apos;est pas une transformation</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not take %2 number</source>
+        <translation>« %1 » ne prend pas %2 nombre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not take %2 numbers</source>
+        <translation>« %1 » ne prend pas %2 nombres</translation>
+    </message>
+</context>
+<context>
+    <name>SvgDocument</name>
+    <message>
+        <source>its %1 &quot;%2&quot; is not a length</source>
+        <translation>son %1 « %2 » n&apos;est pas une longueur</translation>
+    </message>
+    <message>
+        <source>its %1 is negative</source>
+        <translation>son %1 est négatif</translation>
+    </message>
+    <message>
+        <source>its viewBox &quot;%1&quot; is not four numbers giving a place, a width and a height</source>
+        <translation>son viewBox « %1 » n&apos;est pas fait de quatre nombres donnant une position, une largeur et une hauteur</translation>
+    </message>
+    <message>
+        <source>its preserveAspectRatio &quot;%1&quot; is not a known alignment</source>
+        <translation>son preserveAspectRatio « %1 » n&apos;est pas un alignement connu</translation>
+    </message>
+    <message>
+        <source>its data %1</source>
+        <translation>ses données : %1</translation>
+    </message>
+    <message>
+        <source>its points &quot;%1&quot; are not numbers</source>
+        <translation>ses points « %1 » ne sont pas des nombres</translation>
+    </message>
+    <message>
+        <source>its points have an odd number of coordinates</source>
+        <translation>ses points ont un nombre impair de coordonnées</translation>
+    </message>
+    <message>
+        <source>the &lt;%1&gt; at line %2</source>
+        <translation>l&apos;élément &lt;%1&gt; de la ligne %2</translation>
+    </message>
+    <message>
+        <source>%1 is moved by its style</source>
+        <translation>%1 est déplacé par son style</translation>
+    </message>
+    <message>
+        <source>%1 is not an SVG path</source>
+        <translation>%1 n&apos;est pas un chemin SVG</translation>
+    </message>
+    <message>
+        <source>%1 is not shown</source>
+        <translation>%1 n&apos;est pas affiché</translation>
+    </message>
+    <message>
+        <source>%1 is moved by a transform</source>
+        <translation>%1 est déplacé par une transformation</translation>
+    </message>
+    <message>
+        <source>%1 is one choice of a switch</source>
+        <translation>%1 est l&apos;un des choix d&apos;un switch</translation>
+    </message>
+    <message>
+        <source>%1 is a shape the strict reader does not read</source>
+        <translation>%1 est une forme que le lecteur strict ne lit pas</translation>
+    </message>
+    <message>
+        <source>the drawing&apos;s viewBox has no size: it shows nothing</source>
+        <translation>le viewBox du dessin n&apos;a pas de taille : il ne montre rien</translation>
+    </message>
+    <message>
+        <source>the drawing is stretched by its viewBox</source>
+        <translation>le dessin est étiré par son viewBox</translation>
+    </message>
+    <message>
+        <source>%1 has markers or dashes, which the robot does not draw</source>
+        <translation>%1 a des marqueurs ou des pointillés, que le robot ne trace pas</translation>
+    </message>
+    <message>
+        <source>it is not an SVG drawing (its first element is &lt;%1&gt;)</source>
+        <translation>ce n&apos;est pas un dessin SVG (son premier élément est &lt;%1&gt;)</translation>
+    </message>
+    <message>
+        <source>its elements are nested more than %1 deep (line %2)</source>
+        <translation>ses éléments sont imbriqués sur plus de %1 niveaux (ligne %2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>it has more than %1 elements to draw (line %2)</source>
+        <translation>il a plus de %1 éléments à tracer (ligne %2)</translation>
+    </message>
+    <message>
+        <source>%1 closes a shape with a line</source>
+        <translation>%1 ferme une forme par un trait</translation>
+    </message>
+    <message>
+        <source>%1 has the command &quot;%2&quot;</source>
+        <translation>%1 a la commande « %2 »</translation>
+    </message>
+    <message>
+        <source>%1 has data that is not SVG</source>
+        <translation>%1 a des données qui ne sont pas du SVG</translation>
+    </message>
+    <message>
+        <source>a style sheet may hide or move shapes</source>
+        <translation>une feuille de style peut cacher ou déplacer des formes</translation>
+    </message>
+    <message>
+        <source>the strict reader did not read it</source>
+        <translation>le lecteur strict ne l&apos;a pas lu</translation>
+    </message>
+    <message>
+        <source>the strict reader cannot read it: %1</source>
+        <translation>le lecteur strict ne peut pas le lire : %1</translation>
+    </message>
+    <message>
+        <source>the strict reader finds nothing to draw</source>
+        <translation>le lecteur strict ne trouve rien à tracer</translation>
+    </message>
+    <message>
+        <source>the strict reader reads other segments than the file holds</source>
+        <translation>le lecteur strict lit d&apos;autres segments que ceux du fichier</translation>
+    </message>
+    <message>
+        <source>the strict reader misreads segment %1</source>
+        <translation>le lecteur strict lit mal le segment %1</translation>
+    </message>
+    <message>
+        <source>the &lt;use&gt; at line %1 refers to &quot;%2&quot; in another file, which is not read</source>
+        <translation>l&apos;élément &lt;use&gt; de la ligne %1 renvoie à « %2 » dans un autre fichier, qui n&apos;est pas lu</translation>
+    </message>
+    <message>
+        <source>the &lt;%1&gt; at line %2 draws itself again and again</source>
+        <translation>l&apos;élément &lt;%1&gt; de la ligne %2 se dessine lui-même sans fin</translation>
+    </message>
+    <message>
+        <source>its copies (use elements) are nested more than %1 deep (line %2)</source>
+        <translation>ses copies (éléments use) sont imbriquées sur plus de %1 niveaux (ligne %2)</translation>
+    </message>
+    <message>
+        <source>its copies (use elements) would draw more than %1 shapes</source>
+        <translation>ses copies (éléments use) traceraient plus de %1 formes</translation>
+    </message>
+    <message>
+        <source>it is not an SVG drawing</source>
+        <translation>ce n&apos;est pas un dessin SVG</translation>
+    </message>
+</context>
+<context>
+    <name>SvgFile</name>
+    <message>
+        <source>%1 has no &quot;d&quot; attribute</source>
+        <translation>%1 n&apos;a pas d&apos;attribut « d »</translation>
+    </message>
+    <message>
+        <source>%1: its data uses the entity &quot;%2&quot;, which the drawing does not declare (declarations in an external DTD are not read)</source>
+        <translation>%1 : ses données utilisent l&apos;entité « %2 », que le dessin ne déclare pas (les déclarations d&apos;une DTD externe ne sont pas lues)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a valid coordinate pair</source>
+        <translation>%1 : %2 n&apos;est pas une paire de coordonnées valable</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a valid curve (three coordinate pairs)</source>
+        <translation>%1 : %2 n&apos;est pas une courbe valable (trois paires de coordonnées)</translation>
+    </message>
+    <message>
+        <source>path %1 (line %2)</source>
+        <translation>le chemin %1 (ligne %2)</translation>
+    </message>
+    <message>
+        <source>path %1</source>
+        <translation>le chemin %1</translation>
+    </message>
+</context>
+<context>
+    <name>SvgOutlines</name>
+    <message>
+        <source>there is nothing to draw: the file shows no line or shape</source>
+        <translation>il n&apos;y a rien à tracer : le fichier ne montre ni trait ni forme</translation>
+    </message>
+    <message>
+        <source>%1 text</source>
+        <translation>%1 texte</translation>
+    </message>
+    <message>
+        <source>%1 texts</source>
+        <translation>%1 textes</translation>
+    </message>
+    <message>
+        <source>%1 picture</source>
+        <translation>%1 image</translation>
+    </message>
+    <message>
+        <source>%1 pictures</source>
+        <translation>%1 images</translation>
+    </message>
+    <message>
+        <source>%1 use of nothing</source>
+        <translation>%1 copie sans original</translation>
+    </message>
+    <message>
+        <source>%1 uses of nothing</source>
+        <translation>%1 copies sans original</translation>
+    </message>
+    <message>
+        <source>%1 invisible shape</source>
+        <translation>%1 forme invisible</translation>
+    </message>
+    <message>
+        <source>%1 invisible shapes</source>
+        <translation>%1 formes invisibles</translation>
+    </message>
+    <message>
+        <source> (lines %1)</source>
+        <translation> (lignes %1)</translation>
+    </message>
+    <message>
+        <source> (line %1)</source>
+        <translation> (ligne %1)</translation>
+    </message>
+    <message>
+        <source>, only %1, which the robot does not draw</source>
+        <translation>, seulement %1, que le robot ne trace pas</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>its drawing cannot be read</source>
+        <translation>son dessin ne peut pas être lu</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalLink</name>
+    <message>
+        <source> [press Enter for OK]</source>
+        <translation> [appuyez sur Entrée pour OK]</translation>
+    </message>
+    <message>
+        <source>Time left: %1</source>
+        <translation>Temps restant : %1</translation>
+    </message>
+    <message>
+        <source>[--port P] [--line-settings S] [--settings FILE]</source>
+        <translation>[--port P] [--line-settings R] [--settings FICHIER]</translation>
+    </message>
+    <message>
+        <source>Stopping after the card in flight...</source>
+        <translation>Arrêt après la carte en cours d&apos;envoi...</translation>
+    </message>
+</context>
+<context>
+    <name>TextCodec</name>
+    <message>
+        <source>it begins with a UTF-16 byte-order mark but has an odd number of bytes, so it is not UTF-16 text</source>
+        <translation>il commence par une marque d&apos;ordre des octets UTF-16 mais a un nombre impair d&apos;octets : ce n&apos;est donc pas du texte UTF-16</translation>
+    </message>
+</context>
+<context>
+    <name>TransmissionPlans</name>
+    <message>
+        <source>Entry %1 of the program: %2</source>
+        <translation>Ligne %1 du programme : %2</translation>
+    </message>
+    <message>
+        <source>Sending command </source>
+        <translation>Envoi commande </translation>
+    </message>
+    <message>
+        <source>The drawing gives no card at this size, its lines being too short for the Ruvo&apos;s steps: nothing was sent.</source>
+        <translation>Le dessin ne donne aucune carte à cette taille, ses traits étant trop courts pour les pas du Ruvo : rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>The card &quot;%1&quot; cannot be tested: its nominal step (section [value] of the settings file) is 0.</source>
+        <translation>La carte « %1 » ne peut pas être testée : son pas nominal (section [value] du fichier de réglages) vaut 0.</translation>
+    </message>
+    <message>
+        <source>The transmission was stopped: %1 of %2 cards went out.</source>
+        <translation>L&apos;envoi a été arrêté : cartes envoyées : %1 sur %2.</translation>
+    </message>
+    <message>
+        <source> The Ruvo was learning: OUBLIE was sent after the last card, so that it keeps nothing of the half program.</source>
+        <translation> Le Ruvo était en apprentissage : OUBLIE a été envoyé après la dernière carte, pour qu&apos;il ne garde rien du programme à moitié reçu.</translation>
+    </message>
+    <message>
+        <source>Wait for the Ruvo to finish the &quot;EXECUTE&quot; command and then clic &quot;OK&quot;</source>
+        <translation>Attendez que le Ruvo ait fini la commande « EXECUTE », puis cliquez sur « OK »</translation>
+    </message>
+    <message>
+        <source>Wait for the Ruvo to finish the &quot;PROCEDURE_Nx&quot; command and then clic &quot;OK&quot;</source>
+        <translation>Attendez que le Ruvo ait fini la commande « PROCEDURE_Nx », puis cliquez sur « OK »</translation>
+    </message>
+</context>
+<context>
+    <name>TransmissionProgress</name>
+    <message>
+        <source>Stop the transmission once the card going out has gone (Esc)</source>
+        <translation>Arrêter l&apos;envoi dès que la carte en cours est partie (Échap)</translation>
+    </message>
+</context>
+<context>
+    <name>TransmissionRequests</name>
+    <message>
+        <source>Sending this program takes about %1, and the Ruvo then needs about %2 to carry it out. Send it now?</source>
+        <translation>L&apos;envoi de ce programme prend environ %1, puis le Ruvo met environ %2 à l&apos;exécuter. L&apos;envoyer maintenant ?</translation>
+    </message>
+    <message>
+        <source>Sending this drawing takes about %1, and the Ruvo then needs about %2 to draw it. Send it now?</source>
+        <translation>L&apos;envoi de ce dessin prend environ %1, puis le Ruvo met environ %2 à le tracer. L&apos;envoyer maintenant ?</translation>
+    </message>
+</context>
+<context>
+    <name>Usage</name>
+    <message>
+        <source>[--no-corrections]</source>
+        <translation>[--no-corrections]</translation>
+    </message>
+    <message>
+        <source>NAME [LINK]</source>
+        <translation>NOM [LIAISON]</translation>
+    </message>
+    <message>
+        <source>FILE.ruvop [LINK]</source>
+        <translation>FICHIER.ruvop [LIAISON]</translation>
+    </message>
+    <message>
+        <source>CARD TARGET [LINK]</source>
+        <translation>CARTE CIBLE [LIAISON]</translation>
+    </message>
+    <message>
+        <source>DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FILE.png [--layers image,real,pen-up]]</source>
+        <translation>DESSIN.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FICHIER.png [--layers image,real,pen-up]]</translation>
+    </message>
+    <message>
+        <source>DRAWING.svg [--size CM] [--no-corrections] [--reader auto|strict|full] [--hidden-lines keep|remove] [LINK]</source>
+        <translation>DESSIN.svg [--size CM] [--no-corrections] [--reader auto|strict|full] [--hidden-lines keep|remove] [LIAISON]</translation>
+    </message>
+    <message>
+        <source>--png OUT.png [--svg OUT.svg] [--idle SECONDS] [--calibration-error] [LINK]</source>
+        <translation>--png SORTIE.png [--svg SORTIE.svg] [--idle SECONDES] [--calibration-error] [LIAISON]</translation>
+    </message>
+    <message>
+        <source>usage: ruvo-manager [--settings FILE]
+       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]
+       ruvo-manager --help | --version
+</source>
+        <translation>utilisation : ruvo-manager [--settings FICHIER]
+              ruvo-manager COMMANDE [ARGUMENTS] [--settings FICHIER]
+              ruvo-manager --help | --version
+</translation>
+    </message>
+    <message>
+        <source>commands: %1</source>
+        <translation>commandes : %1</translation>
+    </message>
+    <message>
+        <source>
+Without a command, ruvo-manager opens the console of the Ruvo turtle.
+The commands run without a window:
+</source>
+        <translation>
+Sans commande, ruvo-manager ouvre la console de la tortue Ruvo.
+Les commandes s&apos;exécutent sans fenêtre :
+</translation>
+    </message>
+    <message>
+        <source>LINK: [--port P] [--line-settings S], a serial port (a number, a device or &quot;virtuel&quot;) and its
+line settings such as 1200,N,8,2; by default those of the settings file.
+
+Settings file: --settings FILE; else &quot;Ruvo Manager.ini&quot; beside the program when it can be
+written; else your own copy in &quot;Ruvo Manager&quot; of your configuration folder, made at the first
+start from the file beside the program or the installed one.
+More in the manual page: man ruvo-manager
+</source>
+        <translation>LIAISON : [--port P] [--line-settings R], un port série (un numéro, un périphérique ou
+« virtuel ») et ses réglages de ligne, par exemple 1200,N,8,2 ; par défaut ceux du fichier
+de réglages.
+
+Fichier de réglages : --settings FICHIER ; sinon « Ruvo Manager.ini » à côté du programme
+quand on peut y écrire ; sinon votre propre copie dans « Ruvo Manager » de votre dossier de
+configuration, faite au premier démarrage à partir du fichier à côté du programme ou du
+fichier installé.
+Plus de détails dans la page de manuel : man ruvo-manager
+</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;
+</source>
+        <translation>commande inconnue « %1 »
+</translation>
+    </message>
+    <message>
+        <source>the command &quot;%1&quot; comes first, its options after it: ruvo-manager %1 ... [--settings FILE]
+</source>
+        <translation>la commande « %1 » vient en premier, ses options ensuite : ruvo-manager %1 ... [--settings FICHIER]
+</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualPort</name>
+    <message>
+        <source>The virtual robot&apos;s port is not open.</source>
+        <translation>Le port du robot virtuel n&apos;est pas ouvert.</translation>
+    </message>
+</context>
 </TS>
