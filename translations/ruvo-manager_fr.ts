@@ -57,6 +57,45 @@
     </message>
 </context>
 <context>
+    <name>Calibration</name>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) must be negative, like the step of %1 (%3 %4)</source>
+        <translation>L&apos;objectif de %1 (« %2 ») doit être négatif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) must be positive, like the step of %1 (%3 %4)</source>
+        <translation>L&apos;objectif de %1 (« %2 ») doit être positif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The result of %1 (&quot;%2&quot;) must be negative, like the step of %1 (%3 %4)</source>
+        <translation>Le résultat de %1 (« %2 ») doit être négatif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The result of %1 (&quot;%2&quot;) must be positive, like the step of %1 (%3 %4)</source>
+        <translation>Le résultat de %1 (« %2 ») doit être positif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) is not a number from -32768 to 32767; nothing was sent.</source>
+        <translation>L&apos;objectif de %1 (« %2 ») n&apos;est pas un nombre de -32768 à 32767 ; rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>; nothing was sent.</source>
+        <translation> ; rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) is not a number; nothing was saved.</source>
+        <translation>L&apos;objectif de %1 (« %2 ») n&apos;est pas un nombre ; rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>The result of %1 (&quot;%2&quot;) is not a number; nothing was saved.</source>
+        <translation>Le résultat de %1 (« %2 ») n&apos;est pas un nombre ; rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>; nothing was saved.</source>
+        <translation> ; rien n&apos;a été enregistré.</translation>
+    </message>
+</context>
+<context>
     <name>CardList</name>
     <message>
         <source>&quot;%1&quot; is not a card of the catalogue.</source>
@@ -535,6 +574,13 @@ utilisation : %1</translation>
     </message>
 </context>
 <context>
+    <name>SerialListener</name>
+    <message>
+        <source>The serial port %1 cannot be opened for reading with &quot;%2&quot;: %3.</source>
+        <translation>Le port série %1 ne peut pas être ouvert en lecture avec « %2 » : %3.</translation>
+    </message>
+</context>
+<context>
     <name>SerialPortLine</name>
     <message>
         <source>The serial port %1 cannot be written to: it has taken no byte for %2 seconds.</source>
@@ -918,6 +964,13 @@ utilisation : %1</translation>
     </message>
 </context>
 <context>
+    <name>TrailPicture</name>
+    <message>
+        <source>The file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>Le fichier « %1 » ne peut pas être écrit : %2.</translation>
+    </message>
+</context>
+<context>
     <name>TransmissionPlans</name>
     <message>
         <source>Entry %1 of the program: %2</source>
@@ -1062,6 +1115,21 @@ Plus de détails dans la page de manuel : man ruvo-manager
     <message>
         <source>The virtual robot&apos;s port is not open.</source>
         <translation>Le port du robot virtuel n&apos;est pas ouvert.</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualRobotWindow</name>
+    <message>
+        <source>Move and turn by the steps the calibration measured (target and result of the settings file) instead of the nominal steps, as a robot that is not calibrated would.</source>
+        <translation>Avancer et tourner selon les pas que la calibration a mesurés (objectif et résultat du fichier de réglages) au lieu des pas nominaux, comme le ferait un robot non calibré.</translation>
+    </message>
+    <message>
+        <source>Play the programs the robot runs (EXECUTE, a procedure) at its real pace, each card over its running time from the settings file, instead of %1 ms a card.</source>
+        <translation>Jouer les programmes que le robot exécute (EXECUTE, une procédure) à son rythme réel, chaque carte pendant sa durée du fichier de réglages, au lieu de %1 ms par carte.</translation>
+    </message>
+    <message>
+        <source>Clear the floor: the trail and the log go, and the robot stands at the origin facing right. What it has learnt stays.</source>
+        <translation>Effacer le sol : le tracé et le journal disparaissent, et le robot revient à l&apos;origine, tourné vers la droite. Ce qu&apos;il a appris reste.</translation>
     </message>
 </context>
 </TS>
