@@ -539,6 +539,155 @@ utilisation : %1</translation>
     </message>
 </context>
 <context>
+    <name>ScrollConfiguration</name>
+    <message>
+        <source>give a whole number of milliseconds %1.</source>
+        <translation>donnez un nombre entier de millisecondes %1.</translation>
+    </message>
+    <message>
+        <source>The scanning time is empty: </source>
+        <translation>Le temps de défilement est vide : </translation>
+    </message>
+    <message>
+        <source>The scanning time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps de défilement « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>from 0 (the scanning stops) to 32767</source>
+        <translation>de 0 (le défilement s&apos;arrête) à 32767</translation>
+    </message>
+    <message>
+        <source>The confirmation time is empty: </source>
+        <translation>Le temps de confirmation est vide : </translation>
+    </message>
+    <message>
+        <source>The confirmation time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps de confirmation « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>up to 32767 (0 or less: the question waits for the second press)</source>
+        <translation>jusqu&apos;à 32767 (0 ou moins : la question attend le second appui)</translation>
+    </message>
+    <message>
+        <source>The debounce time is empty: </source>
+        <translation>Le temps d&apos;anti-rebond est vide : </translation>
+    </message>
+    <message>
+        <source>The debounce time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps d&apos;anti-rebond « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>from 0 (every press counts) to 32767</source>
+        <translation>de 0 (chaque appui compte) à 32767</translation>
+    </message>
+    <message>
+        <source>The grace time is empty: </source>
+        <translation>Le temps de grâce est vide : </translation>
+    </message>
+    <message>
+        <source>The grace time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps de grâce « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>from 0 (none) to 32767</source>
+        <translation>de 0 (aucun) à 32767</translation>
+    </message>
+    <message>
+        <source>The grace time (%1 ms) must be shorter than the scanning time (%2 ms).</source>
+        <translation>Le temps de grâce (%1 ms) doit être plus court que le temps de défilement (%2 ms).</translation>
+    </message>
+    <message>
+        <source>The first-element delay is empty: </source>
+        <translation>Le délai du premier élément est vide : </translation>
+    </message>
+    <message>
+        <source>The first-element delay &quot;%1&quot; cannot be used: </source>
+        <translation>Le délai du premier élément « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>give a number from 1 to 10.</source>
+        <translation>donnez un nombre de 1 à 10.</translation>
+    </message>
+</context>
+<context>
+    <name>Scrolling_Mod</name>
+    <message>
+        <source>Close the notice</source>
+        <translation>Fermer le message</translation>
+    </message>
+    <message>
+        <source>Show the scanning full screen for the pupil: the picture fills the screen and the caption is large. Escape, or going to another window of the console, leaves it.</source>
+        <translation>Afficher le défilement en plein écran pour l&apos;élève : l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
+    </message>
+    <message>
+        <source>No sound device was found: the scanning mode goes on without sound.</source>
+        <translation>Aucun périphérique audio n&apos;a été trouvé : le mode défilement continue sans son.</translation>
+    </message>
+</context>
+<context>
+    <name>Scrolling_Mod_Configuration</name>
+    <message>
+        <source>How long each card or category stays on screen, in milliseconds. 0 stops the scanning.</source>
+        <translation>Le temps pendant lequel chaque carte ou catégorie reste à l&apos;écran, en millisecondes. 0 arrête le défilement.</translation>
+    </message>
+    <message>
+        <source>The sound of a press: none, a beep, or a beep and then the spoken name of what was selected.</source>
+        <translation>Le son d&apos;un appui : aucun, un bip, ou un bip puis le nom prononcé de ce qui a été choisi.</translation>
+    </message>
+    <message>
+        <source>Scan the categories first, then the cards of the category chosen.</source>
+        <translation>Faire défiler d&apos;abord les catégories, puis les cartes de la catégorie choisie.</translation>
+    </message>
+    <message>
+        <source>After a card is sent without confirmation, go back to the categories.</source>
+        <translation>Après une carte envoyée sans confirmation, revenir aux catégories.</translation>
+    </message>
+    <message>
+        <source>How long a confirmation waits for the second press, in milliseconds. 0 or less: it waits until the second press.</source>
+        <translation>Le temps pendant lequel une confirmation attend le second appui, en millisecondes. 0 ou moins : elle attend jusqu&apos;au second appui.</translation>
+    </message>
+    <message>
+        <source>Non: a press sends the card at once. Accepter: a second press within the confirmation time sends it. Annuler: the card is sent when the time is up, unless a second press cancels it.</source>
+        <translation>Non : un appui envoie la carte tout de suite. Accepter : un second appui pendant le temps de confirmation l&apos;envoie. Annuler : la carte est envoyée à la fin du temps, sauf si un second appui l&apos;annule.</translation>
+    </message>
+    <message>
+        <source>While a confirmation waits, show under the question how much time is left.</source>
+        <translation>Pendant qu&apos;une confirmation attend, afficher sous la question le temps qui reste.</translation>
+    </message>
+    <message>
+        <source>Presses of the switch closer together than this, in milliseconds, count as one: a switch that bounces or a hand that shakes gives one press. 0 takes every press.</source>
+        <translation>Les appuis sur le contacteur plus rapprochés que cette durée, en millisecondes, comptent pour un seul : un contacteur qui rebondit ou une main qui tremble ne donne qu&apos;un appui. 0 prend chaque appui.</translation>
+    </message>
+    <message>
+        <source>For this long after each step, in milliseconds, a press still selects what was on screen before the step, for a pupil who presses a little late. 0: a press selects what is on screen.</source>
+        <translation>Pendant cette durée après chaque pas, en millisecondes, un appui choisit encore ce qui était à l&apos;écran avant le pas, pour un élève qui appuie un peu tard. 0 : un appui choisit ce qui est à l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>The first card shown after a category is entered stays on screen this many times the scanning time (1: as long as the others), to give the pupil time to start.</source>
+        <translation>La première carte montrée à l&apos;entrée dans une catégorie reste à l&apos;écran ce nombre de fois le temps de défilement (1 : aussi longtemps que les autres), pour laisser à l&apos;élève le temps de commencer.</translation>
+    </message>
+    <message>
+        <source>The key your switch interface sends, if it is not Space or Enter. Space, Enter and every mouse button always act as the switch.</source>
+        <translation>La touche qu&apos;envoie votre interface de contacteur, si ce n&apos;est ni Espace ni Entrée. Espace, Entrée et tous les boutons de la souris servent toujours de contacteur.</translation>
+    </message>
+    <message>
+        <source>Click, then press the switch: the key it sends becomes the switch key. Escape gives up.</source>
+        <translation>Cliquez, puis appuyez sur le contacteur : la touche qu&apos;il envoie devient la touche du contacteur. Échap abandonne.</translation>
+    </message>
+    <message>
+        <source>No switch key any more: Space, Enter and the mouse buttons remain the switch.</source>
+        <translation>Plus de touche de contacteur : Espace, Entrée et les boutons de la souris restent le contacteur.</translation>
+    </message>
+    <message>
+        <source>Open the scanning window full screen: the picture fills the screen and the caption is large. Escape, or going to another window of the console, leaves it.</source>
+        <translation>Ouvrir la fenêtre de défilement en plein écran : l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
+    </message>
+    <message>
+        <source> It is not stored.</source>
+        <translation> Il n&apos;est pas enregistré.</translation>
+    </message>
+</context>
+<context>
     <name>SerialLine</name>
     <message>
         <source>the line settings must be written &quot;baud,parity,data bits,stop bits&quot;, such as &quot;1200,N,8,2&quot;</source>
