@@ -142,6 +142,37 @@
     </message>
 </context>
 <context>
+    <name>ComPortsButton</name>
+    <message>
+        <source>The serial ports present: choose the Ruvo&apos;s port</source>
+        <translation>Les ports série présents : choisissez le port du Ruvo</translation>
+    </message>
+    <message>
+        <source>New serial port: %1
+Open this list to choose the Ruvo&apos;s port.</source>
+        <translation>Nouveau port série : %1
+Ouvrez cette liste pour choisir le port du Ruvo.</translation>
+    </message>
+    <message>
+        <source>New serial ports: %1
+Open this list to choose the Ruvo&apos;s port.</source>
+        <translation>Nouveaux ports série : %1
+Ouvrez cette liste pour choisir le port du Ruvo.</translation>
+    </message>
+    <message>
+        <source>The serial port &quot;%1&quot; (%2) is not present.
+Ports present:</source>
+        <translation>Le port série « %1 » (%2) n&apos;est pas présent.
+Ports présents :</translation>
+    </message>
+    <message>
+        <source>The serial port &quot;%1&quot; is not present.
+Ports present:</source>
+        <translation>Le port série « %1 » n&apos;est pas présent.
+Ports présents :</translation>
+    </message>
+</context>
+<context>
     <name>CommandArguments</name>
     <message>
         <source>The settings file to use.</source>
@@ -207,6 +238,49 @@ utilisation : %1</translation>
     <message>
         <source>ruvo-manager [--settings FILE]</source>
         <translation>ruvo-manager [--settings FICHIER]</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleFiles</name>
+    <message>
+        <source>Select a SVG image editor</source>
+        <translation>Choisir un éditeur d&apos;images SVG</translation>
+    </message>
+    <message>
+        <source>Executable Files</source>
+        <translation>Programmes</translation>
+    </message>
+    <message>
+        <source>Select a SVG image</source>
+        <translation>Choisir une image SVG</translation>
+    </message>
+    <message>
+        <source>SVG Files</source>
+        <translation>Images SVG</translation>
+    </message>
+    <message>
+        <source>Select a texte editor</source>
+        <translation>Choisir un éditeur de texte</translation>
+    </message>
+    <message>
+        <source>Select a program</source>
+        <translation>Choisir un programme</translation>
+    </message>
+    <message>
+        <source>Ruvo program</source>
+        <translation>Programme Ruvo</translation>
+    </message>
+    <message>
+        <source>Cannot start the image editor &quot;%1&quot;: %2</source>
+        <translation>Impossible de lancer l&apos;éditeur d&apos;images « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Cannot start the text editor &quot;%1&quot;: %2</source>
+        <translation>Impossible de lancer l&apos;éditeur de texte « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Cannot open the manual &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;ouvrir le manuel « %1 » : %2</translation>
     </message>
 </context>
 <context>
@@ -316,6 +390,25 @@ utilisation : %1</translation>
     <message>
         <source>another program has been saving the file for more than %1 seconds (its lock &quot;%2&quot;)</source>
         <translation>un autre programme enregistre le fichier depuis plus de %1 secondes (son verrou « %2 »)</translation>
+    </message>
+</context>
+<context>
+    <name>Launcher</name>
+    <message>
+        <source>the program does not exist</source>
+        <translation>le programme n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the file is not a program that can be started</source>
+        <translation>le fichier n&apos;est pas un programme que l&apos;on peut lancer</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>no program to show it could be started</source>
+        <translation>aucun programme pour l&apos;afficher n&apos;a pu être lancé</translation>
     </message>
 </context>
 <context>
@@ -461,6 +554,64 @@ utilisation : %1</translation>
     </message>
 </context>
 <context>
+    <name>ProgramEditor</name>
+    <message>
+        <source>Entry %1 of the program:</source>
+        <translation>Ligne %1 du programme :</translation>
+    </message>
+    <message>
+        <source>The reverse card of entry %1 (&quot;%2&quot;) cannot be sent:</source>
+        <translation>La carte inverse de la ligne %1 (« %2 ») ne peut pas être envoyée :</translation>
+    </message>
+    <message>
+        <source>No program file is given: choose one with &quot;Select Program&quot;.</source>
+        <translation>Aucun fichier de programme n&apos;est indiqué : choisissez-en un avec « Select Program ».</translation>
+    </message>
+    <message>
+        <source>Cannot save the program to &quot;%1&quot;: it is the settings file, which holds the cards; choose another file.</source>
+        <translation>Impossible d&apos;enregistrer le programme dans « %1 » : c&apos;est le fichier de réglages, qui contient les cartes ; choisissez un autre fichier.</translation>
+    </message>
+    <message>
+        <source>Cannot save the program to &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;enregistrer le programme dans « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Cannot open the program &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;ouvrir le programme « %1 » : %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFile</name>
+    <message>
+        <source>it holds more than 32,767 cards, the most a program can hold</source>
+        <translation>il contient plus de 32 767 cartes, le maximum pour un programme</translation>
+    </message>
+    <message>
+        <source>entry %1 %2</source>
+        <translation>la ligne %1 %2</translation>
+    </message>
+    <message>
+        <source>is empty, and an empty line ends a program file</source>
+        <translation>est vide, et une ligne vide termine un fichier de programme</translation>
+    </message>
+    <message>
+        <source>holds a character that cannot be written</source>
+        <translation>contient un caractère qui ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>holds a double quotation mark as well as a comma, a line break or blanks at its ends, which a program file cannot give back</source>
+        <translation>contient un guillemet en plus d&apos;une virgule, d&apos;un retour à la ligne ou d&apos;espaces à ses bouts, ce qu&apos;un fichier de programme ne peut pas restituer</translation>
+    </message>
+    <message>
+        <source>a program file</source>
+        <translation>un fichier de programme</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n&apos;existe pas</translation>
+    </message>
+</context>
+<context>
     <name>RobotCommand</name>
     <message>
         <source>the option --png OUT.png is missing</source>
@@ -473,6 +624,121 @@ utilisation : %1</translation>
     <message>
         <source>The robot listens on a serial device; &quot;%1&quot; is the virtual robot&apos;s own port.</source>
         <translation>Le robot écoute sur un port série ; « %1 » est le port du robot virtuel lui-même.</translation>
+    </message>
+</context>
+<context>
+    <name>Ruvo_Manager</name>
+    <message>
+        <source>Select an external  SVG image editor</source>
+        <translation>Choisir un éditeur externe d&apos;images SVG</translation>
+    </message>
+    <message>
+        <source>Select a SVG image</source>
+        <translation>Choisir une image SVG</translation>
+    </message>
+    <message>
+        <source>Edit SVG image in the external editor</source>
+        <translation>Modifier l&apos;image SVG dans l&apos;éditeur externe</translation>
+    </message>
+    <message>
+        <source>The SVG reader that read the drawing: the strict reader takes paths of absolute M, L and C commands and draws a curve as a straight line; the full reader takes any SVG drawing and follows its curves</source>
+        <translation>Le lecteur SVG qui a lu le dessin : le lecteur strict prend les chemins faits des commandes absolues M, L et C et trace une courbe en ligne droite ; le lecteur complet prend tout dessin SVG et suit ses courbes</translation>
+    </message>
+    <message>
+        <source>Size of the image reproduction</source>
+        <translation>Taille du dessin reproduit par le Ruvo</translation>
+    </message>
+    <message>
+        <source>Use corrections for image drawing</source>
+        <translation>Utiliser les corrections de la calibration pour tracer le dessin</translation>
+    </message>
+    <message>
+        <source>Open the calibration window</source>
+        <translation>Ouvrir la fenêtre de calibration</translation>
+    </message>
+    <message>
+        <source>Generate the list of card to draw the image and show a preview</source>
+        <translation>Faire la liste des cartes qui tracent l&apos;image et en montrer un aperçu</translation>
+    </message>
+    <message>
+        <source>Generate the list of card to draw the image and send it to the Ruvo</source>
+        <translation>Faire la liste des cartes qui tracent l&apos;image et l&apos;envoyer au Ruvo</translation>
+    </message>
+    <message>
+        <source>The time to send the drawing of the last &quot;Generer commandes&quot; and the time the Ruvo needs to draw it</source>
+        <translation>Le temps d&apos;envoi du dessin du dernier « Generer commandes » et le temps que le Ruvo met à le tracer</translation>
+    </message>
+    <message>
+        <source>Insert command before the selected command</source>
+        <translation>Insérer la carte avant la carte choisie</translation>
+    </message>
+    <message>
+        <source>Clear the Program Command List</source>
+        <translation>Effacer toute la liste du programme</translation>
+    </message>
+    <message>
+        <source>remove a command from the Program Command List</source>
+        <translation>Retirer une carte de la liste du programme</translation>
+    </message>
+    <message>
+        <source>Move a command up in the Program Command List</source>
+        <translation>Monter une carte dans la liste du programme</translation>
+    </message>
+    <message>
+        <source>Move a command down in the Program Command List</source>
+        <translation>Descendre une carte dans la liste du programme</translation>
+    </message>
+    <message>
+        <source>Select a RUVOP program</source>
+        <translation>Choisir un programme RUVOP</translation>
+    </message>
+    <message>
+        <source>Edit RUVOP program in the external editor</source>
+        <translation>Modifier le programme RUVOP dans l&apos;éditeur externe</translation>
+    </message>
+    <message>
+        <source>Save the RUVOP program</source>
+        <translation>Enregistrer le programme RUVOP</translation>
+    </message>
+    <message>
+        <source>Load the RUVOP program</source>
+        <translation>Charger le programme RUVOP</translation>
+    </message>
+    <message>
+        <source>Select an external text file editor</source>
+        <translation>Choisir un éditeur de texte externe</translation>
+    </message>
+    <message>
+        <source>Send the selected command to the Ruvo and goes to the next command</source>
+        <translation>Envoyer la carte choisie au Ruvo et passer à la suivante</translation>
+    </message>
+    <message>
+        <source>Send the opposite of the selected command to the Ruvo and goes to the previous one</source>
+        <translation>Envoyer au Ruvo l&apos;inverse de la carte choisie et revenir à la précédente</translation>
+    </message>
+    <message>
+        <source>Send the Program Command List to the Ruvo</source>
+        <translation>Envoyer la liste du programme au Ruvo</translation>
+    </message>
+    <message>
+        <source>Serial Communication settings</source>
+        <translation>Réglages de la liaison série</translation>
+    </message>
+    <message>
+        <source>Send the card SONNE to this port: the Ruvo on it rings</source>
+        <translation>Envoyer la carte SONNE sur ce port : le Ruvo qui y est branché sonne</translation>
+    </message>
+    <message>
+        <source>Open the Ruvo manual</source>
+        <translation>Ouvrir le manuel du Ruvo</translation>
+    </message>
+    <message>
+        <source>The time &quot;Envoy. vers Ruvo&quot; takes to send the program, and the time the Ruvo needs to carry it out</source>
+        <translation>Le temps que « Envoy. vers Ruvo » met à envoyer le programme, et le temps que le Ruvo met à l&apos;exécuter</translation>
+    </message>
+    <message>
+        <source>Cards are being sent to the Ruvo: close the console once the transmission has ended.</source>
+        <translation>Des cartes sont en cours d&apos;envoi au Ruvo : fermez la console une fois l&apos;envoi terminé.</translation>
     </message>
 </context>
 <context>
