@@ -233,8 +233,7 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                              DrawingReader reader, OrderingWalk walk, const TracingRule& rule) {
     ImageConversion result;
     const auto fail = [&](const QString& problem) {
-        result.error =
-            u'"' + QDir::toNativeSeparators(imagePath) + QStringLiteral("\": ") + problem;
+        result.error = Tr::tr("\"%1\": %2").arg(QDir::toNativeSeparators(imagePath), problem);
         return result;
     };
 

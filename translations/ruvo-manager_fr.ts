@@ -552,6 +552,10 @@ utilisation : %1</translation>
         <source>the drawing cannot be put in drawing order: its remaining segments all lie 1,000,000 cm or more from the robot (is the size too large?)</source>
         <translation>le dessin ne peut pas être mis dans l&apos;ordre du tracé : ses segments restants sont tous à 1 000 000 cm ou plus du robot (la taille est-elle trop grande ?)</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>« %1 » : %2</translation>
+    </message>
 </context>
 <context>
     <name>ProgramEditor</name>
@@ -749,7 +753,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation>%1 octets</translation>
+        <translation>%L1 octets</translation>
     </message>
     <message>
         <source>the drawing reader refused the document</source>
@@ -1207,7 +1211,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>it has more than %1 elements to draw (line %2)</source>
-        <translation>il a plus de %1 éléments à tracer (ligne %2)</translation>
+        <translation>il a plus de %L1 éléments à tracer (ligne %L2)</translation>
     </message>
     <message>
         <source>%1 closes a shape with a line</source>
@@ -1259,7 +1263,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>its copies (use elements) would draw more than %1 shapes</source>
-        <translation>ses copies (éléments use) traceraient plus de %1 formes</translation>
+        <translation>ses copies (éléments use) traceraient plus de %L1 formes</translation>
     </message>
     <message>
         <source>it is not an SVG drawing</source>
@@ -1405,7 +1409,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The transmission was stopped: %1 of %2 cards went out.</source>
-        <translation>L&apos;envoi a été arrêté : cartes envoyées : %1 sur %2.</translation>
+        <translation>L&apos;envoi a été arrêté : cartes envoyées : %L1 sur %L2.</translation>
     </message>
     <message>
         <source> The Ruvo was learning: OUBLIE was sent after the last card, so that it keeps nothing of the half program.</source>

@@ -1,8 +1,12 @@
 #include "translations.h"
 
+#include "test_settings.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -122,4 +126,91 @@ TEST(Translations, EveryTranslationKeepsItsPlaceholdersAndItsLineEnd) {
             EXPECT_EQ(t.startsWith(u'\n'), e.source.startsWith(u'\n')) << where;
         }
     }
+}
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program run by a user whose language is French, or by one whose locale is C (with
+// LANGUAGE=fr all the same, which the C locale overrides).
+ProgramRun runProgram(bool french, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", french ? "fr_FR.UTF-8" : "C");
+    env.insert("LANGUAGE", "fr");
+    p.setProcessEnvironment(env);
+    p.start(RUVO_MANAGER_PATH, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+// Messages with a command, a card name, a path, a typed text and a number: the same arguments in
+// both languages, the English exactly as it always was.
+TEST(Translations, TheCommandLineSpeaksTheUsersLanguageWithEveryArgumentKept) {
+    TestSettings settings;
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath("mon dessin.svg");
+    writeFileBytes(drawing, "<svg><path d=\"M 0,0 L 1,1\"/></svg>");
+    const QString s = settings.path();
+    struct Case {
+        QStringList args;
+        QString english;
+        QString french;
+    };
+    const Case cases[] = {
+        {{"frobnicate"},
+         "unknown command \"frobnicate\"\nusage: ruvo-manager [--settings FILE]",
+         "commande inconnue « frobnicate »\nutilisation : ruvo-manager [--settings FICHIER]"},
+        {{"send-card", "AV_99", "--settings", s, "--port", "virtuel"},
+         "\"AV_99\" is not a card of the catalogue.",
+         "« AV_99 » n'est pas une carte du catalogue."},
+        {{"convert", drawing, "--size", "2x", "--settings", s},
+         QString("\"%1\": the size \"2x\" is not a number").arg(drawing),
+         QString("« %1 » : la taille « 2x » n'est pas un nombre").arg(drawing)},
+        {{"send-card", "AV_10", "--port", "0", "--settings", s},
+         "The port number \"0\" is not a whole number from 1 to 256.",
+         "Le numéro de port « 0 » n'est pas un nombre entier de 1 à 256."},
+        {{"calibrate", "TG_90", "12,5x", "--settings", s, "--port", "virtuel"},
+         "The target \"12,5x\" is not a number from -32768 to 32767.",
+         "La cible « 12,5x » n'est pas un nombre de -32768 à 32767."},
+        {{"convert", drawing, "--bytes", "--estimate", "--settings", s},
+         "the options --bytes and --estimate cannot be used together\nusage: ruvo-manager convert",
+         "les options --bytes et --estimate ne peuvent pas être utilisées ensemble\nutilisation : "
+         "ruvo-manager convert"},
+    };
+    for (const Case& c : cases) {
+        for (const bool french : {false, true}) {
+            const ProgramRun r = runProgram(french, c.args);
+            const QString expected = "ruvo-manager: " + (french ? c.french : c.english);
+            EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+            EXPECT_TRUE(r.err.startsWith(expected))
+                << (french ? "French: " : "English: ") << r.err.toStdString();
+        }
+    }
+}
+
+TEST(Translations, TheHelpIsInTheUsersLanguage) {
+    const ProgramRun english = runProgram(false, {"--help"});
+    const ProgramRun french = runProgram(true, {"--help"});
+    EXPECT_EQ(english.exitCode, 0);
+    EXPECT_EQ(french.exitCode, 0);
+    EXPECT_TRUE(english.out.startsWith("usage: ruvo-manager [--settings FILE]\n"));
+    EXPECT_TRUE(english.out.contains("\nWithout a command, ruvo-manager opens the console of the "
+                                     "Ruvo turtle.\n"));
+    EXPECT_TRUE(english.out.contains("  ruvo-manager send-card NAME [LINK]\n"));
+    EXPECT_TRUE(french.out.startsWith("utilisation : ruvo-manager [--settings FICHIER]\n"));
+    EXPECT_TRUE(french.out.contains("\nSans commande, ruvo-manager ouvre la console de la tortue "
+                                    "Ruvo.\n"));
+    EXPECT_TRUE(french.out.contains("  ruvo-manager send-card NOM [LIAISON]\n"));
+    EXPECT_TRUE(french.err.isEmpty()) << french.err.toStdString();
 }
