@@ -3,6 +3,21 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
+namespace {
+
+// Texts of Qt's own that the French translation of this Qt lacks: the type column of the file
+// dialogs. The program's translation, installed after Qt's and so asked first, gives them.
+[[maybe_unused]] const struct {
+    const char* source;
+    const char* comment;
+} qtTextsWithoutFrench[] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Drive", ""),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Unknown", ""),
+};
+
+} // namespace
+
 bool readsFrench(const QStringList& uiLanguages, const QString& messagesLocale) {
     const QString messages = messagesLocale.section(u'.', 0, 0).section(u'@', 0, 0);
     if (messages.isEmpty() || messages == u'C' || messages == QLatin1String("POSIX"))

@@ -42,8 +42,9 @@ TEST(ConsoleLanguage, ToolTipsNoticesAndStandardButtonsAreInTheUsersLanguage) {
     const Case cases[] = {
         {false, "Send the card SONNE to this port: the Ruvo on it rings",
          "No program file is given: choose one with \"Select Program\".", "&Yes", "&No"},
-        {true, "Envoyer la carte SONNE sur ce port : le Ruvo qui y est branché sonne",
-         "Aucun fichier de programme n'est indiqué : choisissez-en un avec « Select Program ».",
+        {true, "Envoyer la carte SONNE sur ce port\u00a0: le Ruvo qui y est branché sonne",
+         "Aucun fichier de programme n'est indiqué\u00a0: choisissez-en un avec «\u00a0Select "
+         "Program\u00a0».",
          "&Oui", "&Non"},
     };
     for (const Case& c : cases) {

@@ -170,22 +170,25 @@ TEST(Translations, TheCommandLineSpeaksTheUsersLanguageWithEveryArgumentKept) {
     const Case cases[] = {
         {{"frobnicate"},
          "unknown command \"frobnicate\"\nusage: ruvo-manager [--settings FILE]",
-         "commande inconnue « frobnicate »\nutilisation : ruvo-manager [--settings FICHIER]"},
+         "commande inconnue «\u00a0frobnicate\u00a0»\nutilisation\u00a0: ruvo-manager [--settings "
+         "FICHIER]"},
         {{"send-card", "AV_99", "--settings", s, "--port", "virtuel"},
          "\"AV_99\" is not a card of the catalogue.",
-         "« AV_99 » n'est pas une carte du catalogue."},
+         "«\u00a0AV_99\u00a0» n'est pas une carte du catalogue."},
         {{"convert", drawing, "--size", "2x", "--settings", s},
          QString("\"%1\": the size \"2x\" is not a number").arg(drawing),
-         QString("« %1 » : la taille « 2x » n'est pas un nombre").arg(drawing)},
+         QString("«\u00a0%1\u00a0»\u00a0: la taille «\u00a02x\u00a0» n'est pas un nombre")
+             .arg(drawing)},
         {{"send-card", "AV_10", "--port", "0", "--settings", s},
          "The port number \"0\" is not a whole number from 1 to 256.",
-         "Le numéro de port « 0 » n'est pas un nombre entier de 1 à 256."},
+         "Le numéro de port «\u00a00\u00a0» n'est pas un nombre entier de 1 à 256."},
         {{"calibrate", "TG_90", "12,5x", "--settings", s, "--port", "virtuel"},
          "The target \"12,5x\" is not a number from -32768 to 32767.",
-         "La cible « 12,5x » n'est pas un nombre de -32768 à 32767."},
+         "La cible «\u00a012,5x\u00a0» n'est pas un nombre de -32768 à 32767."},
         {{"convert", drawing, "--bytes", "--estimate", "--settings", s},
          "the options --bytes and --estimate cannot be used together\nusage: ruvo-manager convert",
-         "les options --bytes et --estimate ne peuvent pas être utilisées ensemble\nutilisation : "
+         "les options --bytes et --estimate ne peuvent pas être utilisées "
+         "ensemble\nutilisation\u00a0: "
          "ruvo-manager convert"},
     };
     for (const Case& c : cases) {
@@ -208,7 +211,7 @@ TEST(Translations, TheHelpIsInTheUsersLanguage) {
     EXPECT_TRUE(english.out.contains("\nWithout a command, ruvo-manager opens the console of the "
                                      "Ruvo turtle.\n"));
     EXPECT_TRUE(english.out.contains("  ruvo-manager send-card NAME [LINK]\n"));
-    EXPECT_TRUE(french.out.startsWith("utilisation : ruvo-manager [--settings FICHIER]\n"));
+    EXPECT_TRUE(french.out.startsWith("utilisation\u00a0: ruvo-manager [--settings FICHIER]\n"));
     EXPECT_TRUE(french.out.contains("\nSans commande, ruvo-manager ouvre la console de la tortue "
                                     "Ruvo.\n"));
     EXPECT_TRUE(french.out.contains("  ruvo-manager send-card NOM [LIAISON]\n"));
