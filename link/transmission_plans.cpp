@@ -299,9 +299,9 @@ QString durationText(qint64 ms) {
 }
 
 QString stoppedMessage(const TransmissionOutcome& outcome) {
-    QString text = Tr::tr("The transmission was stopped: %1 of %2 cards went out.")
-                       .arg(outcome.cardsSent)
-                       .arg(outcome.cardCount);
+    QString text =
+        Tr::tr("The transmission was stopped: %n of %1 cards went out.", nullptr, outcome.cardsSent)
+            .arg(outcome.cardCount);
     if (outcome.robotForgot)
         text += Tr::tr(" The Ruvo was learning: OUBLIE was sent after the last card, so "
                        "that it keeps nothing of the half program.");

@@ -1424,10 +1424,6 @@ utilisation : %1</translation>
         <translation>La carte « %1 » ne peut pas être testée : son pas nominal (section [value] du fichier de réglages) vaut 0.</translation>
     </message>
     <message>
-        <source>The transmission was stopped: %1 of %2 cards went out.</source>
-        <translation>L&apos;envoi a été arrêté : cartes envoyées : %L1 sur %L2.</translation>
-    </message>
-    <message>
         <source> The Ruvo was learning: OUBLIE was sent after the last card, so that it keeps nothing of the half program.</source>
         <translation> Le Ruvo était en apprentissage : OUBLIE a été envoyé après la dernière carte, pour qu&apos;il ne garde rien du programme à moitié reçu.</translation>
     </message>
@@ -1438,6 +1434,13 @@ utilisation : %1</translation>
     <message>
         <source>Wait for the Ruvo to finish the &quot;PROCEDURE_Nx&quot; command and then clic &quot;OK&quot;</source>
         <translation>Attendez que le Ruvo ait fini la commande « PROCEDURE_Nx », puis cliquez sur « OK »</translation>
+    </message>
+    <message numerus="yes">
+        <source>The transmission was stopped: %n of %1 cards went out.</source>
+        <translation>
+            <numerusform>L&apos;envoi a été arrêté : %Ln carte sur %L1 est partie.</numerusform>
+            <numerusform>L&apos;envoi a été arrêté : %Ln cartes sur %L1 sont parties.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,13 @@ TEST(Translations, ProgramAndQtFrenchAreInstalledForTheObjectsLife) {
         ASSERT_TRUE(french.qtLoaded());
         EXPECT_EQ(QCoreApplication::translate("CommandArguments", source).arg("--a et --b"),
                   "les options --a et --b ne peuvent pas être utilisées ensemble");
+        // A count takes the French singular up to 1 and the plural above.
+        const char* stopped = "The transmission was stopped: %n of %1 cards went out.";
+        for (const auto& [n, french] : {std::pair{0, "0 carte sur 5 est partie"},
+                                        {1, "1 carte sur 5 est partie"},
+                                        {3, "3 cartes sur 5 sont parties"}})
+            EXPECT_EQ(QCoreApplication::translate("TransmissionPlans", stopped, nullptr, n).arg(5),
+                      QString("L'envoi a été arrêté\u00a0: %1.").arg(french));
         // Qt's own: the buttons of the standard dialogs.
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
     }
