@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>it is a socket, not a file</source>
-        <translation>c&apos;est une socket, pas un fichier</translation>
+        <translation>c&apos;est un socket, pas un fichier</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
@@ -1147,11 +1147,11 @@ utilisation : %1</translation>
     <name>SvgDocument</name>
     <message>
         <source>its %1 &quot;%2&quot; is not a length</source>
-        <translation>son %1 « %2 » n&apos;est pas une longueur</translation>
+        <translation>son attribut %1 « %2 » n&apos;est pas une longueur</translation>
     </message>
     <message>
         <source>its %1 is negative</source>
-        <translation>son %1 est négatif</translation>
+        <translation>son attribut %1 est négatif</translation>
     </message>
     <message>
         <source>its viewBox &quot;%1&quot; is not four numbers giving a place, a width and a height</source>
@@ -1195,7 +1195,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>%1 is one choice of a switch</source>
-        <translation>%1 est l&apos;un des choix d&apos;un switch</translation>
+        <translation>%1 est l&apos;un des choix d&apos;un élément switch</translation>
     </message>
     <message>
         <source>%1 is a shape the strict reader does not read</source>
