@@ -1,9 +1,16 @@
 #include "card_program.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// The names of the history's steps, translated in the context "CardProgram".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(CardProgram)
+};
 
 // Whether each entry of a list of count entries is among rows.
 std::vector<bool> marks(const QList<int>& rows, int count) {
@@ -34,11 +41,11 @@ void CardProgram::setSelection(QList<int> rows, int cursor) {
 }
 
 void CardProgram::setEntries(const QStringList& entries, const QString& what) {
-    commit(entries, {}, -1, what.isEmpty() ? QStringLiteral("replace the list") : what);
+    commit(entries, {}, -1, what.isEmpty() ? Tr::tr("replace the list") : what);
 }
 
 void CardProgram::clear() {
-    commit({}, {}, -1, QStringLiteral("clear the list"));
+    commit({}, {}, -1, Tr::tr("clear the list"));
 }
 
 QString CardProgram::about(const QString& action, const QString& manyAction) const {
@@ -61,7 +68,7 @@ void CardProgram::removeSelected() {
     const auto left = static_cast<int>(after.size());
     const int next = first == left ? left - 1 : first;
     commit(after, next >= 0 ? QList<int>{next} : QList<int>{}, next,
-           about(QStringLiteral("remove %1"), QStringLiteral("remove %1 entries")));
+           about(Tr::tr("remove %1"), Tr::tr("remove %1 entries")));
 }
 
 void CardProgram::moveSelectedUp() {
@@ -73,8 +80,7 @@ void CardProgram::moveSelectedUp() {
         after.swapItemsAt(row, row - 1);
         moved.append(row - 1);
     }
-    commit(after, moved, cursor_ - 1,
-           about(QStringLiteral("move %1 up"), QStringLiteral("move %1 entries up")));
+    commit(after, moved, cursor_ - 1, about(Tr::tr("move %1 up"), Tr::tr("move %1 entries up")));
 }
 
 void CardProgram::moveSelectedDown() {
@@ -87,7 +93,7 @@ void CardProgram::moveSelectedDown() {
         moved.prepend(*row + 1);
     }
     commit(after, moved, cursor_ + 1,
-           about(QStringLiteral("move %1 down"), QStringLiteral("move %1 entries down")));
+           about(Tr::tr("move %1 down"), Tr::tr("move %1 entries down")));
 }
 
 void CardProgram::moveSelectedTo(int row) {
@@ -115,21 +121,21 @@ void CardProgram::moveSelectedTo(int row) {
     for (int i = 0; i < moving.size(); ++i)
         moved.append(before + i);
     commit(after, moved, before + cursorInMoving,
-           about(QStringLiteral("move %1"), QStringLiteral("move %1 entries")));
+           about(Tr::tr("move %1"), Tr::tr("move %1 entries")));
 }
 
 void CardProgram::addCard(const QString& name, bool insert) {
     QStringList after = entries_;
     if (!insert || cursor_ < 0) {
         after.append(name);
-        return commit(after, selection_, cursor_, QStringLiteral("add %1").arg(name));
+        return commit(after, selection_, cursor_, Tr::tr("add %1").arg(name));
     }
     const int at = cursor_;
     after.insert(at, name);
     QList<int> shifted;
     for (const int row : selection_)
         shifted.append(row >= at ? row + 1 : row);
-    commit(after, shifted, cursor_ + 1, QStringLiteral("insert %1").arg(name));
+    commit(after, shifted, cursor_ + 1, Tr::tr("insert %1").arg(name));
 }
 
 void CardProgram::advanceAfterForwardStep() {

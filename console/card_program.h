@@ -92,7 +92,7 @@ private:
     void commit(const QStringList& after, QList<int> selection, int cursor, const QString& what);
     void replace(int at, qsizetype length, const QStringList& with);
     // The name of the step that acts on the selected entries, such as "remove AV_10" or "move 3
-    // entries".
+    // entries" (manyAction takes the count, of two or more).
     QString about(const QString& action, const QString& manyAction) const;
 
     QStringList entries_;

@@ -214,8 +214,7 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     refreshUndoButtons();
     connect(&editor_, &ProgramEditor::changed, this, [this] { refreshProgramList(); });
     connect(&editor_, &ProgramEditor::saved, this, [this](const QString& path) {
-        showOutcome(
-            QStringLiteral("The program was saved to \"%1\".").arg(QDir::toNativeSeparators(path)));
+        showOutcome(tr("The program was saved to \"%1\".").arg(QDir::toNativeSeparators(path)));
     });
     // Files dropped anywhere on the window are opened.
     setAcceptDrops(true);
@@ -341,23 +340,23 @@ void Ruvo_Manager::addImagePaths(QVBoxLayout* v) {
     v->addWidget(imageEditorPath_);
     v->addWidget(button(QStringLiteral("SelectImageEditorButton"),
                         QStringLiteral("Select. Editeur"),
-                        QStringLiteral("Select an external  SVG image editor"),
+                        tr("Select an external  SVG image editor"),
                         [this] { choosePath(ChosenPath::ImageEditor); }));
 
     imagePath_ = lineEdit(QStringLiteral("imagePath"));
     v->addWidget(label(QStringLiteral("Chemin de l'image :"), imagePath_));
     v->addWidget(imagePath_);
     auto* imageButtons = new QHBoxLayout;
-    imageButtons->addWidget(
-        button(QStringLiteral("selectImage_Button"), QStringLiteral("Select. Image"),
-               QStringLiteral("Select a SVG image"), [this] { choosePath(ChosenPath::Image); }));
+    imageButtons->addWidget(button(QStringLiteral("selectImage_Button"),
+                                   QStringLiteral("Select. Image"), tr("Select a SVG image"),
+                                   [this] { choosePath(ChosenPath::Image); }));
     imageButtons->addWidget(button(QStringLiteral("EditImage"), QStringLiteral("Editer Image"),
-                                   QStringLiteral("Edit SVG image in the external editor"),
+                                   tr("Edit SVG image in the external editor"),
                                    [this] { edit(ChosenPath::ImageEditor, ChosenPath::Image); }));
     auto* recent = new RecentFilesButton(files_.recent(), RecentFiles::Kind::Drawing,
                                          [this](const QString& path) { chooseImage(path); });
     recent->setObjectName(QStringLiteral("RecentDrawings"));
-    recent->setToolTip(QStringLiteral("Choose one of the SVG images chosen last"));
+    recent->setToolTip(tr("Choose one of the SVG images chosen last"));
     imageButtons->addWidget(recent);
     v->addLayout(imageButtons);
 }
@@ -374,9 +373,9 @@ void Ruvo_Manager::addCommandListText(QVBoxLayout* v) {
     drawingReader_ = new QLabel;
     drawingReader_->setObjectName(QStringLiteral("DrawingReader"));
     drawingReader_->setToolTip(
-        QStringLiteral("The SVG reader that read the drawing: the strict reader takes paths of "
-                       "absolute M, L and C commands and draws a curve as a straight line; the "
-                       "full reader takes any SVG drawing and follows its curves"));
+        tr("The SVG reader that read the drawing: the strict reader takes paths of "
+           "absolute M, L and C commands and draws a curve as a straight line; the "
+           "full reader takes any SVG drawing and follows its curves"));
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
     listRow->addStretch();
@@ -387,7 +386,7 @@ void Ruvo_Manager::addCommandListText(QVBoxLayout* v) {
 
 void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
     size_ = lineEdit(QStringLiteral("Size"));
-    size_->setToolTip(QStringLiteral("Size of the image reproduction"));
+    size_->setToolTip(tr("Size of the image reproduction"));
     size_->setMaximumWidth(70);
     v->addWidget(label(QStringLiteral("Taille : TxT"), size_));
     auto* sizeRow = new QHBoxLayout;
@@ -408,7 +407,7 @@ void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
 
     useCorrections_ = new QCheckBox(QStringLiteral("Utiliser corrections"));
     useCorrections_->setObjectName(QStringLiteral("UseCorrections"));
-    useCorrections_->setToolTip(QStringLiteral("Use corrections for image drawing"));
+    useCorrections_->setToolTip(tr("Use corrections for image drawing"));
     useCorrections_->setChecked(true);
     connect(useCorrections_, &QCheckBox::clicked, this, [this](bool checked) {
         state_.useCorrections = checked;
@@ -420,28 +419,27 @@ void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
 
 void Ruvo_Manager::addDrawingButtons(QVBoxLayout* v) {
     v->addWidget(button(QStringLiteral("Calibrate_Ruvo"), QStringLiteral("Calibrer Ruvo"),
-                        QStringLiteral("Open the calibration window"), [this] {
+                        tr("Open the calibration window"), [this] {
                             if (actions_.showCalibration)
                                 actions_.showCalibration();
                         }));
-    v->addWidget(
-        button(QStringLiteral("Generate_Command_List"), QStringLiteral("Generer commandes"),
-               QStringLiteral("Generate the list of card to draw the image and show a preview"),
-               [this] { generateCommandList(); }));
-    v->addWidget(button(
-        QStringLiteral("Send_Image_To_Ruvo"), QStringLiteral("Envoyer vers Ruvo"),
-        QStringLiteral("Generate the list of card to draw the image and send it to the Ruvo"),
-        [this] {
-            withImage([this] {
-                if (actions_.sendImage)
-                    actions_.sendImage();
-            });
-        }));
+    v->addWidget(button(QStringLiteral("Generate_Command_List"),
+                        QStringLiteral("Generer commandes"),
+                        tr("Generate the list of card to draw the image and show a preview"),
+                        [this] { generateCommandList(); }));
+    v->addWidget(button(QStringLiteral("Send_Image_To_Ruvo"), QStringLiteral("Envoyer vers Ruvo"),
+                        tr("Generate the list of card to draw the image and send it to the Ruvo"),
+                        [this] {
+                            withImage([this] {
+                                if (actions_.sendImage)
+                                    actions_.sendImage();
+                            });
+                        }));
     estimate_ = new QLabel;
     estimate_->setObjectName(QStringLiteral("LabelEstimate"));
     estimate_->setWordWrap(true);
-    estimate_->setToolTip(QStringLiteral("The time to send the drawing of the last \"Generer "
-                                         "commandes\" and the time the Ruvo needs to draw it"));
+    estimate_->setToolTip(tr("The time to send the drawing of the last \"Generer "
+                             "commandes\" and the time the Ruvo needs to draw it"));
     estimate_->setVisible(false);
     v->addWidget(estimate_);
 }
@@ -478,7 +476,7 @@ void Ruvo_Manager::addProgramList(QVBoxLayout* v) {
     programming_->setObjectName(QStringLiteral("programming"));
     insert_ = new QCheckBox(QStringLiteral("Insèrer"));
     insert_->setObjectName(QStringLiteral("Insert"));
-    insert_->setToolTip(QStringLiteral("Insert command before the selected command"));
+    insert_->setToolTip(tr("Insert command before the selected command"));
     auto* modes = new QHBoxLayout;
     modes->addWidget(programming_);
     modes->addWidget(insert_);
@@ -487,9 +485,8 @@ void Ruvo_Manager::addProgramList(QVBoxLayout* v) {
     programList_ = new ProgramListWidget;
     programList_->setObjectName(QStringLiteral("ProgramCommandList"));
     programList_->setMinimumWidth(200);
-    programList_->setToolTip(QStringLiteral(
-        "Shift or Ctrl with a click selects several commands; drag them to move them, Delete "
-        "removes them"));
+    programList_->setToolTip(tr("Shift or Ctrl with a click selects several commands; drag them "
+                                "to move them, Delete removes them"));
     // The entries shown as selected are those the buttons act on: a click below the entries or
     // a Ctrl+click on the selected one leaves none.
     connect(programList_, &QListWidget::itemSelectionChanged, this,
@@ -520,21 +517,21 @@ QGridLayout* Ruvo_Manager::programEditButtons() {
     };
     CardProgram& program = editor_.program();
     // "Effacer tout" asks first when the program has changes that were not saved.
-    edits->addWidget(
-        button(QStringLiteral("ClearProgramCommandList"), QStringLiteral("Effacer tout"),
-               QStringLiteral("Clear the Program Command List"), [this] { clearProgram(); }),
-        0, 0);
+    edits->addWidget(button(QStringLiteral("ClearProgramCommandList"),
+                            QStringLiteral("Effacer tout"), tr("Clear the Program Command List"),
+                            [this] { clearProgram(); }),
+                     0, 0);
     editButton(
         QStringLiteral("RemoveCommand"), QStringLiteral("Effacer"),
-        QStringLiteral("remove a command from the Program Command List"),
+        tr("remove a command from the Program Command List"),
         [&program] { program.removeSelected(); }, 0, 1);
     editButton(
         QStringLiteral("MoveCommandUp"), QStringLiteral("Glisser haut"),
-        QStringLiteral("Move a command up in the Program Command List"),
+        tr("Move a command up in the Program Command List"),
         [&program] { program.moveSelectedUp(); }, 1, 0);
     editButton(
         QStringLiteral("MoveCommandDown"), QStringLiteral("Glisser bas"),
-        QStringLiteral("Move a command down in the Program Command List"),
+        tr("Move a command down in the Program Command List"),
         [&program] { program.moveSelectedDown(); }, 1, 1);
     addUndoButtons(edits);
     return edits;
@@ -569,12 +566,11 @@ void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
     v->addWidget(programPath_);
     auto* files = new QGridLayout;
     files->addWidget(button(QStringLiteral("selectProgram_Button"),
-                            QStringLiteral("Select Program"),
-                            QStringLiteral("Select a RUVOP program"),
+                            QStringLiteral("Select Program"), tr("Select a RUVOP program"),
                             [this] { choosePath(ChosenPath::Program); }),
                      0, 0);
     files->addWidget(button(QStringLiteral("EditProgram"), QStringLiteral("Edit. Program."),
-                            QStringLiteral("Edit RUVOP program in the external editor"),
+                            tr("Edit RUVOP program in the external editor"),
                             [this] { edit(ChosenPath::ProgramEditor, ChosenPath::Program); }),
                      0, 1);
     const auto save = [this] {
@@ -584,23 +580,22 @@ void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
         editor_.saveAs(this, [this](const QString& path) { programPath_->setText(path); });
     };
     files->addWidget(button(QStringLiteral("SaveProgram"), QStringLiteral("Sauv. Program "),
-                            QStringLiteral("Save the RUVOP program"), save),
+                            tr("Save the RUVOP program"), save),
                      1, 0);
     files->addWidget(button(QStringLiteral("LoadProgram"), QStringLiteral("Charg. Program"),
-                            QStringLiteral("Load the RUVOP program"),
+                            tr("Load the RUVOP program"),
                             [this] { loadProgram(programPath_->text()); }),
                      1, 1);
     files->addWidget(button(QStringLiteral("SaveProgramAs"),
                             QString::fromUtf8("Enregistrer sous\u2026"),
-                            QStringLiteral("Save the RUVOP program in a file you choose, which "
-                                           "becomes the program path (Ctrl+Shift+S; Ctrl+S "
-                                           "saves to the program path)"),
+                            tr("Save the RUVOP program in a file you choose, which becomes the "
+                               "program path (Ctrl+Shift+S; Ctrl+S saves to the program path)"),
                             saveAs),
                      2, 0);
     auto* recent = new RecentFilesButton(files_.recent(), RecentFiles::Kind::Program,
                                          [this](const QString& path) { openProgram(path); });
     recent->setObjectName(QStringLiteral("RecentPrograms"));
-    recent->setToolTip(QStringLiteral("Load one of the programs loaded or saved last"));
+    recent->setToolTip(tr("Load one of the programs loaded or saved last"));
     files->addWidget(recent, 2, 1);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
             save);
@@ -613,7 +608,7 @@ void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
     v->addWidget(programEditorPath_);
     v->addWidget(button(QStringLiteral("SelectProgramEditorButton"),
                         QStringLiteral("Select. Editeur"),
-                        QStringLiteral("Select an external text file editor"),
+                        tr("Select an external text file editor"),
                         [this] { choosePath(ChosenPath::ProgramEditor); }));
 }
 
@@ -621,16 +616,16 @@ void Ruvo_Manager::addProgramSending(QVBoxLayout* v) {
     auto* steps = new QHBoxLayout;
     steps->addWidget(button(
         QStringLiteral("Send_Program_Step_Forward_To_Ruvo"), QStringLiteral("Envoyer pas  +"),
-        QStringLiteral("Send the selected command to the Ruvo and goes to the next command"),
+        tr("Send the selected command to the Ruvo and goes to the next command"),
         [this] { editor_.stepForward([this] { refreshProgramList(); }); }));
     steps->addWidget(button(QStringLiteral("Send_Program_Step_Backward_To_Ruvo"),
                             QStringLiteral("Envoyer pas  -"),
-                            QStringLiteral("Send the opposite of the selected command to "
-                                           "the Ruvo and goes to the previous one"),
+                            tr("Send the opposite of the selected command to "
+                               "the Ruvo and goes to the previous one"),
                             [this] { editor_.stepBackward([this] { refreshProgramList(); }); }));
     v->addLayout(steps);
     v->addWidget(button(QStringLiteral("Send_Program_To_Ruvo"), QStringLiteral("Envoy. vers Ruvo"),
-                        QStringLiteral("Send the Program Command List to the Ruvo"), [this] {
+                        tr("Send the Program Command List to the Ruvo"), [this] {
                             if (editor_.program().count() > 0 && actions_.sendProgram)
                                 actions_.sendProgram();
                         }));
@@ -643,7 +638,7 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     comNumber_->setMaximumWidth(120);
     comSetting_ = new QComboBox;
     comSetting_->setObjectName(QStringLiteral("Combo_Com_Setting"));
-    comSetting_->setToolTip(QStringLiteral("Serial Communication settings"));
+    comSetting_->setToolTip(tr("Serial Communication settings"));
     comSetting_->setEditable(true);
     comSetting_->setMinimumWidth(130);
     comSetting_->setInsertPolicy(QComboBox::NoInsert);
@@ -657,7 +652,7 @@ QWidget* Ruvo_Manager::buildPortFrame() {
             [this](bool busy) { comPorts_->watcher().setPaused(busy); });
     QPushButton* test =
         button(QStringLiteral("Test_Com_Port"), QStringLiteral("Tester"),
-               QStringLiteral("Send the card SONNE to this port: the Ruvo on it rings"), [this] {
+               tr("Send the card SONNE to this port: the Ruvo on it rings"), [this] {
                    if (actions_.testPort)
                        actions_.testPort();
                });
@@ -713,7 +708,7 @@ QWidget* Ruvo_Manager::buildExtraFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Extra"));
     auto* v = new QVBoxLayout(frame);
     v->addWidget(button(QStringLiteral("Show_Manual"), QStringLiteral("Ouvrir manuel Ruvo"),
-                        QStringLiteral("Open the Ruvo manual"), [this] { files_.openManual(); }));
+                        tr("Open the Ruvo manual"), [this] { files_.openManual(); }));
     // F1 opens it from every window of the console.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
@@ -838,17 +833,17 @@ void Ruvo_Manager::refreshUndoButtons() {
         return what.isEmpty() ? general : general + QStringLiteral(": ") + what;
     };
     undo_->setEnabled(program.canUndo());
-    undo_->setToolTip(tip(QStringLiteral("Undo the last change of the Program Command List "
-                                         "(Ctrl+Z)"),
+    undo_->setToolTip(tip(tr("Undo the last change of the Program Command List "
+                             "(Ctrl+Z)"),
                           program.undoText()));
     redo_->setEnabled(program.canRedo());
-    redo_->setToolTip(tip(QStringLiteral("Redo the change of the Program Command List undone "
-                                         "last (Ctrl+Shift+Z or Ctrl+Y)"),
+    redo_->setToolTip(tip(tr("Redo the change of the Program Command List undone "
+                             "last (Ctrl+Shift+Z or Ctrl+Y)"),
                           program.redoText()));
 }
 
 void Ruvo_Manager::clearProgram() {
-    editor_.whenChangesKept(this, QStringLiteral("clearing the list"), [this] {
+    editor_.whenChangesKept(this, tr("clearing the list"), [this] {
         editor_.program().clear();
         refreshProgramList();
     });
@@ -856,14 +851,14 @@ void Ruvo_Manager::clearProgram() {
 
 void Ruvo_Manager::loadProgram(const QString& path) {
     // The path is the one of the moment of the click, whatever a save on the way does.
-    editor_.whenChangesKept(this, QStringLiteral("loading another program"), [this, path] {
+    editor_.whenChangesKept(this, tr("loading another program"), [this, path] {
         editor_.load(path);
         refreshProgramList();
     });
 }
 
 void Ruvo_Manager::openProgram(const QString& path) {
-    editor_.whenChangesKept(this, QStringLiteral("loading another program"), [this, path] {
+    editor_.whenChangesKept(this, tr("loading another program"), [this, path] {
         if (editor_.load(path)) {
             programPath_->setText(path);
             state_.settings.write(QStringLiteral("path"), QStringLiteral("programPath"), path);
@@ -877,8 +872,8 @@ void Ruvo_Manager::openProgram(const QString& path) {
 
 void Ruvo_Manager::chooseImage(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        services_.prompts.error(QStringLiteral("Cannot choose the SVG image \"%1\": it does "
-                                               "not exist.")
+        services_.prompts.error(tr("Cannot choose the SVG image \"%1\": it does "
+                                   "not exist.")
                                     .arg(QDir::toNativeSeparators(path)));
         files_.recent().remove(RecentFiles::Kind::Drawing, path);
         return;
@@ -912,13 +907,13 @@ void Ruvo_Manager::openFiles(const QStringList& paths) {
         else if (files.size() > 2)
             left.append(many.arg(files.size() - 1));
     };
-    more(programs, QStringLiteral("another program, since the console holds one at a time"),
-         QStringLiteral("%1 other programs, since the console holds one at a time"));
-    more(drawings, QStringLiteral("another SVG image, since the console draws one at a time"),
-         QStringLiteral("%1 other SVG images, since the console draws one at a time"));
+    more(programs, tr("another program, since the console holds one at a time"),
+         tr("%1 other programs, since the console holds one at a time"));
+    more(drawings, tr("another SVG image, since the console draws one at a time"),
+         tr("%1 other SVG images, since the console draws one at a time"));
     left += others;
     if (!left.isEmpty())
-        showOutcome(QStringLiteral("Not opened: ") + left.join(QStringLiteral("; ")) + u'.');
+        showOutcome(tr("Not opened: %1.").arg(left.join(QStringLiteral("; "))));
     if (!drawings.isEmpty())
         chooseImage(drawings.first());
     if (!programs.isEmpty())
@@ -985,10 +980,10 @@ void Ruvo_Manager::refreshProgramEstimate() {
     }
     programEstimate_->setText(text);
     programEstimate_->setToolTip(text.isEmpty() ? QString()
-                                                : QStringLiteral("The time \"Envoy. vers Ruvo\" "
-                                                                 "takes to send the program, and "
-                                                                 "the time the Ruvo needs to "
-                                                                 "carry it out"));
+                                                : tr("The time \"Envoy. vers Ruvo\" "
+                                                     "takes to send the program, and "
+                                                     "the time the Ruvo needs to "
+                                                     "carry it out"));
     showProgramEstimate();
 }
 
@@ -1143,16 +1138,15 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
     // Closing in the middle of a transmission would cut the robot off half-way.
     if (services_.sender.isBusy()) {
         event->ignore();
-        notice_->setNotice(NoticeLine::Refusal,
-                           QStringLiteral("Cards are being sent to the Ruvo: close the "
-                                          "console once the transmission has ended."));
+        notice_->setNotice(NoticeLine::Refusal, tr("Cards are being sent to the Ruvo: close the "
+                                                   "console once the transmission has ended."));
         return;
     }
     // A program that was never saved, or changed since, is not lost without asking.
     if (editor_.program().isModified() && !closingAgreed_) {
         // The answer may come at once (then this close goes on) or later (then it closes again).
         const QScopedValueRollback inside(closing_, true);
-        editor_.whenChangesKept(this, QStringLiteral("closing the console"), [this] {
+        editor_.whenChangesKept(this, tr("closing the console"), [this] {
             closingAgreed_ = true;
             if (!closing_)
                 close();

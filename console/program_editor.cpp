@@ -7,9 +7,19 @@
 #include "prompts.h"
 #include "settings_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+
+namespace {
+
+// The texts of this file, translated in the context "ProgramEditor".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ProgramEditor)
+};
+
+} // namespace
 
 CardRef findCard(const cardListClass& catalogue, UserPrompts& prompts, const QString& name,
                  const QString& context) {
@@ -47,7 +57,7 @@ void ProgramEditor::stepForward(std::function<void()> moved) {
     if (i < 0)
         return;
     const CardRef card =
-        findCard(program_.entries()[i], QStringLiteral("Entry %1 of the program:").arg(i + 1));
+        findCard(program_.entries()[i], Tr::tr("Entry %1 of the program:").arg(i + 1));
     if (!card)
         return;
     // The selection moves on once the card has gone out.
@@ -66,7 +76,7 @@ void ProgramEditor::stepBackward(std::function<void()> moved) {
     if (i <= 0)
         return;
     const QString entry = program_.entries()[i - 1];
-    const CardRef card = findCard(entry, QStringLiteral("Entry %1 of the program:").arg(i));
+    const CardRef card = findCard(entry, Tr::tr("Entry %1 of the program:").arg(i));
     if (!card)
         return;
     const auto stepBack = [this, i, moved = std::move(moved)] {
@@ -76,9 +86,9 @@ void ProgramEditor::stepBackward(std::function<void()> moved) {
     };
     if (card->revert.isEmpty())
         return stepBack();
-    const CardRef reverse = findCard(
-        card->revert,
-        QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
+    const CardRef reverse =
+        findCard(card->revert,
+                 Tr::tr("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
     if (reverse) {
         sender_.sendCard(reverse, bound([stepBack](const TransmissionOutcome& outcome) {
                              if (outcome.sent())
@@ -90,7 +100,7 @@ void ProgramEditor::stepBackward(std::function<void()> moved) {
 bool ProgramEditor::pathGiven(const QString& path) const {
     if (!path.trimmed().isEmpty())
         return true;
-    prompts_.error(QStringLiteral("No program file is given: choose one with \"Select Program\"."));
+    prompts_.error(Tr::tr("No program file is given: choose one with \"Select Program\"."));
     return false;
 }
 
@@ -103,13 +113,13 @@ bool ProgramEditor::write(const QString& path, bool remember) {
         return false;
     // The settings file holds the card catalogue: a program saved over it would lose them all.
     if (isSameFile(path, settings_.path())) {
-        prompts_.error(QStringLiteral("Cannot save the program to \"%1\": it is the settings "
-                                      "file, which holds the cards; choose another file.")
+        prompts_.error(Tr::tr("Cannot save the program to \"%1\": it is the settings "
+                              "file, which holds the cards; choose another file.")
                            .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     if (const auto reason = writeProgramFile(path, program_.entries())) {
-        prompts_.error(QStringLiteral("Cannot save the program to \"%1\": %2")
+        prompts_.error(Tr::tr("Cannot save the program to \"%1\": %2")
                            .arg(QDir::toNativeSeparators(path), *reason));
         return false;
     }
@@ -128,12 +138,11 @@ bool ProgramEditor::load(const QString& path) {
         return false;
     const ProgramFileRead read = readProgramFile(path);
     if (!read.error.isEmpty()) {
-        prompts_.error(QStringLiteral("Cannot open the program \"%1\": %2")
+        prompts_.error(Tr::tr("Cannot open the program \"%1\": %2")
                            .arg(QDir::toNativeSeparators(path), read.error));
         return false;
     }
-    program_.setEntries(read.entries,
-                        QStringLiteral("load \"%1\"").arg(QFileInfo(path).fileName()));
+    program_.setEntries(read.entries, Tr::tr("load \"%1\"").arg(QFileInfo(path).fileName()));
     program_.markSaved();
     file_ = path;
     recent_.add(RecentFiles::Kind::Program, path);
@@ -145,9 +154,10 @@ void ProgramEditor::chooseFileToSave(QWidget* owner,
                                      std::function<void(const QString& path)> chosen) {
     FileQuestion question;
     question.purpose = FileQuestion::Purpose::Save;
-    question.title = QStringLiteral("Save the program as");
+    question.title = Tr::tr("Save the program as");
     question.folder = recent_.folder(RecentFiles::Folder::Program, file_, programFolder_);
-    question.filters = chooserFilters(QStringLiteral("Ruvo program"), QStringLiteral("ruvop"));
+    question.filters = chooserFilters(QCoreApplication::translate("ConsoleFiles", "Ruvo program"),
+                                      QStringLiteral("ruvop"));
     question.fileName = QFileInfo(file_).fileName();
     question.defaultSuffix = QStringLiteral("ruvop");
     dialogs_.chooseFile(
@@ -158,15 +168,15 @@ void ProgramEditor::chooseFileToSave(QWidget* owner,
                 return;
             if (!QFileInfo::exists(path) || isSameFile(path, file_))
                 return chosen(path);
-            prompts_.confirm(
-                QStringLiteral("The file \"%1\" exists already. Replace it with this program?")
-                    .arg(QDir::toNativeSeparators(path)),
-                &context_, [this, owner, path, chosen = std::move(chosen)](bool yes) mutable {
-                    if (yes)
-                        chosen(path);
-                    else
-                        chooseFileToSave(owner, std::move(chosen));
-                });
+            prompts_.confirm(Tr::tr("The file \"%1\" exists already. Replace it with this program?")
+                                 .arg(QDir::toNativeSeparators(path)),
+                             &context_,
+                             [this, owner, path, chosen = std::move(chosen)](bool yes) mutable {
+                                 if (yes)
+                                     chosen(path);
+                                 else
+                                     chooseFileToSave(owner, std::move(chosen));
+                             });
         });
 }
 
@@ -182,11 +192,10 @@ void ProgramEditor::whenChangesKept(QWidget* owner, const QString& before,
     if (!program_.isModified())
         return proceed();
     const QString question =
-        file_.isEmpty()
-            ? QStringLiteral("The program has not been saved. Save it before %1?").arg(before)
-            : QStringLiteral("The program \"%1\" has changes that have not been saved. Save "
-                             "them before %2?")
-                  .arg(QFileInfo(file_).fileName(), before);
+        file_.isEmpty() ? Tr::tr("The program has not been saved. Save it before %1?").arg(before)
+                        : Tr::tr("The program \"%1\" has changes that have not been saved. Save "
+                                 "them before %2?")
+                              .arg(QFileInfo(file_).fileName(), before);
     prompts_.askToSave(
         question, &context_,
         [this, owner, proceed = std::move(proceed)](UserPrompts::Unsaved answer) mutable {

@@ -2,6 +2,17 @@
 
 #include "programming_keys.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The texts of this file, translated in the context "SentNotices".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SentNotices)
+};
+
+} // namespace
+
 QString programSentNotice(const QStringList& entries) {
     ProgrammingKeys keys;
     bool naming = false;
@@ -25,21 +36,20 @@ QString programSentNotice(const QStringList& entries) {
         }
     }
     if (keys.learning())
-        return QStringLiteral("The program was sent: the Ruvo has learned it and runs it when "
-                              "its EXECUTE key is pressed.");
+        return Tr::tr("The program was sent: the Ruvo has learned it and runs it when "
+                      "its EXECUTE key is pressed.");
     if (naming)
-        return QStringLiteral("The program was sent: the Ruvo waits for a procedure card, whose "
-                              "procedure becomes the program it learned.");
+        return Tr::tr("The program was sent: the Ruvo waits for a procedure card, whose "
+                      "procedure becomes the program it learned.");
     if (deleting)
-        return QStringLiteral("The program was sent: the Ruvo waits for a procedure card, whose "
-                              "procedure it deletes.");
+        return Tr::tr("The program was sent: the Ruvo waits for a procedure card, whose "
+                      "procedure it deletes.");
     if (entries.size() == 1)
-        return QStringLiteral("The program was sent: the Ruvo has received its card.");
-    return QStringLiteral("The program was sent: the Ruvo has received its %1 cards.")
-        .arg(entries.size());
+        return Tr::tr("The program was sent: the Ruvo has received its card.");
+    return Tr::tr("The program was sent: the Ruvo has received its %1 cards.").arg(entries.size());
 }
 
 QString drawingSentNotice() {
-    return QStringLiteral("The drawing was sent: the Ruvo has learned it and draws it when its "
-                          "EXECUTE key is pressed.");
+    return Tr::tr("The drawing was sent: the Ruvo has learned it and draws it when its "
+                  "EXECUTE key is pressed.");
 }

@@ -158,7 +158,10 @@ std::string drive(const Situation& s, const QString& path) {
     if (s.told.isEmpty()) {
         expect(!notice->showsWarning() && notice->shown().contains("given with --settings"),
                "notice " + str(notice->shown()));
-        expect(calibrationNotice.isEmpty() && scanningNotice.isEmpty(),
+        // The calibration's save went through: its notice confirms it, and says nothing else.
+        expect((calibrationNotice.isEmpty() ||
+                calibrationNotice == "The calibration was saved to the settings file.") &&
+                   scanningNotice.isEmpty(),
                "calibration and scanning say " + str(calibrationNotice + scanningNotice));
     } else {
         const QString shown = notice->shown();

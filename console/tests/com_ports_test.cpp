@@ -193,7 +193,7 @@ TEST_F(ComPortsFixture, APortThatCannotBeUsedIsMarkedInTheField) {
         {"/dev/ttyUSB1", true,
          "\"/dev/ttyUSB1\" is read as the device /dev/ttyUSB1, which is not present." + present},
         {file, true,
-         QStringLiteral("\"%1\" is read as the device %1, which is not a device but a file.")
+         QStringLiteral("\"%1\" is read as the device %1, which is a file, not a device.")
              .arg(file)},
         {"0", true, "The port number \"0\" is not a whole number from 1 to 256."},
     };
