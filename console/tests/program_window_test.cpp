@@ -2,12 +2,9 @@
 // changes are lost, "Enregistrer sous…", the recent files, files dropped on the window, Return
 // in the size, and the notices of saves.
 
-#include "console_fakes.h"
-#include "console_state.h"
-#include "main_window.h"
+#include "main_window_fixture.h"
 #include "notice_line.h"
 #include "preview_window.h"
-#include "recording_prompts.h"
 #include "test_printers.h"
 #include "test_settings.h"
 
@@ -28,44 +25,23 @@
 
 namespace {
 
-struct ProgramWindowFixture : ::testing::Test {
-    TestSettings settings;
+struct ProgramWindowFixture : MainWindowFixture {
     QTemporaryDir dir;
-    std::unique_ptr<ConsoleState> state;
-    RecordingPrompts prompts;
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    RecordingSender sender;
-    std::unique_ptr<Ruvo_Manager> window;
 
+    // The window, shown and active as a teacher has it; again: as the console started anew.
     void open() {
         window.reset();
-        state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
-        window = std::make_unique<Ruvo_Manager>(
-            *state, Ruvo_Manager::Services{prompts, dialogs, launcher, sender});
+        MainWindowFixture::open();
         window->show();
         // The window's keys act while it is the active window.
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    template <typename T = QWidget> T* find(const QString& name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_TRUE(w) << name.toStdString();
-        return w;
-    }
-    void click(const QString& name) { find<QAbstractButton>(name)->click(); }
+    // Cards pressed in programming mode.
     void pressCards(const QStringList& cards) {
         if (!find<QCheckBox>("programming")->isChecked())
             click("programming");
-        for (const QString& c : cards)
-            click(c + "_button");
-    }
-    QStringList listed() {
-        QStringList items;
-        auto* list = find<QListWidget>("ProgramCommandList");
-        for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
-        return items;
+        MainWindowFixture::pressCards(cards);
     }
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
