@@ -828,18 +828,22 @@ void Ruvo_Manager::refreshTitle() {
 }
 
 void Ruvo_Manager::refreshUndoButtons() {
+    // The tool tips name the change the button would undo or redo.
     const CardProgram& program = editor_.program();
-    const auto tip = [](const QString& general, const QString& what) {
-        return what.isEmpty() ? general : general + QStringLiteral(": ") + what;
-    };
     undo_->setEnabled(program.canUndo());
-    undo_->setToolTip(tip(tr("Undo the last change of the Program Command List "
-                             "(Ctrl+Z)"),
-                          program.undoText()));
+    undo_->setToolTip(
+        program.canUndo()
+            ? tr("Undo the last change of the Program Command List (Ctrl+Z): %1")
+                  .arg(program.undoText())
+            : tr("Undo the last change of the Program Command List (Ctrl+Z)"));
     redo_->setEnabled(program.canRedo());
-    redo_->setToolTip(tip(tr("Redo the change of the Program Command List undone "
-                             "last (Ctrl+Shift+Z or Ctrl+Y)"),
-                          program.redoText()));
+    redo_->setToolTip(
+        program.canRedo()
+            ? tr("Redo the change of the Program Command List undone last (Ctrl+Shift+Z or "
+                 "Ctrl+Y): %1")
+                  .arg(program.redoText())
+            : tr("Redo the change of the Program Command List undone last (Ctrl+Shift+Z or "
+                 "Ctrl+Y)"));
 }
 
 void Ruvo_Manager::clearProgram() {

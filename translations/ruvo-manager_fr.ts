@@ -891,6 +891,14 @@ utilisation : %1</translation>
         <source>closing the console</source>
         <translation>fermer la console</translation>
     </message>
+    <message>
+        <source>Undo the last change of the Program Command List (Ctrl+Z): %1</source>
+        <translation>Annuler la dernière modification de la liste du programme (Ctrl+Z) : %1</translation>
+    </message>
+    <message>
+        <source>Redo the change of the Program Command List undone last (Ctrl+Shift+Z or Ctrl+Y): %1</source>
+        <translation>Rétablir la dernière modification annulée de la liste du programme (Ctrl+Maj+Z ou Ctrl+Y) : %1</translation>
+    </message>
 </context>
 <context>
     <name>SaxReader</name>
