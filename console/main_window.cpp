@@ -784,10 +784,16 @@ void Ruvo_Manager::refreshProgramList() {
             changed = true;
         }
     }
+    // The selected entries as runs of neighbours, so that a list selected whole is one range.
     QItemSelection selection;
-    for (const int row : program.selection()) {
-        const QModelIndex index = programList_->model()->index(row, 0);
-        selection.select(index, index);
+    const QList<int>& rows = program.selection();
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        selection.select(programList_->model()->index(rows[first], 0),
+                         programList_->model()->index(rows[last], 0));
+        first = last + 1;
     }
     QItemSelectionModel* model = programList_->selectionModel();
     {
