@@ -100,10 +100,11 @@ std::optional<QString> writePreview(const LineList& lines, const QString& size,
     paintPreview(painter, QRectF(0, 0, previewAreaSide, previewAreaSide),
                  std::get<PreviewPicture>(planned));
     painter.end();
-    if (const auto reason =
-            writeFileAtomically(path, [&](QIODevice& out) { return image.save(&out, "PNG"); }))
+    if (const Result<void> written =
+            writeFileAtomically(path, [&](QIODevice& out) { return image.save(&out, "PNG"); });
+        !written)
         return QStringLiteral("The preview cannot be written to \"%1\": %2.")
-            .arg(QDir::toNativeSeparators(path), *reason);
+            .arg(QDir::toNativeSeparators(path), written.error());
     return std::nullopt;
 }
 

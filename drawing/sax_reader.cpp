@@ -418,8 +418,8 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
     if (QFileInfo(path).isDir())
         return QStringLiteral("cannot be read (it is a folder)");
     QFile file;
-    if (const auto error = openRegularFile(file, path))
-        return QStringLiteral("cannot be read (%1)").arg(*error);
+    if (const Result<void> opened = openRegularFile(file, path); !opened)
+        return QStringLiteral("cannot be read (%1)").arg(opened.error());
     const auto tooLarge = [&] {
         return QStringLiteral("the file is larger than %1, the most a drawing file may hold")
             .arg(mebibytes(limits.fileBytes));

@@ -26,9 +26,9 @@ QString point(const QPointF& p) {
 
 template <typename Content>
 std::optional<QString> save(const QString& path, const Content& content) {
-    if (const auto reason = writeFileAtomically(path, content))
+    if (const Result<void> written = writeFileAtomically(path, content); !written)
         return QStringLiteral("The file \"%1\" cannot be written: %2.")
-            .arg(QDir::toNativeSeparators(path), *reason);
+            .arg(QDir::toNativeSeparators(path), written.error());
     return std::nullopt;
 }
 

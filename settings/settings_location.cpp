@@ -20,19 +20,19 @@ QString settingsIn(const QString& folder) {
 }
 
 // The user's copy: the template's bytes as they are (its encoding and line ends kept), in a file
-// of the user's own with the usual permissions, written whole or not at all. Returns the reason
-// of a failure, or nothing.
-std::optional<QString> makeUserCopy(const QString& templatePath, const QString& userPath) {
-    const WholeFile source =
+// of the user's own with the usual permissions, written whole or not at all. A failure gives the
+// reason.
+Result<void> makeUserCopy(const QString& templatePath, const QString& userPath) {
+    const Result<WholeFile> source =
         readWholeFile(templatePath, maxTextFileBytes, QStringLiteral("a settings file"));
-    if (!source.exists || !source.error.isEmpty())
-        return QStringLiteral("\"%1\" cannot be read: %2")
-            .arg(native(templatePath),
-                 source.exists ? source.error : QStringLiteral("it does not exist"));
+    if (!source || !source->exists)
+        return Failure(QStringLiteral("\"%1\" cannot be read: %2")
+                           .arg(native(templatePath),
+                                source ? QStringLiteral("it does not exist") : source.error()));
     const QString folder = QFileInfo(userPath).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("the folder \"%1\" cannot be made").arg(native(folder));
-    return writeFileAtomically(userPath, source.bytes);
+        return Failure(QStringLiteral("the folder \"%1\" cannot be made").arg(native(folder)));
+    return writeFileAtomically(userPath, source->bytes);
 }
 
 } // namespace
@@ -97,13 +97,14 @@ SettingsLocation locateSettings(const QString& given, const ProgramFolders& fold
                           .arg(native(beside), native(installed));
         return where;
     }
-    const std::optional<QString> failure =
-        where.userPath.isEmpty() ? QStringLiteral("the platform gives no configuration folder")
-                                 : makeUserCopy(where.templatePath, where.userPath);
-    if (failure) {
+    const Result<void> copied =
+        where.userPath.isEmpty()
+            ? Failure(QStringLiteral("the platform gives no configuration folder"))
+            : makeUserCopy(where.templatePath, where.userPath);
+    if (!copied) {
         where.kind = SettingsLocation::Kind::TemplateOnly;
         where.path = where.templatePath;
-        where.error = *failure;
+        where.error = copied.error();
         return where;
     }
     where.kind = SettingsLocation::Kind::UserCopyMade;
