@@ -181,20 +181,21 @@ int runConvertCommand(const QStringList& args) {
     if (noCards && (cmd.isSet(QStringLiteral("estimate")) || cmd.isSet(QStringLiteral("bytes"))))
         return failWith(noCard);
     if (cmd.isSet(QStringLiteral("estimate"))) {
-        const auto plan = drawingPlan(cardsToSend(drawing.lineList),
-                                      static_cast<std::int16_t>(drawing.cardCount), cards);
-        if (const QString* error = std::get_if<QString>(&plan))
-            return failWith(*error);
-        const TransmissionEstimate e = estimateOf(std::get<TransmissionPlan>(plan));
+        const Result<TransmissionPlan> plan = drawingPlan(
+            cardsToSend(drawing.lineList), static_cast<std::int16_t>(drawing.cardCount), cards);
+        if (!plan)
+            return failWith(plan.error());
+        const TransmissionEstimate e = estimateOf(*plan);
         out << "Cards: " << drawing.cardCount << '\n'
             << "Bytes: " << e.bytes << '\n'
             << "Send time: " << durationText(e.sendMs) << '\n'
             << "Robot time: " << durationText(e.robotMs) << '\n';
     } else if (cmd.isSet(QStringLiteral("bytes"))) {
-        const auto sequence = drawingSequence(cardsToSend(drawing.lineList), cards);
-        if (const QString* missing = std::get_if<QString>(&sequence))
-            return failWith(*missing);
-        for (const CardRef& card : std::get<QList<CardRef>>(sequence))
+        const Result<QList<CardRef>> sequence =
+            drawingSequence(cardsToSend(drawing.lineList), cards);
+        if (!sequence)
+            return failWith(sequence.error());
+        for (const CardRef& card : *sequence)
             out << card->code << '\n';
     } else {
         out << QString(drawing.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

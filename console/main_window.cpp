@@ -711,9 +711,10 @@ void Ruvo_Manager::refreshProgramList() {
 void Ruvo_Manager::refreshProgramEstimate() {
     QString text;
     if (!editor_.program().entries().isEmpty()) {
-        const auto plan = programPlan(editor_.program().entries(), state_.cardList);
-        if (const auto* planned = std::get_if<TransmissionPlan>(&plan))
-            text = programEstimateText(estimateOf(*planned));
+        const Result<TransmissionPlan> plan =
+            programPlan(editor_.program().entries(), state_.cardList);
+        if (plan)
+            text = programEstimateText(estimateOf(*plan));
     }
     programEstimate_->setText(text);
     programEstimate_->setToolTip(text.isEmpty() ? QString()
@@ -836,9 +837,7 @@ void Ruvo_Manager::generateCommandList() {
     const auto plan =
         drawingPlan(cardsToSend(state_.lineList), static_cast<std::int16_t>(conversion->cardCount),
                     state_.cardList);
-    const QString estimate = std::holds_alternative<TransmissionPlan>(plan)
-                                 ? estimateText(estimateOf(std::get<TransmissionPlan>(plan)))
-                                 : QString();
+    const QString estimate = plan ? estimateText(estimateOf(*plan)) : QString();
     showEstimate(estimate);
     preview_->showEstimate(estimate);
     preview_->show();

@@ -13,11 +13,8 @@ const QString settingsFormat =
     QStringLiteral("the line settings must be written \"baud,parity,data bits,stop bits\", such "
                    "as \"1200,N,8,2\"");
 
-std::optional<LineSettings> badSettings(const QString& text, const QString& reason,
-                                        QString* error) {
-    if (error)
-        *error = QStringLiteral("The line settings \"%1\" are not valid: %2.").arg(text, reason);
-    return std::nullopt;
+Failure badSettings(const QString& text, const QString& reason) {
+    return Failure(QStringLiteral("The line settings \"%1\" are not valid: %2.").arg(text, reason));
 }
 
 bool isDigits(const QString& text) {
@@ -32,10 +29,10 @@ bool isDigits(const QString& text) {
 
 } // namespace
 
-std::optional<LineSettings> parseLineSettings(const QString& text, QString* error) {
+Result<LineSettings> parseLineSettings(const QString& text) {
     const QStringList fields = text.split(u',');
     if (fields.size() != 4)
-        return badSettings(text, settingsFormat, error);
+        return badSettings(text, settingsFormat);
     LineSettings settings;
     settings.text = text;
 
@@ -44,8 +41,7 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     settings.baudRate = baud.toInt(&ok);
     if (!isDigits(baud) || !ok || settings.baudRate <= 0)
         return badSettings(
-            text, QStringLiteral("the baud rate \"%1\" is not a positive whole number").arg(baud),
-            error);
+            text, QStringLiteral("the baud rate \"%1\" is not a positive whole number").arg(baud));
 
     const QString parity = fields[1].trimmed().toUpper();
     if (parity == u'N')
@@ -57,14 +53,13 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     else
         return badSettings(
             text,
-            QStringLiteral("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()),
-            error);
+            QStringLiteral("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()));
 
     const QString data = fields[2].trimmed();
     settings.dataBits = data.toInt(&ok);
     if (!isDigits(data) || !ok || settings.dataBits < 5 || settings.dataBits > 8)
-        return badSettings(
-            text, QStringLiteral("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data), error);
+        return badSettings(text,
+                           QStringLiteral("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data));
 
     const QString stop = fields[3].trimmed();
     if (stop == u'1')
@@ -74,8 +69,8 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     else if (stop == u'2')
         settings.stopBits = LineSettings::StopBits::Two;
     else
-        return badSettings(
-            text, QStringLiteral("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop), error);
+        return badSettings(text,
+                           QStringLiteral("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop));
     return settings;
 }
 
@@ -83,26 +78,20 @@ bool isVirtualPort(const QString& port) {
     return port.trimmed().compare(virtualPortName, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> parsePort(const QString& text, QString* error) {
+Result<QString> parsePort(const QString& text) {
     const QString port = text.trimmed();
-    if (port.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No serial port is given.");
-        return std::nullopt;
-    }
+    if (port.isEmpty())
+        return Failure(QStringLiteral("No serial port is given."));
     if (isVirtualPort(port))
         return virtualPortName;
     // Anything that reads as a number is a port number; anything else names a device.
     const auto number = parseDecimal(port);
     if (!number)
         return port;
-    if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber) {
-        if (error)
-            *error = QStringLiteral("The port number \"%1\" is not a whole number from 1 to %2.")
-                         .arg(text)
-                         .arg(maxPortNumber);
-        return std::nullopt;
-    }
+    if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber)
+        return Failure(QStringLiteral("The port number \"%1\" is not a whole number from 1 to %2.")
+                           .arg(text)
+                           .arg(maxPortNumber));
     return QString::number(static_cast<int>(*number));
 }
 
