@@ -816,17 +816,17 @@ std::optional<ImageConversion> Ruvo_Manager::convertImage() {
     }
     TracingRule rule;
     rule.removeHidden = !preview_->keepsHiddenLines();
-    ImageConversion conversion =
+    Result<ImageConversion> conversion =
         processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName(),
                      DrawingReader::Automatic, OrderingWalk::Indexed, rule);
-    if (!conversion.ok()) {
-        services_.prompts.error(conversion.error);
+    if (!conversion) {
+        services_.prompts.error(conversion.error());
         return std::nullopt;
     }
     textCommandList_->setPlainText(
-        QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    drawingReader_->setText(readerCaption(conversion.reader));
-    return conversion;
+        QString(conversion->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    drawingReader_->setText(readerCaption(conversion->reader));
+    return std::move(conversion).value();
 }
 
 void Ruvo_Manager::generateCommandList() {

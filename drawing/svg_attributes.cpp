@@ -67,13 +67,10 @@ std::optional<std::pair<int, int>> transformArity(const QString& name) {
 
 // The numbers in brackets after a transform function's name, up to its closing bracket;
 // nothing, and the message, when they cannot be read.
-std::optional<std::vector<double>> readTransformNumbers(NumberScanner& s, const QString& name,
-                                                        QString& message) {
+Result<std::vector<double>> readTransformNumbers(NumberScanner& s, const QString& name) {
     s.skipBlanks();
-    if (s.peek() != u'(') {
-        message = QStringLiteral("\"%1\" lacks its numbers in brackets").arg(name);
-        return std::nullopt;
-    }
+    if (s.peek() != u'(')
+        return Failure(QStringLiteral("\"%1\" lacks its numbers in brackets").arg(name));
     s.advance();
     s.skipBlanks();
     std::vector<double> v;
@@ -81,17 +78,13 @@ std::optional<std::vector<double>> readTransformNumbers(NumberScanner& s, const 
         if (!v.empty())
             s.skipSeparator();
         const std::optional<double> n = s.number();
-        if (!n) {
-            message = QStringLiteral("the numbers of \"%1\" cannot be read").arg(name);
-            return std::nullopt;
-        }
+        if (!n)
+            return Failure(QStringLiteral("the numbers of \"%1\" cannot be read").arg(name));
         v.push_back(*n);
         s.skipBlanks();
     }
-    if (s.atEnd()) {
-        message = QStringLiteral("\"%1\" lacks its closing bracket").arg(name);
-        return std::nullopt;
-    }
+    if (s.atEnd())
+        return Failure(QStringLiteral("\"%1\" lacks its closing bracket").arg(name));
     s.advance();
     return v;
 }
@@ -122,7 +115,7 @@ QTransform transformFunction(const QString& name, const std::vector<double>& v) 
 
 } // namespace
 
-std::optional<QTransform> parseTransformList(QStringView text, QString& message) {
+Result<QTransform> parseTransformList(QStringView text) {
     NumberScanner s(text);
     QTransform result;
     s.skipBlanks();
@@ -141,24 +134,20 @@ std::optional<QTransform> parseTransformList(QStringView text, QString& message)
         const QString name = s.rest().first(nameLength).toString();
         s.advance(nameLength);
         const std::optional<std::pair<int, int>> arity = transformArity(name);
-        if (!arity) {
-            message = name.isEmpty() ? QStringLiteral("the transform \"%1\" cannot be read")
-                                           .arg(text.toString().simplified())
-                                     : QStringLiteral("\"%1\" is not a transform").arg(name);
-            return std::nullopt;
-        }
-        const std::optional<std::vector<double>> v = readTransformNumbers(s, name, message);
+        if (!arity)
+            return Failure(name.isEmpty() ? QStringLiteral("the transform \"%1\" cannot be read")
+                                                .arg(text.toString().simplified())
+                                          : QStringLiteral("\"%1\" is not a transform").arg(name));
+        const Result<std::vector<double>> v = readTransformNumbers(s, name);
         if (!v)
-            return std::nullopt;
+            return Failure(v.error());
         const int count = static_cast<int>(v->size());
         if (count < arity->first || count > arity->second ||
-            (name == QLatin1String("rotate") && count == 2)) {
-            message = QStringLiteral("\"%1\" does not take %2 number%3")
-                          .arg(name)
-                          .arg(count)
-                          .arg(count == 1 ? "" : "s");
-            return std::nullopt;
-        }
+            (name == QLatin1String("rotate") && count == 2))
+            return Failure(QStringLiteral("\"%1\" does not take %2 number%3")
+                               .arg(name)
+                               .arg(count)
+                               .arg(count == 1 ? "" : "s"));
         // Qt multiplies row vectors: the transform written first applies last.
         result = transformFunction(name, *v) * result;
         s.skipBlanks();

@@ -108,9 +108,9 @@ protected:
     }
 
     ImageConversion convert(const QString& path, const cardListClass& cards) {
-        ImageConversion c = processImage(path, "30", QLocale::c(), cards.listByName());
-        EXPECT_TRUE(c.ok()) << c.error.toStdString();
-        return c;
+        Result<ImageConversion> c = processImage(path, "30", QLocale::c(), cards.listByName());
+        EXPECT_TRUE(worked(c));
+        return c ? std::move(c).value() : ImageConversion();
     }
 
     // Sends the converted drawing and EXECUTE to the virtual robot on the port "virtuel", with
