@@ -2,8 +2,9 @@
 
 #include "port_lock.h"
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -112,7 +113,7 @@ Result<void> SerialPortLine::open(const LineSettings& settings) {
     // Another serial program's lock is respected; a lock its program left behind is cleared.
     if (Result<void> free = checkPortLocks(device_); !free)
         return free;
-    errno = 0;
+    errno = 0; // so that an error the port reports is told by the number its own call left
     if (!port_.open(QIODevice::WriteOnly))
         return openFailure();
     errno = 0;

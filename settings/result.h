@@ -29,6 +29,8 @@ private:
 // compiler refuses one that is dropped.
 template <typename T> class [[nodiscard]] Result {
     static_assert(!std::is_same_v<std::decay_t<T>, Failure>, "a result holds a value");
+    static_assert(!std::is_same_v<std::decay_t<T>, bool>,
+                  "a result tests as whether it worked, which a bool value would be read as");
 
 public:
     template <typename U = T, std::enable_if_t<std::is_convertible_v<U&&, T> &&
