@@ -2,6 +2,7 @@
 
 #include "path_data.h"
 
+#include <QCoreApplication>
 #include <QtMath>
 
 #include <cmath>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace {
+
+// The texts of this file, translated in the context "SvgAttributes".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SvgAttributes)
+};
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -70,7 +76,7 @@ std::optional<std::pair<int, int>> transformArity(const QString& name) {
 Result<std::vector<double>> readTransformNumbers(NumberScanner& s, const QString& name) {
     s.skipBlanks();
     if (s.peek() != u'(')
-        return Failure(QStringLiteral("\"%1\" lacks its numbers in brackets").arg(name));
+        return Failure(Tr::tr("\"%1\" lacks its numbers in brackets").arg(name));
     s.advance();
     s.skipBlanks();
     std::vector<double> v;
@@ -79,12 +85,12 @@ Result<std::vector<double>> readTransformNumbers(NumberScanner& s, const QString
             s.skipSeparator();
         const std::optional<double> n = s.number();
         if (!n)
-            return Failure(QStringLiteral("the numbers of \"%1\" cannot be read").arg(name));
+            return Failure(Tr::tr("the numbers of \"%1\" cannot be read").arg(name));
         v.push_back(*n);
         s.skipBlanks();
     }
     if (s.atEnd())
-        return Failure(QStringLiteral("\"%1\" lacks its closing bracket").arg(name));
+        return Failure(Tr::tr("\"%1\" lacks its closing bracket").arg(name));
     s.advance();
     return v;
 }
@@ -135,19 +141,19 @@ Result<QTransform> parseTransformList(QStringView text) {
         s.advance(nameLength);
         const std::optional<std::pair<int, int>> arity = transformArity(name);
         if (!arity)
-            return Failure(name.isEmpty() ? QStringLiteral("the transform \"%1\" cannot be read")
+            return Failure(name.isEmpty() ? Tr::tr("the transform \"%1\" cannot be read")
                                                 .arg(text.toString().simplified())
-                                          : QStringLiteral("\"%1\" is not a transform").arg(name));
+                                          : Tr::tr("\"%1\" is not a transform").arg(name));
         const Result<std::vector<double>> v = readTransformNumbers(s, name);
         if (!v)
             return Failure(v.error());
         const int count = static_cast<int>(v->size());
         if (count < arity->first || count > arity->second ||
             (name == QLatin1String("rotate") && count == 2))
-            return Failure(QStringLiteral("\"%1\" does not take %2 number%3")
+            return Failure((count == 1 ? Tr::tr("\"%1\" does not take %2 number")
+                                       : Tr::tr("\"%1\" does not take %2 numbers"))
                                .arg(name)
-                               .arg(count)
-                               .arg(count == 1 ? "" : "s"));
+                               .arg(count));
         // Qt multiplies row vectors: the transform written first applies last.
         result = transformFunction(name, *v) * result;
         s.skipBlanks();

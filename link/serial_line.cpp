@@ -3,18 +3,24 @@
 #include "numbers.h"
 #include "serial_port_line.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
 
 namespace {
 
+// The texts of this file, translated in the context "SerialLine".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SerialLine)
+};
+
 const QString settingsFormat =
-    QStringLiteral("the line settings must be written \"baud,parity,data bits,stop bits\", such "
-                   "as \"1200,N,8,2\"");
+    Tr::tr("the line settings must be written \"baud,parity,data bits,stop bits\", such "
+           "as \"1200,N,8,2\"");
 
 Failure badSettings(const QString& text, const QString& reason) {
-    return Failure(QStringLiteral("The line settings \"%1\" are not valid: %2.").arg(text, reason));
+    return Failure(Tr::tr("The line settings \"%1\" are not valid: %2.").arg(text, reason));
 }
 
 bool isDigits(const QString& text) {
@@ -40,8 +46,8 @@ Result<LineSettings> parseLineSettings(const QString& text) {
     bool ok = false;
     settings.baudRate = baud.toInt(&ok);
     if (!isDigits(baud) || !ok || settings.baudRate <= 0)
-        return badSettings(
-            text, QStringLiteral("the baud rate \"%1\" is not a positive whole number").arg(baud));
+        return badSettings(text,
+                           Tr::tr("the baud rate \"%1\" is not a positive whole number").arg(baud));
 
     const QString parity = fields[1].trimmed().toUpper();
     if (parity == u'N')
@@ -52,14 +58,12 @@ Result<LineSettings> parseLineSettings(const QString& text) {
         settings.parity = LineSettings::Parity::Odd;
     else
         return badSettings(
-            text,
-            QStringLiteral("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()));
+            text, Tr::tr("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()));
 
     const QString data = fields[2].trimmed();
     settings.dataBits = data.toInt(&ok);
     if (!isDigits(data) || !ok || settings.dataBits < 5 || settings.dataBits > 8)
-        return badSettings(text,
-                           QStringLiteral("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data));
+        return badSettings(text, Tr::tr("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data));
 
     const QString stop = fields[3].trimmed();
     if (stop == u'1')
@@ -69,8 +73,7 @@ Result<LineSettings> parseLineSettings(const QString& text) {
     else if (stop == u'2')
         settings.stopBits = LineSettings::StopBits::Two;
     else
-        return badSettings(text,
-                           QStringLiteral("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop));
+        return badSettings(text, Tr::tr("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop));
     return settings;
 }
 
@@ -81,7 +84,7 @@ bool isVirtualPort(const QString& port) {
 Result<QString> parsePort(const QString& text) {
     const QString port = text.trimmed();
     if (port.isEmpty())
-        return Failure(QStringLiteral("No serial port is given."));
+        return Failure(Tr::tr("No serial port is given."));
     if (isVirtualPort(port))
         return virtualPortName;
     // Anything that reads as a number is a port number; anything else names a device.
@@ -89,7 +92,7 @@ Result<QString> parsePort(const QString& text) {
     if (!number)
         return port;
     if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber)
-        return Failure(QStringLiteral("The port number \"%1\" is not a whole number from 1 to %2.")
+        return Failure(Tr::tr("The port number \"%1\" is not a whole number from 1 to %2.")
                            .arg(text)
                            .arg(maxPortNumber));
     return QString::number(static_cast<int>(*number));

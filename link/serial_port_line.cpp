@@ -2,6 +2,8 @@
 
 #include "port_lock.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -11,6 +13,15 @@
 #include <termios.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// The texts of this file, translated in the context "SerialPortLine".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SerialPortLine)
+};
+
+} // namespace
 
 namespace {
 
@@ -64,8 +75,8 @@ SerialPortLine::SerialPortLine(QString device) : device_(std::move(device)) {
     });
     connect(&drainPoll_, &QTimer::timeout, this, &SerialPortLine::progress);
     connect(&watchdog_, &QTimer::timeout, this, [this] {
-        complete(Failure(QStringLiteral("The serial port %1 cannot be written to: it has taken no "
-                                        "byte for %2 seconds.")
+        complete(Failure(Tr::tr("The serial port %1 cannot be written to: it has taken no "
+                                "byte for %2 seconds.")
                              .arg(device_)
                              .arg(writeTimeoutMs / 1000)));
     });
@@ -92,9 +103,9 @@ Failure SerialPortLine::failure(const QString& what) const {
 #ifdef Q_OS_UNIX
     // A file or device that takes no line settings: the terminal calls fail with ENOTTY.
     if (systemError_ == ENOTTY)
-        reason = QStringLiteral("it is not a serial device");
+        reason = Tr::tr("it is not a serial device");
 #endif
-    return Failure(QStringLiteral("The serial port %1 %2: %3.").arg(device_, what, reason));
+    return Failure(Tr::tr("The serial port %1 %2: %3.").arg(device_, what, reason));
 }
 
 Result<void> SerialPortLine::open(const LineSettings& settings) {
@@ -103,11 +114,10 @@ Result<void> SerialPortLine::open(const LineSettings& settings) {
     // The terminal interface has one or two stop bits; asked for one and a half, Qt would give
     // one without a word.
     if (settings.stopBits == LineSettings::StopBits::OneAndHalf)
-        return Failure(
-            QStringLiteral("The serial port %1 cannot be set to \"%2\": the stop bits \"1.5\" "
-                           "(the last field of the line settings) are not available on this "
-                           "system, whose serial ports have 1 or 2 stop bits.")
-                .arg(device_, settings.text));
+        return Failure(Tr::tr("The serial port %1 cannot be set to \"%2\": the stop bits \"1.5\" "
+                              "(the last field of the line settings) are not available on this "
+                              "system, whose serial ports have 1 or 2 stop bits.")
+                           .arg(device_, settings.text));
 #endif
     port_.clearError();
     // Another serial program's lock is respected; a lock its program left behind is cleared.
@@ -118,8 +128,7 @@ Result<void> SerialPortLine::open(const LineSettings& settings) {
         return openFailure();
     errno = 0;
     if (!applyLineSettings(port_, settings)) {
-        const Failure refused =
-            failure(QStringLiteral("cannot be set to \"%1\"").arg(settings.text));
+        const Failure refused = failure(Tr::tr("cannot be set to \"%1\"").arg(settings.text));
         close();
         return refused;
     }
@@ -131,7 +140,7 @@ void SerialPortLine::write(const QByteArray& bytes, Done done) {
     done_ = std::move(done);
     errno = 0;
     if (port_.write(bytes) != bytes.size())
-        return complete(failure(QStringLiteral("cannot be written to")));
+        return complete(failure(Tr::tr("cannot be written to")));
     // Hand the bytes to the driver now (the port is non-blocking), so that the pause after a
     // card starts when it has gone.
     errno = 0;
@@ -156,7 +165,7 @@ void SerialPortLine::progress() {
         return;
     if (port_.error() != QSerialPort::NoError) {
         if (!takesNoMoreForNow())
-            return complete(failure(QStringLiteral("cannot be written to")));
+            return complete(failure(Tr::tr("cannot be written to")));
         // The port keeps the bytes and hands them over once the line takes them again; until
         // then the watchdog runs.
         port_.clearError();
@@ -171,7 +180,7 @@ void SerialPortLine::progress() {
     // The driver says it holds nothing; make sure before the port closes, which could drop the
     // last bytes. This returns at once once the queue is empty.
     if (::tcdrain(static_cast<int>(port_.handle())) != 0)
-        return complete(Failure(QStringLiteral("The serial port %1 cannot be written to: %2.")
+        return complete(Failure(Tr::tr("The serial port %1 cannot be written to: %2.")
                                     .arg(device_, QString::fromLocal8Bit(std::strerror(errno)))));
 #endif
     complete({});
@@ -190,14 +199,13 @@ Failure SerialPortLine::openFailure() const {
         ::close(fd);
     if (error == EBUSY) {
         const QStringList users = processesUsing(device_);
-        return Failure(
-            users.isEmpty()
-                ? QStringLiteral("The serial port %1 is in use by another program.").arg(device_)
-                : QStringLiteral("The serial port %1 is in use by another program (%2).")
-                      .arg(device_, users.join(QStringLiteral("; "))));
+        return Failure(users.isEmpty()
+                           ? Tr::tr("The serial port %1 is in use by another program.").arg(device_)
+                           : Tr::tr("The serial port %1 is in use by another program (%2).")
+                                 .arg(device_, users.join(QStringLiteral("; "))));
     }
 #endif
-    return failure(QStringLiteral("cannot be opened"));
+    return failure(Tr::tr("cannot be opened"));
 }
 
 bool SerialPortLine::takesNoMoreForNow() const {

@@ -18,9 +18,8 @@ SerialListener::SerialListener(QString device, VirtualRobot& robot, QObject* par
 
 Result<void> SerialListener::open(const LineSettings& settings) {
     if (!port_.open(QIODevice::ReadOnly) || !applyLineSettings(port_, settings)) {
-        Failure refused(
-            QStringLiteral("The serial port %1 cannot be opened for reading with \"%2\": %3.")
-                .arg(device_, settings.text, port_.errorString()));
+        Failure refused(tr("The serial port %1 cannot be opened for reading with \"%2\": %3.")
+                            .arg(device_, settings.text, port_.errorString()));
         port_.close();
         return refused;
     }

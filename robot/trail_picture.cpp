@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "numbers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 
@@ -10,6 +11,11 @@
 #include <cmath>
 
 namespace {
+
+// The texts of this file, translated in the context "TrailPicture".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(TrailPicture)
+};
 
 // The blank floor of an empty trail, in centimetres.
 constexpr double emptyFloorCm = 20;
@@ -26,7 +32,7 @@ QString point(const QPointF& p) {
 
 template <typename Content> Result<void> save(const QString& path, const Content& content) {
     if (const Result<void> written = writeFileAtomically(path, content); !written)
-        return Failure(QStringLiteral("The file \"%1\" cannot be written: %2.")
+        return Failure(Tr::tr("The file \"%1\" cannot be written: %2.")
                            .arg(QDir::toNativeSeparators(path), written.error()));
     return {};
 }

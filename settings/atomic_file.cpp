@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +20,15 @@
 #else
 #include <QSaveFile>
 #endif
+
+namespace {
+
+// The texts of this file, translated in the context "AtomicFile".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(AtomicFile)
+};
+
+} // namespace
 
 std::optional<QString> followLinks(const QString& path) {
     QString at = QFileInfo(path).absoluteFilePath();
@@ -54,7 +64,7 @@ FileStamp fileStamp(const QString& path) {
 
 Result<void> openRegularFile(QFile& file, const QString& path) {
     if (QFileInfo(path).isDir())
-        return Failure(QStringLiteral("a folder has that name"));
+        return Failure(Tr::tr("a folder has that name"));
 #ifdef Q_OS_UNIX
     // Not blocking, so that a FIFO without a writer does not hold the open; the descriptor says
     // what it is before anything is read.
@@ -66,12 +76,12 @@ Result<void> openRegularFile(QFile& file, const QString& path) {
         const mode_t type = st.st_mode & S_IFMT;
         ::close(fd);
         if (type == S_IFIFO)
-            return Failure(QStringLiteral("it is a FIFO (a named pipe), not a file"));
+            return Failure(Tr::tr("it is a FIFO (a named pipe), not a file"));
         if (type == S_IFCHR || type == S_IFBLK)
-            return Failure(QStringLiteral("it is a device, not a file"));
+            return Failure(Tr::tr("it is a device, not a file"));
         if (type == S_IFSOCK)
-            return Failure(QStringLiteral("it is a socket, not a file"));
-        return Failure(QStringLiteral("it is not a regular file"));
+            return Failure(Tr::tr("it is a socket, not a file"));
+        return Failure(Tr::tr("it is not a regular file"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -84,7 +94,7 @@ Result<void> openRegularFile(QFile& file, const QString& path) {
         return Failure(file.errorString());
     if (file.isSequential()) {
         file.close();
-        return Failure(QStringLiteral("it is not a regular file"));
+        return Failure(Tr::tr("it is not a regular file"));
     }
 #endif
     return {};
@@ -107,7 +117,7 @@ Result<WholeFile> readWholeFile(const QString& path, qint64 maxBytes, const QStr
     if (!result.exists)
         return result;
     const auto tooBig = [&] {
-        return Failure(QStringLiteral("the file is larger than %1 MiB, the most %2 may hold")
+        return Failure(Tr::tr("the file is larger than %1 MiB, the most %2 may hold")
                            .arg(maxBytes / (1024 * 1024))
                            .arg(kind));
     };
@@ -140,7 +150,7 @@ Result<void> writeFileAtomically(const QString& path,
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !produce(buffer))
-        return Failure(QStringLiteral("its content cannot be made"));
+        return Failure(Tr::tr("its content cannot be made"));
     return writeFileAtomically(path, bytes);
 }
 
@@ -251,16 +261,16 @@ Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes,
     // A link is followed to the file it names, which is made if it is missing: the link stays.
     const std::optional<QString> followed = followLinks(path);
     if (!followed)
-        return Failure(QStringLiteral("its links go round in a loop"));
+        return Failure(Tr::tr("its links go round in a loop"));
     const QFileInfo info(*followed);
     if (!info.absoluteDir().exists())
-        return Failure(*followed == QFileInfo(path).absoluteFilePath()
-                           ? QStringLiteral("the folder \"%1\" does not exist")
-                                 .arg(native(info.absolutePath()))
-                           : QStringLiteral("it is a link to \"%1\", whose folder does not exist")
-                                 .arg(native(*followed)));
+        return Failure(
+            *followed == QFileInfo(path).absoluteFilePath()
+                ? Tr::tr("the folder \"%1\" does not exist").arg(native(info.absolutePath()))
+                : Tr::tr("it is a link to \"%1\", whose folder does not exist")
+                      .arg(native(*followed)));
     if (info.isDir())
-        return Failure(QStringLiteral("a folder has that name"));
+        return Failure(Tr::tr("a folder has that name"));
     const QString target = info.exists()
                                ? info.canonicalFilePath()
                                : info.absoluteDir().canonicalPath() + u'/' + info.fileName();
@@ -269,9 +279,9 @@ Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes,
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
-        return Failure(QStringLiteral("it is not a regular file"));
+        return Failure(Tr::tr("it is not a regular file"));
     if (replacing && ::access(targetName.constData(), W_OK) != 0)
-        return Failure(errno == EACCES || errno == EROFS ? QStringLiteral("the file is read-only")
+        return Failure(errno == EACCES || errno == EROFS ? Tr::tr("the file is read-only")
                                                          : systemError(errno));
 
     removeLeftOvers(QFileInfo(target));
@@ -281,12 +291,11 @@ Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes,
         const int error = errno;
         const QString folder = native(QFileInfo(target).absolutePath());
         if (error == EACCES || error == EPERM || error == EROFS)
-            return Failure(
-                QStringLiteral("the folder \"%1\" cannot be written (%2). The file is saved by "
-                               "writing a new file in its folder and putting it in place of "
-                               "the old one, so that a failed save never leaves half a file")
-                    .arg(folder, systemError(error)));
-        return Failure(QStringLiteral("no new file can be made in the folder \"%1\" (%2)")
+            return Failure(Tr::tr("the folder \"%1\" cannot be written (%2). The file is saved by "
+                                  "writing a new file in its folder and putting it in place of "
+                                  "the old one, so that a failed save never leaves half a file")
+                               .arg(folder, systemError(error)));
+        return Failure(Tr::tr("no new file can be made in the folder \"%1\" (%2)")
                            .arg(folder, systemError(error)));
     }
     // The lock of the temporary file stays with this second descriptor until the file is in
@@ -353,10 +362,10 @@ Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes,
                                  const AtomicWriteCalls&) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        return Failure(QStringLiteral("the folder \"%1\" does not exist")
+        return Failure(Tr::tr("the folder \"%1\" does not exist")
                            .arg(QDir::toNativeSeparators(info.absolutePath())));
     if (info.isDir())
-        return Failure(QStringLiteral("a folder has that name"));
+        return Failure(Tr::tr("a folder has that name"));
     QSaveFile out(info.exists() ? info.canonicalFilePath() : path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Failure(out.errorString());
