@@ -18,7 +18,7 @@ void ConsoleProgram::start(const QStringList& files) {
     if (!files.isEmpty())
         window.openFiles(files);
     // A file that cannot be read is in the notice line already.
-    if (!state_.cardList.isValid() && !state_.settings.readProblem())
+    if (!state_.cardList.isValid() && state_.settings.readable())
         QTimer::singleShot(0, &window,
                            [this] { windows_.prompts().error(state_.cardList.error()); });
 }

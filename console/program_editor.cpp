@@ -118,9 +118,9 @@ bool ProgramEditor::write(const QString& path, bool remember) {
                            .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (const auto reason = writeProgramFile(path, program_.entries())) {
+    if (const Result<void> written = writeProgramFile(path, program_.entries()); !written) {
         prompts_.error(Tr::tr("Cannot save the program to \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(path), *reason));
+                           .arg(QDir::toNativeSeparators(path), written.error()));
         return false;
     }
     if (remember)
@@ -136,13 +136,13 @@ bool ProgramEditor::write(const QString& path, bool remember) {
 bool ProgramEditor::load(const QString& path) {
     if (!pathGiven(path))
         return false;
-    const ProgramFileRead read = readProgramFile(path);
-    if (!read.error.isEmpty()) {
+    const Result<QStringList> read = readProgramFile(path);
+    if (!read) {
         prompts_.error(Tr::tr("Cannot open the program \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(path), read.error));
+                           .arg(QDir::toNativeSeparators(path), read.error()));
         return false;
     }
-    program_.setEntries(read.entries, Tr::tr("load \"%1\"").arg(QFileInfo(path).fileName()));
+    program_.setEntries(*read, Tr::tr("load \"%1\"").arg(QFileInfo(path).fileName()));
     program_.markSaved();
     file_ = path;
     recent_.add(RecentFiles::Kind::Program, path);

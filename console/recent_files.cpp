@@ -75,17 +75,21 @@ void RecentFiles::remove(Kind kind, const QString& path) {
 
 void RecentFiles::write(Kind kind, const QStringList& list, const QString& folderOfFile) {
     IniFile ini = settings_.load();
+    // A path that cannot be stored (a line break in it) is left out; the save says why any
+    // other write fails.
+    const auto set = [&](const QString& key, const QString& value) {
+        return ini.setValue(section, key, value).ok();
+    };
     // One save for the list and the folder.
     if (!folderOfFile.isEmpty())
-        ini.setValue(section, folderKey(folderOf(kind)), QFileInfo(folderOfFile).absolutePath());
+        set(folderKey(folderOf(kind)), QFileInfo(folderOfFile).absolutePath());
     for (int i = 1; i <= maxFiles; ++i) {
         const QString key = fileKey(kind, i);
         const QString value = list.value(i - 1);
         // Keys no list has used yet stay out of the file.
         if (value.isEmpty() && ini.value(section, key, QString()).isEmpty())
             continue;
-        // A path that cannot be stored (a line break in it) is left out of the list.
-        ini.setValue(section, key, value);
+        set(key, value);
     }
     settings_.save(ini);
 }

@@ -135,7 +135,7 @@ QString portCaption(const PortInfo& port) {
 }
 
 std::optional<PortInfo> findPort(const QString& text, const QList<PortInfo>& ports) {
-    const std::optional<QString> port = parsePort(text);
+    const Result<QString> port = parsePort(text);
     if (!port)
         return std::nullopt;
     if (isVirtualPort(*port))
@@ -211,10 +211,9 @@ DeviceState deviceState(const QString& device, bool listed) {
 PortMark portMark(const QString& text, const QList<PortInfo>& ports) {
     if (text.trimmed().isEmpty())
         return {};
-    QString error;
-    const std::optional<QString> port = parsePort(text, &error);
+    const Result<QString> port = parsePort(text);
     if (!port)
-        return {true, error};
+        return {true, port.error()};
     if (isVirtualPort(*port))
         return {false, Tr::tr("The virtual robot: the cards go to the window \"Ruvo virtuel\".")};
     const QString device = portDeviceName(*port);
