@@ -62,6 +62,7 @@ ScrollConfiguration readScrollConfiguration(const IniFile& ini) {
     o.switchKey = option("switchKey", o.switchKey);
     o.showCountdown = flagFrom(option("showCountdown", flagText(o.showCountdown)));
     o.fullScreen = flagFrom(option("fullScreen", flagText(o.fullScreen)));
+    o.escapeStops = flagFrom(option("escapeStops", flagText(o.escapeStops)));
     return config;
 }
 
@@ -89,7 +90,8 @@ WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& co
                                                        {"firstElementDelay", o.firstElementDelay},
                                                        {"switchKey", o.switchKey},
                                                        {"showCountdown", flagText(o.showCountdown)},
-                                                       {"fullScreen", flagText(o.fullScreen)}};
+                                                       {"fullScreen", flagText(o.fullScreen)},
+                                                       {"escapeStops", flagText(o.escapeStops)}};
     for (const auto& [key, value] : options) {
         if (WriteResult r = ini.setValue(scrollSection, QString::fromLatin1(key), value); !r)
             return r;

@@ -209,13 +209,14 @@ TEST_F(ScanningWindowsTest, ComfortsAreSavedWithTheirChecks) {
     EXPECT_TRUE(grace->property("problem").toString().contains("shorter than the scanning time"));
     EXPECT_EQ(stored("scroll", "graceTime"), "250");
 
-    for (const char* name : {"show_countdown", "full_screen"}) {
+    for (const char* name : {"show_countdown", "full_screen", "escape_stops"}) {
         QCheckBox* check = config<QCheckBox>(name);
         EXPECT_FALSE(check->toolTip().isEmpty()) << name;
         check->click();
     }
     EXPECT_EQ(stored("scroll", "showCountdown"), "0");
     EXPECT_EQ(stored("scroll", "fullScreen"), "1");
+    EXPECT_EQ(stored("scroll", "escapeStops"), "1");
 
     // Closing and opening the window again shows what is stored.
     Scrolling_Mod_Configuration& configuration = window->configuration();
@@ -391,8 +392,14 @@ TEST_F(ScanningWindowsTest, APendingConfirmationShowsItsCountdown) {
     EXPECT_EQ(bar->maximum(), 2500);
     EXPECT_EQ(bar->value(), 2500);
     EXPECT_EQ(bar->text(), "3 s");
-    for (int i = 0; i < 100; ++i)
+    // The countdown counts the time that went by, however often its timer came.
+    static qint64 now; // outlives the window
+    now = window->logic().now();
+    window->logic().setClock([] { return now; });
+    for (int i = 0; i < 4; ++i) {
+        now += 250;
         window->logic().tickConfirm();
+    }
     EXPECT_EQ(bar->value(), 1500);
     EXPECT_EQ(bar->text(), "2 s");
     clickPicture(); // cancelled
