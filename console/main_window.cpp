@@ -753,8 +753,13 @@ void setEnabledAround(QWidget* root, const QList<QWidget*>& keep, bool enabled) 
 
 void Ruvo_Manager::setSending(bool sending) {
     sending_ = sending;
+    // The display learns first where the focus is, and is told last that the window takes input
+    // again, so that it gives the focus back to the control that started the transmission.
+    if (sending)
+        progress_->setSending(true);
     setEnabledAround(this, progress_->widgets() << programEstimate_, !sending);
-    progress_->setSending(sending);
+    if (!sending)
+        progress_->setSending(false);
 }
 
 QWidget* Ruvo_Manager::controlsArea() const {

@@ -386,16 +386,15 @@ TEST_F(ScanningWindowsTest, APendingConfirmationShowsItsCountdown) {
           {"scroll", "confirmTime", "2500"}});
     auto* bar = control<QProgressBar>(window.get(), "confirm_countdown");
     EXPECT_FALSE(bar->isVisible());
+    // The countdown counts the time that went by, however often its timer came.
+    static qint64 now = 0; // outlives the window
+    window->logic().setClock([] { return now; });
     clickPicture();
     ASSERT_EQ(caption(), "Annuler ?");
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 2500);
     EXPECT_EQ(bar->value(), 2500);
     EXPECT_EQ(bar->text(), "3 s");
-    // The countdown counts the time that went by, however often its timer came.
-    static qint64 now; // outlives the window
-    now = window->logic().now();
-    window->logic().setClock([] { return now; });
     for (int i = 0; i < 4; ++i) {
         now += 250;
         window->logic().tickConfirm();
