@@ -1,8 +1,8 @@
 #include "window_stacking.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -43,19 +43,23 @@ void setOwner(QWidget* window, QWidget* below) {
 #endif
 }
 
-// Writes the hint again each time the window is shown, once Qt has shown it.
+// Writes the hint again each time the window is shown, once Qt has shown it (Qt shows the
+// window after its show event).
 class Keeper : public QObject {
 public:
     Keeper(QWidget* window, QWidget* below) : QObject(window), window_(window), below_(below) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Show && window_ && below_) {
-            below_->winId();
-            setOwner(window_, below_);
-        }
-        return false;
+        window->winId();
+        connect(window->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+            // Qt writes the window's hints as it maps it, after telling that it became
+            // visible: the hint goes in once that is done.
+            if (visible)
+                QTimer::singleShot(0, this, [this] {
+                    if (window_ && below_ && window_->isVisible()) {
+                        below_->winId();
+                        setOwner(window_, below_);
+                    }
+                });
+        });
     }
 
 private:
