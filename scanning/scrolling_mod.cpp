@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -116,6 +117,15 @@ void Scrolling_Mod::buildFrame() {
     countdown_->setObjectName(QStringLiteral("confirm_countdown"));
     countdown_->setFixedWidth(pictureSize.width());
     countdown_->setAlignment(Qt::AlignCenter);
+    // Dark text, over the bar as over the rest of it: well above 4.5:1 on both.
+    QPalette countdownColours = countdown_->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        countdownColours.setColor(group, QPalette::Highlight, QColor(0x9f, 0xd0, 0xff));
+        countdownColours.setColor(group, QPalette::Base, QColor(0xff, 0xff, 0xff));
+        countdownColours.setColor(group, QPalette::Text, QColor(0x1e, 0x1e, 0x1e));
+        countdownColours.setColor(group, QPalette::HighlightedText, QColor(0x1e, 0x1e, 0x1e));
+    }
+    countdown_->setPalette(countdownColours);
     QSizePolicy keepRoom = countdown_->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     countdown_->setSizePolicy(keepRoom);
@@ -370,10 +380,15 @@ void Scrolling_Mod::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!pupilView_)
         return;
-    // The caption as large as the screen allows: a twelfth of its height.
+    // The caption as large as the screen allows: a twelfth of its height; the time left of a
+    // confirmation half as large.
     QFont large = cardText_->font();
     large.setPixelSize(std::max(32, height() / 12));
     cardText_->setFont(large);
+    QFont countdown = countdown_->font();
+    countdown.setPixelSize(std::max(24, height() / 24));
+    countdown_->setFont(countdown);
+    countdown_->setFixedHeight(QFontMetrics(countdown).height() + 8);
 }
 
 void Scrolling_Mod::setPupilView(bool on) {
@@ -429,6 +444,9 @@ void Scrolling_Mod::setPupilView(bool on) {
         QFont normal = cardText_->font();
         normal.setPointSize(captionPointSize);
         cardText_->setFont(normal);
+        countdown_->setFont(font());
+        countdown_->setMinimumHeight(0);
+        countdown_->setMaximumHeight(QWIDGETSIZE_MAX);
     }
 }
 

@@ -16,6 +16,10 @@ packages=(
     libexpat1-dev libgtest-dev libgmock-dev libbenchmark-dev
     # the offscreen platform of the window tests, and the font of the pictures' captions
     qt6-qpa-plugins fonts-dejavu-core
+    # the window hint that keeps the scanning window above the main window on X11
+    libxcb1-dev
+    # the tests of the windows on a desktop: an X server, a window manager, real key presses
+    xvfb openbox xdotool x11-utils
 )
 for group in "$@"; do
     case "$group" in

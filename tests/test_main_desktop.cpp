@@ -1,0 +1,25 @@
+#include "desktop_session.h"
+#include "test_main.h"
+
+#include <QApplication>
+
+#include <cstring>
+#include <iostream>
+
+// The windows on a desktop of their own (see desktop_session.h), or offscreen with every test
+// skipped when none can be had. Listing the tests needs no desktop.
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    QString why;
+    if (!listing && desktop::start(&why))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    else
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!listing && !why.isEmpty())
+        std::cerr << "no desktop: " << why.toStdString() << "\n";
+    const int result = runAllTests<QApplication>(argc, argv);
+    desktop::stop();
+    return result;
+}
