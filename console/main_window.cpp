@@ -358,20 +358,13 @@ void Ruvo_Manager::addCommandListText(QVBoxLayout* v) {
         QStringLiteral("The SVG reader that read the drawing: the strict reader takes paths of "
                        "absolute M, L and C commands and draws a curve as a straight line; the "
                        "full reader takes any SVG drawing and follows its curves"));
-    // Room for the longer of the two captions from the start: the column keeps its width when
-    // one appears.
-    int readerWidth = 0;
-    for (const DrawingReader reader : {DrawingReader::Strict, DrawingReader::Full})
-        readerWidth = std::max(
-            readerWidth, drawingReader_->fontMetrics().horizontalAdvance(readerCaption(reader)));
-    drawingReader_->setFixedWidth(readerWidth + 4);
-    drawingReader_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
-    listRow->addStretch();
-    listRow->addWidget(drawingReader_);
-    v->addLayout(listRow);
+    // On a line of its own under the list, kept whether it shows or not: a caption that comes
+    // neither widens the column nor moves anything.
+    drawingReader_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    drawingReader_->setFixedHeight(drawingReader_->fontMetrics().height());
+    v->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
     v->addWidget(textCommandList_, 1);
+    v->addWidget(drawingReader_);
 }
 
 void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
