@@ -149,6 +149,9 @@ protected:
         ASSERT_TRUE(target) << "no widget has the keyboard focus";
         QTest::keyClick(target, Qt::Key_Space);
     }
+    // The key of a press that sent a card, released while the card goes out: this test's waits
+    // run inside the send, where the link's run from the event loop, which takes the release.
+    void releaseSwitch() { QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space); }
     QStringList sent() const { return lines.log.only({"send "}); }
     void confirmFor(int ms) {
         for (int i = 0; i < ms / ScanningLogic::confirmTickMs; ++i)
@@ -217,6 +220,7 @@ TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
     waiter.during = [&] {
         enabledDuringSend = scanning().isEnabled() && captionLabel()->isEnabled();
         teacherCanStop = console->mainWindow().findChild<QPushButton*>("Stop_Sending")->isEnabled();
+        releaseSwitch();
         pressSwitch();
     };
     pressSwitch();
