@@ -14,6 +14,7 @@
 #include "picture_caption.h"
 #include "preview_window.h"
 #include "recording_prompts.h"
+#include "contrast.h"
 #include "scanning_fakes.h"
 #include "scanning_logic.h"
 #include "scrolling_mod.h"
@@ -92,20 +93,6 @@ public:
 private:
     UserPrompts& to_;
 };
-
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class ComposedScanning : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include "scanning_window_harness.h"
 
+#include "contrast.h"
+
 #include "card_list.h"
 #include "card_names.h"
 #include "ini_file.h"
@@ -28,20 +30,6 @@
 #include <tuple>
 
 namespace {
-
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class ScanningWindowsTest : public ::testing::Test, protected ScanningWindowHarness {
 protected:
