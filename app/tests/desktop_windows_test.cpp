@@ -117,12 +117,14 @@ TEST_F(OnTheDesktop, TheSwitchActsOnTheScanningWindowWhateverHasTheFocus) {
 }
 
 // Space held down three seconds, its key repeating as the X server repeats it: one card. Then a
-// shaking hand, four presses 200 ms apart, with "Annuler": one press, and the card goes out
-// when the time is up.
+// shaking hand, five presses 200 ms apart, with "Annuler" and a debounce time of 600 ms (room
+// for a loaded machine to space the presses out): one press, and the card goes out when the
+// time is up.
 TEST_F(OnTheDesktop, AHeldOrShakenSwitchGivesOnePress) {
     start({{"scrolling", "TG_90", "1"},
            {"runningTime", "TG_90", "200"},
-           {"scroll", "confirmTime", "1500"}});
+           {"scroll", "confirmTime", "1500"},
+           {"scroll", "debounceTime", "600"}});
     openScanning();
     ASSERT_TRUE(desktop::xdotool({"keydown", "space"}));
     desktop::pass(3000);
@@ -133,7 +135,8 @@ TEST_F(OnTheDesktop, AHeldOrShakenSwitchGivesOnePress) {
     find<QComboBox>(&scanning().configuration(), "confirm_mod")->setCurrentText("Annuler");
     emit find<QComboBox>(&scanning().configuration(), "confirm_mod")->activated(2);
     ASSERT_EQ(scanning().logic().options().confirmMod, "Annuler");
-    ASSERT_TRUE(desktop::xdotool({"key", "--delay", "200", "space", "space", "space", "space"}));
+    ASSERT_TRUE(
+        desktop::xdotool({"key", "--delay", "200", "space", "space", "space", "space", "space"}));
     EXPECT_TRUE(desktop::waitFor([&] { return transmissions() == 2; }, 5000));
     desktop::pass(500);
     EXPECT_EQ(transmissions(), 2u);
