@@ -138,5 +138,18 @@ QRect placeBeside(const QRect& screen, const QRect& mainFrame, const QList<QRect
             best = at;
         }
     }
+    // Narrower still, where that leaves an area to keep in sight wholly uncovered.
+    for (const QRect& r : keepInSight) {
+        if (!best.intersects(r))
+            continue;
+        const bool onTheRight = best.right() == screen.right();
+        const int width = onTheRight ? best.right() - r.right() : r.left() - best.left();
+        if (width - frameWidth < narrowest)
+            continue;
+        if (onTheRight)
+            best.setLeft(r.right() + 1);
+        else
+            best.setRight(r.left() - 1);
+    }
     return best.marginsRemoved(frame);
 }

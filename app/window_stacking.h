@@ -20,7 +20,7 @@ unsigned long transientForOnX11(const QWidget* window);
 // Where a window that only shows (the virtual robot) opens, as its own area without the frame:
 // beside the main window on the side where the screen has room for it, up to the size it wants;
 // else smaller, in the corner of the screen that covers least of the areas to keep in sight (the
-// pupil's scanning window), the lower right one when they are alike. frame: what the window
-// system adds around a window.
+// pupil's scanning window), the lower right one when they are alike, and narrower when that
+// leaves them uncovered. frame: what the window system adds around a window.
 QRect placeBeside(const QRect& screen, const QRect& mainFrame, const QList<QRect>& keepInSight,
                   const QSize& wanted, const QMargins& frame);

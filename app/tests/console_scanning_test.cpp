@@ -7,6 +7,7 @@
 #include "calibration_window.h"
 
 #include "console_state.h"
+#include "contrast.h"
 #include "fake_port_list.h"
 #include "file_dialogs.h"
 #include "launcher.h"
@@ -14,7 +15,6 @@
 #include "picture_caption.h"
 #include "preview_window.h"
 #include "recording_prompts.h"
-#include "contrast.h"
 #include "scanning_fakes.h"
 #include "scanning_logic.h"
 #include "scrolling_mod.h"
@@ -560,6 +560,11 @@ TEST(RobotWindowPlace, BesideTheMainWindowOrInAFreeCorner) {
          {0, 0, 1366, 740},
          {{700, 300, 666, 468}},
          {2, 768 - 384 + 24, 610, 358}},
+        {"the scanning window in the upper left, wide: narrower, beside it",
+         {0, 0, 1366, 768},
+         {0, 0, 1366, 740},
+         {{0, 0, 768, 640}},
+         {768 + 2, 768 - 384 + 24, 1366 - 768 - 4, 358}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(placeBeside(row.screen, row.main, row.keep, wanted, frame), row.expected)
