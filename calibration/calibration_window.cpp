@@ -162,7 +162,7 @@ void Calibration::load() {
 
 void Calibration::rebuildCatalogue() {
     // A settings file that cannot be read is said in the notice already.
-    if (!state_.cardList.init() && !state_.settings.readProblem())
+    if (!state_.cardList.init() && state_.settings.readable())
         prompts_->error(state_.cardList.error());
 }
 

@@ -733,9 +733,10 @@ void Ruvo_Manager::refreshProgramList() {
 void Ruvo_Manager::refreshProgramEstimate() {
     QString text;
     if (!editor_.program().entries().isEmpty()) {
-        const auto plan = programPlan(editor_.program().entries(), state_.cardList);
-        if (const auto* planned = std::get_if<TransmissionPlan>(&plan))
-            text = programEstimateText(estimateOf(*planned));
+        const Result<TransmissionPlan> plan =
+            programPlan(editor_.program().entries(), state_.cardList);
+        if (plan)
+            text = programEstimateText(estimateOf(*plan));
     }
     programEstimate_->setText(text);
     programEstimate_->setToolTip(text.isEmpty() ? QString()
@@ -851,17 +852,17 @@ std::optional<ImageConversion> Ruvo_Manager::convertImage() {
     }
     TracingRule rule;
     rule.removeHidden = !preview_->keepsHiddenLines();
-    ImageConversion conversion =
+    Result<ImageConversion> conversion =
         processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName(),
                      DrawingReader::Automatic, OrderingWalk::Indexed, rule);
-    if (!conversion.ok()) {
-        services_.prompts.error(conversion.error);
+    if (!conversion) {
+        services_.prompts.error(conversion.error());
         return std::nullopt;
     }
     textCommandList_->setPlainText(
-        QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    drawingReader_->setText(readerCaption(conversion.reader));
-    return conversion;
+        QString(conversion->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    drawingReader_->setText(readerCaption(conversion->reader));
+    return std::move(conversion).value();
 }
 
 void Ruvo_Manager::generateCommandList() {
@@ -872,9 +873,7 @@ void Ruvo_Manager::generateCommandList() {
     const auto plan =
         drawingPlan(cardsToSend(state_.lineList), static_cast<std::int16_t>(conversion->cardCount),
                     state_.cardList);
-    const QString estimate = std::holds_alternative<TransmissionPlan>(plan)
-                                 ? estimateText(estimateOf(std::get<TransmissionPlan>(plan)))
-                                 : QString();
+    const QString estimate = plan ? estimateText(estimateOf(*plan)) : QString();
     showEstimate(estimate);
     preview_->showEstimate(estimate);
     preview_->show();

@@ -340,7 +340,7 @@ private:
 
 } // namespace
 
-std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
+Result<SvgDrawing> drawScene(const SvgScene& scene) {
     SvgDrawing drawing;
     drawing.skipped = scene.skipped;
     qint64 invisible = scene.invisible;
@@ -353,16 +353,17 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
         QSvgRenderer renderer;
         if (!renderer.load(scene.document)) {
             const QStringList said = messages.messages();
-            return Tr::tr("its drawing cannot be read") +
-                   (said.isEmpty() ? QString()
-                                   : QStringLiteral(": ") + said.join(QStringLiteral("; ")));
+            return Failure(Tr::tr("its drawing cannot be read") +
+                           (said.isEmpty()
+                                ? QString()
+                                : QStringLiteral(": ") + said.join(QStringLiteral("; "))));
         }
         RecordedOutlines recorded = recordOutlines(renderer, scene.viewport, longPaths);
         for (const SvgOutline& o : recorded.outlines) {
             const QRectF b = o.transform.map(o.path).boundingRect();
             for (const double v : {b.left(), b.right(), b.top(), b.bottom()}) {
                 if (!(std::abs(v) <= largestCoordinate))
-                    return tooLargeMessage();
+                    return Failure(tooLargeMessage());
             }
         }
         drawing.outlines = std::move(recorded.outlines);
@@ -376,16 +377,16 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
                                                  std::vector<qint64>(),
                                                  QStringLiteral("formes invisibles"), invisible});
     if (drawing.outlines.empty())
-        return nothingToDrawMessage(drawing.skipped);
+        return Failure(nothingToDrawMessage(drawing.skipped));
     return drawing;
 }
 
-std::variant<SvgDrawing, QString> readFullSvg(const QString& path) {
+Result<SvgDrawing> readFullSvg(const QString& path) {
     SvgDocumentHandler handler;
-    if (const auto error = parseXmlFile(path, handler))
-        return *error;
-    auto scene = handler.scene();
-    if (const QString* error = std::get_if<QString>(&scene))
-        return *error;
-    return drawScene(std::get<SvgScene>(scene));
+    if (Result<void> parsed = parseXmlFile(path, handler); !parsed)
+        return Failure(parsed.error());
+    const Result<SvgScene> scene = handler.scene();
+    if (!scene)
+        return Failure(scene.error());
+    return drawScene(*scene);
 }

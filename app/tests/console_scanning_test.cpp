@@ -19,6 +19,7 @@
 #include "scanning_logic.h"
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
+#include "test_printers.h"
 #include "test_settings.h"
 #include "transmission_watch.h"
 #include "window_stacking.h"
@@ -180,7 +181,7 @@ TEST_F(ComposedScanning, ClosingDropsAPendingConfirmation) {
 
     // A press kept while the teacher's card goes out is dropped with the window.
     settings.set("runningTime", "RE_20", "500");
-    state->cardList.init();
+    ASSERT_TRUE(worked(state->cardList.init()));
     waiter.during = [&] {
         pressSwitch();
         scanning().close();

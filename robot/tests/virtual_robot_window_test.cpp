@@ -128,7 +128,7 @@ TEST_F(VirtualRobotWindowTest, OpensWithoutTheFocusAndStaysClosedUntilTheNextTra
     EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
     window.setPlacement([](const QSize&) { return QRect(700, 300, 500, 360); });
     auto line = port.makeLine();
-    ASSERT_FALSE(line->open(LineSettings{}).has_value());
+    ASSERT_TRUE(line->open(LineSettings{}).ok());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.geometry(), QRect(700, 300, 500, 360));
     window.close();
@@ -136,7 +136,7 @@ TEST_F(VirtualRobotWindowTest, OpensWithoutTheFocusAndStaysClosedUntilTheNextTra
     EXPECT_FALSE(window.isVisible());
     line->close();
     auto next = port.makeLine();
-    ASSERT_FALSE(next->open(LineSettings{}).has_value());
+    ASSERT_TRUE(next->open(LineSettings{}).ok());
     EXPECT_TRUE(window.isVisible());
     next->close();
 }
