@@ -29,8 +29,8 @@ public:
 
     virtual ~FileDialogs() = default;
     // Shows the dialog over owner and returns at once; chosen is called once the user has
-    // answered (a test's dialogs may answer before the call returns). While the dialog is up,
-    // owner takes no input; the application's other windows stay usable. A dialog given a
+    // answered (a test's dialogs may answer before the call returns). The dialog is modal to
+    // owner alone: the application's other windows stay usable. A dialog given a
     // context belongs to it: once the context is destroyed the dialog is taken away unanswered,
     // and chosen is never called.
     //

@@ -1,7 +1,5 @@
 #include "file_dialogs.h"
 
-#include "owner_modality.h"
-
 #include <QFileDialog>
 
 // The real dialog, a QFileDialog; the rest of file_dialogs.h is logic without a window.
@@ -43,5 +41,7 @@ void QtFileDialogs::chooseFile(QWidget* owner, const FileQuestion& question, con
             if (chosen)
                 chosen(path);
         });
-    showModalToOwner(dialog);
+    // Modal to its owner alone, as the console's message boxes are: the other windows (the
+    // scanning window a pupil uses, the virtual robot) stay usable; no event loop runs here.
+    dialog->open();
 }
