@@ -103,7 +103,7 @@ CommandArguments::CommandArguments(const QStringList& args,
         }
         values_.insert(canonical, value);
     }
-    if (positional_.size() != positionalCount) {
+    if (positionalCount != anyCount && positional_.size() != positionalCount) {
         error_ = positional_.size() < positionalCount
                      ? Tr::tr("missing argument")
                      : Tr::tr("unexpected argument \"%1\"").arg(positional_.last());

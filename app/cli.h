@@ -14,6 +14,9 @@ class QTextStream;
 // The parsed arguments of one sub-command: its positional arguments and its options.
 class CommandArguments {
 public:
+    // A positionalCount that takes any number of positional arguments.
+    static constexpr int anyCount = -1;
+
     // Parses args (the sub-command's own arguments, without the program and the command name).
     // Every command takes --settings FILE. An option given twice, an empty file name or an empty
     // argument is an error; error() tells what is wrong. A negative number ("-100") is an
@@ -26,6 +29,7 @@ public:
     const QString& usage() const { return usage_; }
 
     QString positional(int i) const { return positional_.value(i); }
+    const QStringList& positionals() const { return positional_; }
     bool isSet(const QString& name) const;
     QString value(const QString& name) const;
     // A message when more than one of these options is given.
@@ -58,7 +62,7 @@ QString usageLine(const CommandArguments& cmd);
 
 int runCardsCommand(const QStringList& args);
 int runPortsCommand(const QStringList& args);
-// No sub-command: the console window.
+// No sub-command: the console window, opening the files given (card programs and drawings).
 int runConsole(const QStringList& args);
 int runSendCardCommand(const QStringList& args);
 int runSendProgramCommand(const QStringList& args);

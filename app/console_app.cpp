@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 namespace {
@@ -25,7 +26,9 @@ QIcon programIcon() {
 
 // The console: the main window and the windows it opens, on one state and one link.
 int runConsole(const QStringList& args) {
-    const CommandArguments cmd(args, {}, 0, Tr::tr("ruvo-manager [--settings FILE]"));
+    const CommandArguments cmd(
+        args, {}, CommandArguments::anyCount,
+        Tr::tr("ruvo-manager [FILE.ruvop | DRAWING.svg]... [--settings FILE]"));
     if (!cmd.ok())
         return failWith(cmd.error() + usageLine(cmd));
 
@@ -34,6 +37,10 @@ int runConsole(const QStringList& args) {
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.zevave.RuvoManager"));
 
     ConsoleProgram console(cmd.settingsLocation(), shippedFilesFolder());
-    console.start();
+    // Paths from the folder the program was started in, kept whole in the settings file.
+    QStringList files;
+    for (const QString& file : cmd.positionals())
+        files.append(QFileInfo(file).absoluteFilePath());
+    console.start(files);
     return QApplication::exec();
 }

@@ -45,10 +45,12 @@ QRect ConsoleProgram::scanningArea() const {
     return scanning.isOpen() ? scanning.frameGeometry() : QRect();
 }
 
-void ConsoleProgram::start() {
+void ConsoleProgram::start(const QStringList& files) {
     Ruvo_Manager& window = windows_.mainWindow();
     window.showNotice(location_.notice());
     window.show();
+    if (!files.isEmpty())
+        window.openFiles(files);
     // A file that cannot be read is in the notice line already.
     if (!state_.cardList.isValid() && state_.settings.readable())
         QTimer::singleShot(0, &window,

@@ -22,10 +22,11 @@ public:
     ConsoleProgram(const ConsoleProgram&) = delete;
     ConsoleProgram& operator=(const ConsoleProgram&) = delete;
 
-    // Shows the main window with the line that names the settings file. A settings file that
-    // cannot be read is said in that line; a catalogue that cannot be built from a file that
-    // was read is reported once the window is up.
-    void start();
+    // Shows the main window with the line that names the settings file, then opens the files
+    // (programs and drawings, as a drop on the window does). A settings file that cannot be
+    // read is said in that line; a catalogue that cannot be built from a file that was read is
+    // reported once the window is up.
+    void start(const QStringList& files = {});
 
     ConsoleState& state() { return state_; }
     ConsoleWindows& windows() { return windows_; }

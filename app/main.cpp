@@ -1,7 +1,9 @@
 #include "cli.h"
+#include "console_files.h"
 #include "translations.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <optional>
 #include <vector>
@@ -52,8 +54,14 @@ const Command* findCommand(const QString& name) {
     return nullptr;
 }
 
+// Whether an argument that is no command was meant as a file for the console to open.
+bool namesAFile(const QString& arg) {
+    return openedAs(arg) != OpenedAs::Other || arg.contains(u'/') || arg.contains(u'.') ||
+           QFileInfo::exists(arg);
+}
+
 QString synopsis() {
-    return Usage::tr("usage: ruvo-manager [--settings FILE]\n"
+    return Usage::tr("usage: ruvo-manager [FILE.ruvop | DRAWING.svg]... [--settings FILE]\n"
                      "       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]\n"
                      "       ruvo-manager --help | --version\n");
 }
@@ -67,7 +75,9 @@ QString usage() {
 
 QString help() {
     QString text = synopsis() + Usage::tr("\nWithout a command, ruvo-manager opens the console of "
-                                          "the Ruvo turtle.\nThe commands run without a window:\n");
+                                          "the Ruvo turtle, with the card program\nFILE.ruvop "
+                                          "loaded or the drawing DRAWING.svg chosen when one is "
+                                          "given.\nThe commands run without a window:\n");
     for (const Command& c : commands())
         text += QStringLiteral("  ruvo-manager %1%2\n")
                     .arg(c.name, c.synopsis ? u' ' + Usage::tr(c.synopsis) : QString());
@@ -82,6 +92,26 @@ QString help() {
                      "More in the manual page: man ruvo-manager\n");
 }
 
+// Arguments the console does not take, or nothing: a command after the options is misplaced,
+// and the files it opens are card programs and drawings.
+std::optional<QString> consoleRefusal(const QStringList& args) {
+    const CommandArguments console(args, {}, CommandArguments::anyCount, QString());
+    for (const QString& arg : console.ok() ? console.positionals() : args) {
+        if (findCommand(arg))
+            return Usage::tr("the command \"%1\" comes first, its options after it: "
+                             "ruvo-manager %1 ... [--settings FILE]\n")
+                       .arg(arg) +
+                   usage();
+    }
+    if (!console.ok())
+        return console.error() + u'\n' + usage();
+    for (const QString& file : console.positionals()) {
+        if (openedAs(file) == OpenedAs::Other)
+            return notOpenedReason(file) + u'\n' + usage();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,10 +122,13 @@ int main(int argc, char** argv) {
     const bool helpOrVersion = args.contains(QStringLiteral("--help")) ||
                                args.contains(QStringLiteral("-h")) ||
                                args.contains(QStringLiteral("--version"));
-    const bool command = !args.isEmpty() && !args.first().startsWith(u'-');
+    const bool commandFirst = !args.isEmpty() && !args.first().startsWith(u'-');
+    const Command* command = commandFirst ? findCommand(args.first()) : nullptr;
     // Arguments the console does not take are told before any window is made: without a display
-    // the window system could not even start.
-    if (!helpOrVersion && !command && CommandArguments(args, {}, 0, QString()).ok()) {
+    // the window system could not even start. Files to open may come first.
+    const bool console = !helpOrVersion && !command &&
+                         (!commandFirst || namesAFile(args.first())) && !consoleRefusal(args);
+    if (console) {
         QApplication app(argc, argv);
         std::optional<FrenchTranslation> french;
         if (userReadsFrench())
@@ -116,19 +149,9 @@ int main(int argc, char** argv) {
         standardOutput() << "ruvo-manager " << RUVO_VERSION << Qt::endl;
         return 0;
     }
-    if (command) {
-        const Command* found = findCommand(args.first());
-        if (!found)
-            return failWith(Usage::tr("unknown command \"%1\"\n").arg(args.first()) + usage());
-        return found->run(args.mid(1));
-    }
-    // A command after the options is misplaced.
-    for (const QString& arg : args) {
-        if (findCommand(arg))
-            return failWith(Usage::tr("the command \"%1\" comes first, its options after it: "
-                                      "ruvo-manager %1 ... [--settings FILE]\n")
-                                .arg(arg) +
-                            usage());
-    }
-    return failWith(CommandArguments(args, {}, 0, QString()).error() + u'\n' + usage());
+    if (command)
+        return command->run(args.mid(1));
+    if (commandFirst && !namesAFile(args.first()))
+        return failWith(Usage::tr("unknown command \"%1\"\n").arg(args.first()) + usage());
+    return failWith(consoleRefusal(args).value_or(QString()));
 }

@@ -128,20 +128,25 @@ QLayout* Calibration::buildFrames() {
 }
 
 void Calibration::buildNotice() {
-    // A "Sauver" that the settings file refuses is said here, until a write goes through.
+    // A "Sauver" that the settings file refuses is said here, until a write goes through; a
+    // save that went through is confirmed here.
     notice_ = new QLabel;
     notice_->setObjectName(QStringLiteral("Notice"));
     notice_->setWordWrap(true);
     notice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette warning = notice_->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xa0, 0x00, 0x00));
-    notice_->setPalette(warning);
-    const auto showProblem = [this](const QString& problem) {
-        notice_->setText(problem);
-        notice_->setVisible(!problem.isEmpty());
-    };
-    showProblem(state_.settings.problem());
-    connect(&state_.settings, &SettingsStore::problemChanged, notice_, showProblem);
+    noticePalette_ = notice_->palette();
+    showNotice();
+    connect(&state_.settings, &SettingsStore::problemChanged, notice_, [this] { showNotice(); });
+}
+
+void Calibration::showNotice() {
+    const QString problem = state_.settings.problem();
+    QPalette palette = noticePalette_;
+    if (!problem.isEmpty())
+        palette.setColor(QPalette::WindowText, QColor(0xa0, 0x00, 0x00));
+    notice_->setPalette(palette);
+    notice_->setText(problem.isEmpty() ? saved_ : problem);
+    notice_->setVisible(!notice_->text().isEmpty());
 }
 
 void Calibration::showEvent(QShowEvent* event) {
@@ -151,6 +156,8 @@ void Calibration::showEvent(QShowEvent* event) {
 }
 
 void Calibration::load() {
+    saved_.clear();
+    showNotice();
     const QLocale locale;
     for (const QString& card : movementCardNames()) {
         const CardRef record = state_.cardList.listByName().find(card);
@@ -229,6 +236,8 @@ void Calibration::save() {
     }
     if (!state_.settings.save(ini))
         return;
+    saved_ = tr("The calibration was saved to the settings file.");
+    showNotice();
     rebuildCatalogue();
 }
 

@@ -45,6 +45,9 @@ private:
     QLayout* buildFrames();
     QLayout* buildProgressDisplay();
     void buildNotice();
+    // The notice under "Sauver": the settings file's problem while there is one (in red), else
+    // the confirmation of the last save, or nothing.
+    void showNotice();
     // Fills the boxes from the catalogue, then rebuilds the catalogue.
     void load();
     void rebuildCatalogue();
@@ -66,4 +69,6 @@ private:
     QPushButton* save_;
     TransmissionProgress progress_;
     QLabel* notice_;
+    QPalette noticePalette_;
+    QString saved_; // the confirmation of the last save, until the boxes are filled again
 };

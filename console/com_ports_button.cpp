@@ -140,26 +140,13 @@ void ComPortsButton::showNewPorts() {
 }
 
 void ComPortsButton::markField() {
-    const QString text = field_.text();
-    const Result<QString> port = parsePort(text);
-    const bool missing = port && !findPort(text, watcher_.ports());
-    QString tip;
-    if (missing) {
-        const QString device = portDeviceName(*port);
-        tip =
-            device != text.trimmed()
-                ? tr("The serial port \"%1\" (%2) is not present.\nPorts present:")
-                      .arg(text.trimmed(), device)
-                : tr("The serial port \"%1\" is not present.\nPorts present:").arg(text.trimmed());
-        for (const PortInfo& p : watcher_.ports())
-            tip += u'\n' + portCaption(p);
-        tip += u'\n' + portCaption(virtualPortInfo());
-    }
-    missingMark_->setVisible(missing);
-    missingMark_->setToolTip(tip);
-    field_.setToolTip(tip);
-    field_.setAccessibleDescription(tip);
+    // The field says what its text is read as; the mark shows when that port cannot be used.
+    const PortMark mark = portMark(field_.text(), watcher_.ports());
+    missingMark_->setVisible(mark.shown);
+    missingMark_->setToolTip(mark.toolTip);
+    field_.setToolTip(mark.toolTip);
+    field_.setAccessibleDescription(mark.toolTip);
     QPalette palette = field_.palette();
-    palette.setColor(QPalette::Text, missing ? QColor(180, 0, 0) : normalText_);
+    palette.setColor(QPalette::Text, mark.shown ? QColor(180, 0, 0) : normalText_);
     field_.setPalette(palette);
 }

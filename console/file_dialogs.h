@@ -3,31 +3,59 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
-// The open-file dialog. The real one is a QFileDialog; tests answer with a fake.
+// What a file dialog asks for.
+struct FileQuestion {
+    enum class Purpose { Open, Save };
+    Purpose purpose = Purpose::Open;
+    QString title;
+    QString folder; // where the dialog opens
+    // In the form "Name (*.ext)"; the first one is selected.
+    QStringList filters;
+    // Save: the name proposed, and the extension added to a name typed without one.
+    QString fileName;
+    QString defaultSuffix;
+};
+
+// The file dialog. The real one is a QFileDialog; tests answer with a fake.
 class FileDialogs {
 public:
+    // The chosen path, or an empty text when the user cancelled.
+    using Chosen = std::function<void(const QString& path)>;
+
     virtual ~FileDialogs() = default;
-    // Shows the dialog and returns the chosen path, or an empty text when the user cancels.
-    // filters are in the form "Name (*.ext)"; the first one is selected. The chosen file need
-    // not exist, so that a new file name may be typed.
-    virtual QString chooseFile(QWidget* owner, const QString& title, const QString& folder,
-                               const QStringList& filters) = 0;
+    // Shows the dialog over owner and returns at once; chosen is called once the user has
+    // answered (a test's dialogs may answer before the call returns). The dialog is modal to
+    // owner alone: the application's other windows stay usable. A dialog given a
+    // context belongs to it: once the context is destroyed the dialog is taken away unanswered,
+    // and chosen is never called.
+    //
+    // To open, the chosen file need not exist, so that a new file name may be typed. To save,
+    // replacing a file that exists is not asked about: the caller asks.
+    virtual void chooseFile(QWidget* owner, const FileQuestion& question, const QObject* context,
+                            Chosen chosen) = 0;
 };
 
 class QtFileDialogs : public FileDialogs {
 public:
-    QString chooseFile(QWidget* owner, const QString& title, const QString& folder,
-                       const QStringList& filters) override;
+    void chooseFile(QWidget* owner, const FileQuestion& question, const QObject* context,
+                    Chosen chosen) override;
 };
 
 enum class DialogReturn { FullPath = 1, FileName = 2 };
 
-// Offers a file: filter "<filterName> (*.<extension>)" when both are given, then always
-// "Tous (*.*)"; the initial folder is the given one, or the program's folder when it is empty.
-// Returns the full path or the file name alone, without blanks at either end, or an empty
-// text when the user cancels.
-QString showOpenDialog(FileDialogs& dialogs, QWidget* owner, const QString& title, int returnMode,
-                       const QString& filterName, const QString& extension,
-                       const QString& initialFolder, const QString& programFolder);
+// The filters of a chooser: "<filterName> (*.<extension>)" when both are given, then always
+// "Tous (*.*)".
+QStringList chooserFilters(const QString& filterName, const QString& extension);
+
+// Offers a file to open: the filters of chooserFilters; the initial folder is the given one, or
+// the program's folder when it is empty. chosen gets the full path or the file name alone,
+// without blanks at either end, or an empty text when the user cancels.
+void showOpenDialog(FileDialogs& dialogs, QWidget* owner, const QString& title, int returnMode,
+                    const QString& filterName, const QString& extension,
+                    const QString& initialFolder, const QString& programFolder,
+                    const QObject* context, FileDialogs::Chosen chosen);

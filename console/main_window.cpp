@@ -11,19 +11,26 @@
 #include "launcher.h"
 #include "notice_line.h"
 #include "preview_window.h"
+#include "program_list_widget.h"
 #include "prompts.h"
+#include "recent_files_button.h"
 #include "settings_location.h"
 #include "transmission_plans.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -206,11 +213,21 @@ QFrame* programmingCards(const CardButtonMaker& button) {
 
 Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* parent)
     : QWidget(parent), state_(state), services_(services),
-      editor_(state.cardList, services.sender, services.prompts, state.settings),
+      editor_(state.cardList, services.sender, services.prompts, state.settings, services.dialogs,
+              state.programFolder),
       files_(state, services.dialogs, services.launcher, services.prompts) {
     setObjectName(QStringLiteral("Ruvo_Manager"));
-    setWindowTitle(QStringLiteral("Ruvo Manager V3.7"));
     buildUi();
+    refreshTitle();
+    refreshUndoButtons();
+    connect(&editor_, &ProgramEditor::changed, this, [this] { refreshProgramList(); });
+    connect(&editor_, &ProgramEditor::saved, this, [this](const QString& path) {
+        showOutcome(tr("The program was saved to \"%1\".").arg(QDir::toNativeSeparators(path)));
+    });
+    // Files dropped anywhere on the window are opened.
+    setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     // The settings file's problem stays in the notice line until a write goes through.
     notice_->setNotice(NoticeLine::Problem, state_.settings.problem());
     connect(&state_.settings, &SettingsStore::problemChanged, notice_,
@@ -222,6 +239,8 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     connect(&services_.sender, &CardSender::busyChanged, notice_, [this](bool busy) {
         if (!busy)
             notice_->setNotice(NoticeLine::Refusal, QString());
+        else
+            notice_->setNotice(NoticeLine::Outcome, QString());
     });
     startUp();
     resize(openingSize());
@@ -342,6 +361,11 @@ void Ruvo_Manager::addImagePaths(QVBoxLayout* v) {
     imageButtons->addWidget(button(QStringLiteral("EditImage"), QStringLiteral("Editer Image"),
                                    tr("Edit SVG image in the external editor"),
                                    [this] { edit(ChosenPath::ImageEditor, ChosenPath::Image); }));
+    auto* recent = new RecentFilesButton(files_.recent(), RecentFiles::Kind::Drawing,
+                                         [this](const QString& path) { chooseImage(path); });
+    recent->setObjectName(QStringLiteral("RecentDrawings"));
+    recent->setToolTip(tr("Choose one of the SVG images chosen last"));
+    imageButtons->addWidget(recent);
     v->addLayout(imageButtons);
 }
 
@@ -384,6 +408,11 @@ void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
         if (!showingSavedElsewhere_)
             state_.settings.write(QStringLiteral("transformation"), QStringLiteral("size"), text);
     });
+    // Return in the size converts the drawing at that size, as "Generer commandes" does.
+    connect(size_, &QLineEdit::returnPressed, this, [this] {
+        if (!services_.sender.isBusy())
+            generateCommandList();
+    });
 
     useCorrections_ = new QCheckBox(QStringLiteral("Utiliser corrections"));
     useCorrections_->setObjectName(QStringLiteral("UseCorrections"));
@@ -410,8 +439,10 @@ void Ruvo_Manager::addDrawingButtons(QVBoxLayout* v) {
     v->addWidget(button(QStringLiteral("Send_Image_To_Ruvo"), QStringLiteral("Envoyer vers Ruvo"),
                         tr("Generate the list of card to draw the image and send it to the Ruvo"),
                         [this] {
-                            if (actions_.sendImage)
-                                actions_.sendImage();
+                            withImage([this] {
+                                if (actions_.sendImage)
+                                    actions_.sendImage();
+                            });
                         }));
     estimate_ = new QLabel;
     estimate_->setObjectName(QStringLiteral("LabelEstimate"));
@@ -466,15 +497,23 @@ void Ruvo_Manager::addProgramList(QVBoxLayout* v) {
     modes->addWidget(insert_);
     v->addLayout(modes);
 
-    programList_ = new QListWidget;
+    programList_ = new ProgramListWidget;
     programList_->setObjectName(QStringLiteral("ProgramCommandList"));
-    programList_->setSelectionMode(QAbstractItemView::SingleSelection);
     programList_->setMinimumWidth(200);
-    // The entry shown as selected is the one the buttons act on: a click below the entries or a
-    // Ctrl+click on the selected one leaves none.
-    connect(programList_, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = programList_->selectedItems();
-        editor_.program().select(selected.isEmpty() ? -1 : programList_->row(selected.first()));
+    programList_->setToolTip(tr("Shift or Ctrl with a click selects several commands; drag them "
+                                "to move them, Delete removes them"));
+    // The entries shown as selected are those the buttons act on: a click below the entries or
+    // a Ctrl+click on the selected one leaves none.
+    connect(programList_, &QListWidget::itemSelectionChanged, this,
+            &Ruvo_Manager::takeListSelection);
+    connect(programList_, &QListWidget::currentRowChanged, this, &Ruvo_Manager::takeListSelection);
+    connect(programList_, &ProgramListWidget::removeRequested, this, [this] {
+        editor_.program().removeSelected();
+        refreshProgramList();
+    });
+    connect(programList_, &ProgramListWidget::moveRequested, this, [this](int row) {
+        editor_.program().moveSelectedTo(row);
+        refreshProgramList();
     });
     v->addWidget(label(QStringLiteral("Liste de commandes :"), programList_));
     v->addWidget(programList_, 1);
@@ -483,26 +522,57 @@ void Ruvo_Manager::addProgramList(QVBoxLayout* v) {
 QGridLayout* Ruvo_Manager::programEditButtons() {
     auto* edits = new QGridLayout;
     const auto editButton = [&](const QString& name, const QString& caption, const QString& tip,
-                                void (CardProgram::*operation)(), int r, int c) {
+                                const std::function<void()>& operation, int r, int c) {
         edits->addWidget(button(name, caption, tip,
                                 [this, operation] {
-                                    (editor_.program().*operation)();
+                                    operation();
                                     refreshProgramList();
                                 }),
                          r, c);
     };
-    editButton(QStringLiteral("ClearProgramCommandList"), QStringLiteral("Effacer tout"),
-               tr("Clear the Program Command List"), &CardProgram::clear, 0, 0);
-    editButton(QStringLiteral("RemoveCommand"), QStringLiteral("Effacer"),
-               tr("remove a command from the Program Command List"), &CardProgram::removeSelected,
-               0, 1);
-    editButton(QStringLiteral("MoveCommandUp"), QStringLiteral("Glisser haut"),
-               tr("Move a command up in the Program Command List"), &CardProgram::moveSelectedUp, 1,
-               0);
-    editButton(QStringLiteral("MoveCommandDown"), QStringLiteral("Glisser bas"),
-               tr("Move a command down in the Program Command List"),
-               &CardProgram::moveSelectedDown, 1, 1);
+    CardProgram& program = editor_.program();
+    // "Effacer tout" asks first when the program has changes that were not saved.
+    edits->addWidget(button(QStringLiteral("ClearProgramCommandList"),
+                            QStringLiteral("Effacer tout"), tr("Clear the Program Command List"),
+                            [this] { clearProgram(); }),
+                     0, 0);
+    editButton(
+        QStringLiteral("RemoveCommand"), QStringLiteral("Effacer"),
+        tr("remove a command from the Program Command List"),
+        [&program] { program.removeSelected(); }, 0, 1);
+    editButton(
+        QStringLiteral("MoveCommandUp"), QStringLiteral("Glisser haut"),
+        tr("Move a command up in the Program Command List"),
+        [&program] { program.moveSelectedUp(); }, 1, 0);
+    editButton(
+        QStringLiteral("MoveCommandDown"), QStringLiteral("Glisser bas"),
+        tr("Move a command down in the Program Command List"),
+        [&program] { program.moveSelectedDown(); }, 1, 1);
+    addUndoButtons(edits);
     return edits;
+}
+
+void Ruvo_Manager::addUndoButtons(QGridLayout* edits) {
+    const auto undo = [this] {
+        editor_.program().undo();
+        refreshProgramList();
+    };
+    const auto redo = [this] {
+        editor_.program().redo();
+        refreshProgramList();
+    };
+    undo_ = button(QStringLiteral("UndoProgramChange"), QStringLiteral("Annuler"), QString(), undo);
+    redo_ =
+        button(QStringLiteral("RedoProgramChange"), QStringLiteral("Rétablir"), QString(), redo);
+    edits->addWidget(undo_, 2, 0);
+    edits->addWidget(redo_, 2, 1);
+    // The keys act in the whole window, but a text field keeps them for its own text.
+    const auto shortcut = [this](const QKeySequence& keys, const std::function<void()>& action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), undo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), redo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), redo);
 }
 
 void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
@@ -518,17 +588,34 @@ void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
                             tr("Edit RUVOP program in the external editor"),
                             [this] { edit(ChosenPath::ProgramEditor, ChosenPath::Program); }),
                      0, 1);
+    const auto save = [this] {
+        editor_.save(programPath_->text());
+    };
+    const auto saveAs = [this] {
+        editor_.saveAs(this, [this](const QString& path) { programPath_->setText(path); });
+    };
     files->addWidget(button(QStringLiteral("SaveProgram"), QStringLiteral("Sauv. Program "),
-                            tr("Save the RUVOP program"),
-                            [this] { editor_.save(programPath_->text()); }),
+                            tr("Save the RUVOP program"), save),
                      1, 0);
     files->addWidget(button(QStringLiteral("LoadProgram"), QStringLiteral("Charg. Program"),
                             tr("Load the RUVOP program"),
-                            [this] {
-                                editor_.load(programPath_->text());
-                                refreshProgramList();
-                            }),
+                            [this] { loadProgram(programPath_->text()); }),
                      1, 1);
+    files->addWidget(button(QStringLiteral("SaveProgramAs"),
+                            QString::fromUtf8("Enregistrer sous\u2026"),
+                            tr("Save the RUVOP program in a file you choose, which becomes the "
+                               "program path (Ctrl+Shift+S; Ctrl+S saves to the program path)"),
+                            saveAs),
+                     2, 0);
+    auto* recent = new RecentFilesButton(files_.recent(), RecentFiles::Kind::Program,
+                                         [this](const QString& path) { openProgram(path); });
+    recent->setObjectName(QStringLiteral("RecentPrograms"));
+    recent->setToolTip(tr("Load one of the programs loaded or saved last"));
+    files->addWidget(recent, 2, 1);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+            save);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this),
+            &QShortcut::activated, this, saveAs);
     v->addLayout(files);
 
     programEditorPath_ = lineEdit(QStringLiteral("programEditorPath"));
@@ -721,13 +808,201 @@ void Ruvo_Manager::refreshProgramList() {
             changed = true;
         }
     }
-    programList_->setCurrentRow(program.selected());
-    if (program.selected() < 0)
-        programList_->clearSelection();
+    // The selected entries as runs of neighbours, so that a list selected whole is one range.
+    QItemSelection selection;
+    const QList<int>& rows = program.selection();
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        selection.select(programList_->model()->index(rows[first], 0),
+                         programList_->model()->index(rows[last], 0));
+        first = last + 1;
+    }
+    QItemSelectionModel* model = programList_->selectionModel();
+    {
+        const QSignalBlocker quiet(model);
+        model->select(selection, QItemSelectionModel::ClearAndSelect);
+        model->setCurrentIndex(program.selected() < 0
+                                   ? QModelIndex()
+                                   : programList_->model()->index(program.selected(), 0),
+                               QItemSelectionModel::NoUpdate);
+    }
+    programList_->viewport()->update();
+    if (program.selected() >= 0)
+        programList_->scrollToItem(programList_->item(program.selected()));
+    refreshTitle();
+    refreshUndoButtons();
     // A selection that moves (card by card while a program goes out) leaves the times as they
     // are.
     if (changed)
         refreshProgramEstimate();
+}
+
+void Ruvo_Manager::takeListSelection() {
+    QList<int> rows;
+    for (const QModelIndex& index : programList_->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    editor_.program().setSelection(rows, programList_->currentRow());
+}
+
+void Ruvo_Manager::refreshTitle() {
+    // The program's file, and the usual mark while it has changes that were not saved.
+    const QString application = QStringLiteral("Ruvo Manager V3.7");
+    const QString file = editor_.file();
+    const QString mark = editor_.program().isModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(
+        file.isEmpty()
+            ? application + mark
+            : QStringLiteral("%1%2 \u2014 %3").arg(QFileInfo(file).fileName(), mark, application));
+}
+
+void Ruvo_Manager::refreshUndoButtons() {
+    // The tool tips name the change the button would undo or redo.
+    const CardProgram& program = editor_.program();
+    undo_->setEnabled(program.canUndo());
+    undo_->setToolTip(
+        program.canUndo()
+            ? tr("Undo the last change of the Program Command List (Ctrl+Z): %1")
+                  .arg(program.undoText())
+            : tr("Undo the last change of the Program Command List (Ctrl+Z)"));
+    redo_->setEnabled(program.canRedo());
+    redo_->setToolTip(
+        program.canRedo()
+            ? tr("Redo the change of the Program Command List undone last (Ctrl+Shift+Z or "
+                 "Ctrl+Y): %1")
+                  .arg(program.redoText())
+            : tr("Redo the change of the Program Command List undone last (Ctrl+Shift+Z or "
+                 "Ctrl+Y)"));
+}
+
+void Ruvo_Manager::clearProgram() {
+    editor_.whenChangesKept(this, tr("clearing the list"), [this] {
+        editor_.program().clear();
+        refreshProgramList();
+    });
+}
+
+void Ruvo_Manager::loadProgram(const QString& path) {
+    // The path is the one of the moment of the click, whatever a save on the way does.
+    editor_.whenChangesKept(this, tr("loading another program"), [this, path] {
+        editor_.load(path);
+        refreshProgramList();
+    });
+}
+
+void Ruvo_Manager::openProgram(const QString& path) {
+    editor_.whenChangesKept(this, tr("loading another program"), [this, path] {
+        if (editor_.load(path)) {
+            programPath_->setText(path);
+            state_.settings.write(QStringLiteral("path"), QStringLiteral("programPath"), path);
+        } else {
+            // A recent file that is gone leaves the list.
+            files_.recent().remove(RecentFiles::Kind::Program, path);
+        }
+        refreshProgramList();
+    });
+}
+
+void Ruvo_Manager::chooseImage(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        services_.prompts.error(tr("Cannot choose the SVG image \"%1\": it does "
+                                   "not exist.")
+                                    .arg(QDir::toNativeSeparators(path)));
+        files_.recent().remove(RecentFiles::Kind::Drawing, path);
+        return;
+    }
+    imagePath_->setText(path);
+    state_.settings.write(QStringLiteral("path"), QStringLiteral("imagePath"), path);
+    files_.recent().add(RecentFiles::Kind::Drawing, path);
+}
+
+void Ruvo_Manager::openFiles(const QStringList& paths) {
+    QStringList programs;
+    QStringList drawings;
+    QStringList others;
+    for (const QString& path : paths) {
+        switch (openedAs(path)) {
+        case OpenedAs::Program:
+            programs.append(path);
+            break;
+        case OpenedAs::Drawing:
+            drawings.append(path);
+            break;
+        case OpenedAs::Other:
+            others.append(notOpenedReason(QFileInfo(path).fileName()));
+            break;
+        }
+    }
+    QStringList left;
+    const auto more = [&left](const QStringList& files, const QString& one, const QString& many) {
+        if (files.size() == 2)
+            left.append(one);
+        else if (files.size() > 2)
+            left.append(many.arg(files.size() - 1));
+    };
+    more(programs, tr("another program, since the console holds one at a time"),
+         tr("%1 other programs, since the console holds one at a time"));
+    more(drawings, tr("another SVG image, since the console draws one at a time"),
+         tr("%1 other SVG images, since the console draws one at a time"));
+    left += others;
+    if (!left.isEmpty())
+        showOutcome(tr("Not opened: %1.").arg(left.join(QStringLiteral("; "))));
+    if (!drawings.isEmpty())
+        chooseImage(drawings.first());
+    if (!programs.isEmpty())
+        openProgram(programs.first());
+}
+
+namespace {
+
+// The local files a drag carries, or none.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
+}
+
+bool opensSome(const QStringList& files) {
+    return std::any_of(files.cbegin(), files.cend(),
+                       [](const QString& path) { return openedAs(path) != OpenedAs::Other; });
+}
+
+} // namespace
+
+void Ruvo_Manager::dragEnterEvent(QDragEnterEvent* event) {
+    if (!sending_ && opensSome(droppedFiles(event->mimeData())))
+        event->acceptProposedAction();
+}
+
+void Ruvo_Manager::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (sending_ || !opensSome(files))
+        return;
+    event->acceptProposedAction();
+    openFiles(files);
+}
+
+bool Ruvo_Manager::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QWidget::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!opensSome(droppedFiles(drop->mimeData())))
+        return QWidget::eventFilter(watched, event);
+    // A text field would take the files' names as text: the window opens them instead.
+    if (type == QEvent::Drop)
+        dropEvent(drop);
+    else if (!sending_)
+        drop->acceptProposedAction();
+    else
+        drop->ignore();
+    return true;
 }
 
 void Ruvo_Manager::refreshProgramEstimate() {
@@ -822,28 +1097,51 @@ QLineEdit* Ruvo_Manager::pathField(ChosenPath which) const {
     return programPath_;
 }
 
-void Ruvo_Manager::choosePath(ChosenPath which) {
-    const QString chosen = files_.choose(which, this);
-    if (!chosen.isEmpty())
-        pathField(which)->setText(chosen);
+void Ruvo_Manager::choosePath(ChosenPath which, std::function<void()> then) {
+    files_.choose(which, this, pathField(which)->text(),
+                  [this, which, then = std::move(then)](const QString& chosen) {
+                      if (!chosen.isEmpty())
+                          pathField(which)->setText(chosen);
+                      if (then)
+                          then();
+                  });
 }
 
 void Ruvo_Manager::edit(ChosenPath editor, ChosenPath file) {
     // An empty path offers its chooser first, the editor's before the file's.
-    for (const ChosenPath which : {editor, file}) {
-        if (pathField(which)->text().isEmpty())
-            choosePath(which);
-    }
-    files_.edit(file, pathField(editor)->text(), pathField(file)->text());
+    const auto start = [this, editor, file] {
+        files_.edit(file, pathField(editor)->text(), pathField(file)->text());
+    };
+    const auto fileThenStart = [this, file, start] {
+        if (pathField(file)->text().isEmpty())
+            choosePath(file, start);
+        else
+            start();
+    };
+    if (pathField(editor)->text().isEmpty())
+        choosePath(editor, fileThenStart);
+    else
+        fileThenStart();
+}
+
+void Ruvo_Manager::withImage(std::function<void()> action) {
+    if (!imagePath_->text().isEmpty())
+        return action();
+    choosePath(ChosenPath::Image, [this, action = std::move(action)] {
+        if (!imagePath_->text().isEmpty())
+            action();
+    });
 }
 
 void Ruvo_Manager::showNotice(const QString& text) {
     notice_->setNotice(NoticeLine::Information, text);
 }
 
+void Ruvo_Manager::showOutcome(const QString& text) {
+    notice_->setNotice(NoticeLine::Outcome, text);
+}
+
 std::optional<ImageConversion> Ruvo_Manager::convertImage() {
-    if (imagePath_->text().isEmpty())
-        choosePath(ChosenPath::Image);
     if (imagePath_->text().isEmpty())
         return std::nullopt;
     if (!state_.cardList.isValid()) {
@@ -866,6 +1164,8 @@ std::optional<ImageConversion> Ruvo_Manager::convertImage() {
 }
 
 void Ruvo_Manager::generateCommandList() {
+    if (imagePath_->text().isEmpty())
+        return withImage([this] { generateCommandList(); });
     std::optional<ImageConversion> conversion = convertImage();
     if (!conversion)
         return;
@@ -888,6 +1188,20 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
         notice_->setNotice(NoticeLine::Refusal, tr("Cards are being sent to the Ruvo: close the "
                                                    "console once the transmission has ended."));
         return;
+    }
+    // A program that was never saved, or changed since, is not lost without asking.
+    if (editor_.program().isModified() && !closingAgreed_) {
+        // The answer may come at once (then this close goes on) or later (then it closes again).
+        const QScopedValueRollback inside(closing_, true);
+        editor_.whenChangesKept(this, tr("closing the console"), [this] {
+            closingAgreed_ = true;
+            if (!closing_)
+                close();
+        });
+        if (!closingAgreed_) {
+            event->ignore();
+            return;
+        }
     }
     QWidget::closeEvent(event);
     // The windows opened from this one go with it.

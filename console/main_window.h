@@ -21,6 +21,8 @@ class FileDialogs;
 class IniFile;
 class Launcher;
 class NoticeLine;
+class ProgramListWidget;
+class RecentFilesButton;
 class UserPrompts;
 class Preview;
 class QCheckBox;
@@ -57,11 +59,20 @@ public:
     void cardButtonPressed(const CardRef& card);
 
     const CardProgram& program() const { return editor_.program(); }
+    // The file the program was last loaded from or saved to; empty before either.
+    const QString& programFile() const { return editor_.file(); }
 
-    // Converts the chosen drawing (offering the image chooser when no image is set) and shows
-    // its card list; a conversion that fails is reported and changes nothing.
+    // Opens files as a double-click, the command line or a drop does: a card program (.ruvop)
+    // is loaded (once unsaved changes are kept, see whenChangesKept), a drawing (.svg) becomes
+    // the chosen image. Of several of a kind, the first is opened; files of another kind are
+    // named in the notice line.
+    void openFiles(const QStringList& paths);
+
+    // Converts the chosen drawing and shows its card list; nothing without an image path, and a
+    // conversion that fails is reported and changes nothing.
     std::optional<ImageConversion> convertImage();
-    // "Generer commandes": converts the drawing into the console's segment list and previews it.
+    // "Generer commandes": converts the drawing into the console's segment list and previews it,
+    // once the image chooser has given an image when none is set.
     void generateCommandList();
     Preview* preview() const { return preview_; }
 
@@ -98,9 +109,16 @@ public:
     // empty text takes it away.
     void showEstimate(const QString& text);
     void selectProgramEntry(int index);
+    // What the last transmission or save left the robot or the program at, in the notice line
+    // until the next transmission starts; an empty text takes it away.
+    void showOutcome(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Drops of files on the window's fields and lists open them as on the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
@@ -120,6 +138,7 @@ private:
     QWidget* buildProgramsFrame();
     void addProgramList(QVBoxLayout* v);
     QGridLayout* programEditButtons();
+    void addUndoButtons(QGridLayout* edits);
     void addProgramFiles(QVBoxLayout* v);
     void addProgramSending(QVBoxLayout* v);
     QWidget* buildPortFrame();
@@ -135,18 +154,34 @@ private:
 
     // Looks a card up in the catalogue; reports a name that is no card.
     CardRef findCard(const QString& name, const QString& context);
-    // Shows the editor's program and its selection in the list, and its times.
+    // Shows the editor's program and its selection in the list, its times, the window's title
+    // and what undo and redo would change.
     void refreshProgramList();
+    void refreshTitle();
+    void refreshUndoButtons();
+    // The list's selected entries and its current one become the program's selection.
+    void takeListSelection();
+    // "Effacer tout", "Charg. Program" and the recent programs, once unsaved changes are kept.
+    void clearProgram();
+    void loadProgram(const QString& path);
+    // A program chosen outside the path field (a recent one, a file dropped or given on the
+    // command line): the field and the settings file take its path, as a chooser does.
+    void openProgram(const QString& path);
+    void chooseImage(const QString& path);
     // The times of the card program, in the progress line while no progress shows there;
     // nothing for an empty program or one that cannot be sent.
     void refreshProgramEstimate();
     // Shows them there when the program has times and no progress is shown.
     void showProgramEstimate();
     QLineEdit* pathField(ChosenPath which) const;
-    // Offers the path's chooser; a chosen file fills the field.
-    void choosePath(ChosenPath which);
+    // Offers the path's chooser; a chosen file fills the field, then then is called (also after
+    // a cancel, with the field as it was).
+    void choosePath(ChosenPath which, std::function<void()> then = {});
     // Starts the editor of file, offering the choosers of the paths that are still empty.
     void edit(ChosenPath editor, ChosenPath file);
+    // Runs action once an image is chosen: at once when the image path is set, else after its
+    // chooser gave one; nothing when it was cancelled.
+    void withImage(std::function<void()> action);
 
     ConsoleState& state_;
     Services services_;
@@ -163,7 +198,9 @@ private:
     QCheckBox* useCorrections_ = nullptr;
     QCheckBox* programming_ = nullptr;
     QCheckBox* insert_ = nullptr;
-    QListWidget* programList_ = nullptr;
+    ProgramListWidget* programList_ = nullptr;
+    QPushButton* undo_ = nullptr;
+    QPushButton* redo_ = nullptr;
     QLineEdit* programPath_ = nullptr;
     QLineEdit* programEditorPath_ = nullptr;
     QLineEdit* comNumber_ = nullptr;
@@ -178,4 +215,7 @@ private:
     Preview* preview_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     NoticeLine* notice_ = nullptr;
+    // The user has agreed to close with the program's changes unsaved, or they were saved.
+    bool closingAgreed_ = false;
+    bool closing_ = false; // in closeEvent
 };

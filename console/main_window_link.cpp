@@ -4,6 +4,7 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "numbers.h"
+#include "sent_notices.h"
 #include "transmission_requests.h"
 
 #include <QLabel>
@@ -17,13 +18,24 @@ MainWindowLink::MainWindowLink(Ruvo_Manager& window, ConsoleState& state, Com& c
 
 void MainWindowLink::setButtonActions(Ruvo_Manager::Actions& actions,
                                       TransmissionRequests& requests) {
+    // Once a program or a drawing has gone out whole, the notice line says what the robot does
+    // or waits for.
     actions.sendProgram = [this, &requests] {
-        requests.sendProgram(window_.program().entries(), state_.port, *this);
+        const QStringList entries = window_.program().entries();
+        requests.sendProgram(entries, state_.port, *this,
+                             [this, entries](const TransmissionOutcome& outcome) {
+                                 if (outcome.sent())
+                                     window_.showOutcome(programSentNotice(entries));
+                             });
     };
     actions.sendImage = [this, &requests] {
         if (const std::optional<ImageConversion> drawing = window_.convertImage())
             requests.sendDrawing(cardsToSend(drawing->lineList),
-                                 static_cast<std::int16_t>(drawing->cardCount), state_.port, *this);
+                                 static_cast<std::int16_t>(drawing->cardCount), state_.port, *this,
+                                 [this](const TransmissionOutcome& outcome) {
+                                     if (outcome.sent())
+                                         window_.showOutcome(drawingSentNotice());
+                                 });
     };
     actions.testPort = [this, &requests] {
         requests.testPort(state_.port);

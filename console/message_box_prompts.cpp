@@ -86,6 +86,23 @@ void MessageBoxPrompts::confirm(const QString& text, const QObject* context, Ans
             });
 }
 
+void MessageBoxPrompts::askToSave(const QString& text, const QObject* context,
+                                  UnsavedAnswered answered) {
+    // Escape and the box's close button mean Cancel.
+    openBox(QMessageBox::Warning, text,
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
+            context, [answered = std::move(answered)](QMessageBox::StandardButton button) {
+                if (!answered)
+                    return;
+                if (button == QMessageBox::Save)
+                    answered(Unsaved::Save);
+                else if (button == QMessageBox::Discard)
+                    answered(Unsaved::Discard);
+                else
+                    answered(Unsaved::Cancel);
+            });
+}
+
 void MessageBoxPrompts::error(const QString& text) {
     openBox(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, nullptr, {});
 }

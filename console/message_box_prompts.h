@@ -26,6 +26,7 @@ public:
                  Acknowledged acknowledged = {}) override;
     void error(const QString& text) override;
     void confirm(const QString& text, const QObject* context, Answered answered) override;
+    void askToSave(const QString& text, const QObject* context, UnsavedAnswered answered) override;
 
 private:
     void openBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,

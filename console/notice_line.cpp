@@ -38,7 +38,7 @@ QString NoticeLine::shown() const {
 }
 
 bool NoticeLine::showsWarning() const {
-    return shownKind() > Information;
+    return shownKind() > Outcome;
 }
 
 QSize NoticeLine::sizeHint() const {

@@ -13,6 +13,7 @@ class NoticeLine : public QLabel {
 public:
     enum Kind {
         Information, // which settings file the console uses
+        Outcome,     // what the last transmission or save did: what the robot waits for
         Problem,     // the settings file cannot be read, or a write failed
         Refusal,     // the console cannot do what was just asked (close during a transmission)
     };
@@ -36,6 +37,6 @@ private:
     int shownKind() const;
     void refresh();
 
-    std::array<QString, 3> notices_;
+    std::array<QString, 4> notices_;
     QPalette normal_;
 };

@@ -4,6 +4,7 @@
 #include "serial_port_line.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -87,8 +88,12 @@ Result<QString> parsePort(const QString& text) {
         return Failure(Tr::tr("No serial port is given."));
     if (isVirtualPort(port))
         return virtualPortName;
+    // "COMn" names the n-th serial port on every platform, as the number n does.
+    static const QRegularExpression comName(QStringLiteral("^COM\\s*([0-9]+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch com = comName.match(port);
     // Anything that reads as a number is a port number; anything else names a device.
-    const auto number = parseDecimal(port);
+    const auto number = parseDecimal(com.hasMatch() ? com.captured(1) : port);
     if (!number)
         return port;
     if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber)

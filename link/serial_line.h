@@ -38,9 +38,9 @@ bool isVirtualPort(const QString& port);
 // has more serial ports of the ttyS kind.
 inline constexpr int maxPortNumber = 256;
 
-// Reads a port text: a number n, the platform's n-th serial port, a device name or path
-// (ttyUSB0, /dev/ttyUSB0, COM7), or the virtual robot's port. A number comes back in plain
-// digits, the virtual port as virtualPortName, a name trimmed. A number that is not a whole
+// Reads a port text: a number n or COMn (any letter case), the platform's n-th serial port, a
+// device name or path (ttyUSB0, /dev/ttyUSB0), or the virtual robot's port. A number comes back in
+// plain digits, the virtual port as virtualPortName, a name trimmed. A number that is not a whole
 // number from 1 to maxPortNumber, or an empty text, fails with a message that names it.
 Result<QString> parsePort(const QString& text);
 

@@ -2,11 +2,22 @@
 
 #include "serial_line.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -105,15 +116,22 @@ QList<PortInfo> sortedPorts(QList<PortInfo> ports) {
     return ports;
 }
 
-QString portCaption(const PortInfo& port) {
-    QString caption = port.name;
+namespace {
+
+// The adapter's description and maker, where known: "USB-Serial Controller (Prolific)".
+QString adapterCaption(const PortInfo& port) {
     const QString description = port.description.trimmed();
     const QString maker = port.manufacturer.trimmed();
     if (!description.isEmpty() && !maker.isEmpty())
-        caption += QStringLiteral(" — %1 (%2)").arg(description, maker);
-    else if (!description.isEmpty() || !maker.isEmpty())
-        caption += QStringLiteral(" — ") + description + maker;
-    return caption;
+        return QStringLiteral("%1 (%2)").arg(description, maker);
+    return description + maker;
+}
+
+} // namespace
+
+QString portCaption(const PortInfo& port) {
+    const QString adapter = adapterCaption(port);
+    return adapter.isEmpty() ? port.name : port.name + QStringLiteral(" — ") + adapter;
 }
 
 std::optional<PortInfo> findPort(const QString& text, const QList<PortInfo>& ports) {
@@ -132,6 +150,125 @@ std::optional<PortInfo> findPort(const QString& text, const QList<PortInfo>& por
             return p;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The texts of this file, translated in the context "SerialPorts".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SerialPorts)
+};
+
+// What can be known of a device without the platform's list.
+struct DeviceState {
+    enum Kind { Usable, Missing, Folder, File, Forbidden, Busy, Unopenable } kind = Usable;
+    QString reason; // the system's, for Forbidden and Unopenable
+    QString group;  // whose members may open a Forbidden device
+};
+
+// Whether the device exists and may be opened for writing. A device the platform lists is not
+// opened to find out (opening a serial port raises its control lines); one it does not list is
+// opened and closed at once, since a device node may stand for no hardware at all.
+DeviceState deviceState(const QString& device, bool listed) {
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(device);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return {DeviceState::Missing, {}, {}};
+    if (S_ISDIR(status.st_mode))
+        return {DeviceState::Folder, {}, {}};
+    if (!S_ISCHR(status.st_mode))
+        return {DeviceState::File, {}, {}};
+    if (::access(path.constData(), W_OK) != 0) {
+        DeviceState forbidden{
+            DeviceState::Forbidden, QString::fromLocal8Bit(std::strerror(errno)), {}};
+        // Serial devices are usually given to a group, whose members may use them.
+        if (const group* owners = ::getgrgid(status.st_gid); owners && status.st_gid != 0)
+            forbidden.group = QString::fromLocal8Bit(owners->gr_name);
+        return forbidden;
+    }
+    if (listed)
+        return {};
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EBUSY)
+            return {DeviceState::Busy, {}, {}};
+        return {DeviceState::Unopenable, QString::fromLocal8Bit(std::strerror(errno)), {}};
+    }
+    ::close(fd);
+    return {};
+#else
+    // Elsewhere the platform's list is all the console knows of the ports.
+    (void)device;
+    if (listed)
+        return {};
+    return {DeviceState::Missing, {}, {}};
+#endif
+}
+
+} // namespace
+
+PortMark portMark(const QString& text, const QList<PortInfo>& ports) {
+    if (text.trimmed().isEmpty())
+        return {};
+    const Result<QString> port = parsePort(text);
+    if (!port)
+        return {true, port.error()};
+    if (isVirtualPort(*port))
+        return {false, Tr::tr("The virtual robot: the cards go to the window \"Ruvo virtuel\".")};
+    const QString device = portDeviceName(*port);
+    const QString typed = text.trimmed();
+    bool isNumber = false;
+    const int number = port->toInt(&isNumber);
+    // What the text stands for, within the sentences below.
+    const QString readAs = isNumber ? Tr::tr("serial port number %1, %2").arg(number).arg(device)
+                                    : Tr::tr("the device %1").arg(device);
+    const std::optional<PortInfo> listed = findPort(text, ports);
+    const DeviceState state =
+        deviceState(listed && !listed->systemLocation.isEmpty() ? listed->systemLocation : device,
+                    listed.has_value());
+    if (listed && (state.kind == DeviceState::Usable || state.kind == DeviceState::Missing)) {
+        // The platform's list knows it; its description, when there is one, says which it is.
+        const QString adapter = adapterCaption(*listed);
+        return {false, adapter.isEmpty()
+                           ? Tr::tr("\"%1\" is read as %2.").arg(typed, readAs)
+                           : Tr::tr("\"%1\" is read as %2: %3.").arg(typed, readAs, adapter)};
+    }
+    switch (state.kind) {
+    case DeviceState::Usable:
+        return {false, Tr::tr("\"%1\" is read as %2, which the system does not list among its "
+                              "serial ports; the console sends to it all the same.")
+                           .arg(typed, readAs)};
+    case DeviceState::Missing:
+        break;
+    case DeviceState::Folder:
+        return {
+            true,
+            Tr::tr("\"%1\" is read as %2, which is a folder, not a device.").arg(typed, readAs)};
+    case DeviceState::File:
+        return {true,
+                Tr::tr("\"%1\" is read as %2, which is a file, not a device.").arg(typed, readAs)};
+    case DeviceState::Forbidden:
+        return {true,
+                state.group.isEmpty()
+                    ? Tr::tr("\"%1\" is read as %2, which you may not open: %3.")
+                          .arg(typed, readAs, state.reason)
+                    : Tr::tr("\"%1\" is read as %2, which you may not open: %3. The members of "
+                             "the group \"%4\" may: ask to be one, then log in again.")
+                          .arg(typed, readAs, state.reason, state.group)};
+    case DeviceState::Busy:
+        return {true,
+                Tr::tr("\"%1\" is read as %2, which another program is using.").arg(typed, readAs)};
+    case DeviceState::Unopenable:
+        return {true, Tr::tr("\"%1\" is read as %2, which cannot be opened: %3.")
+                          .arg(typed, readAs, state.reason)};
+    }
+    QString tip = Tr::tr("\"%1\" is read as %2, which is not present.").arg(typed, readAs) + u'\n' +
+                  Tr::tr("Ports present:");
+    for (const PortInfo& p : ports)
+        tip += u'\n' + portCaption(p);
+    tip += u'\n' + portCaption(virtualPortInfo());
+    return {true, tip};
 }
 
 PortWatcher::PortWatcher(const PortList& list, QObject* parent)

@@ -72,6 +72,18 @@ QString portCaption(const PortInfo& port);
 // when the text is no valid port text or names none of the ports.
 std::optional<PortInfo> findPort(const QString& text, const QList<PortInfo>& ports);
 
+// What the console makes of a port text, for the mark beside the Com: field: the port or device
+// it is read as, whether that can be used, and why not. A text that names a port present, the
+// virtual robot, or a device that exists and this user may open (a pseudo-terminal, an adapter
+// the platform does not list) is not marked; a port number out of range, a port that is not
+// present and a device that may not be opened are, with the reason and, for a port that is not
+// present, the ports that are. An empty text gives no mark and no tip.
+struct PortMark {
+    bool shown = false;
+    QString toolTip;
+};
+PortMark portMark(const QString& text, const QList<PortInfo>& ports);
+
 // The ports present, followed while the program runs: the list is read again at an interval
 // (the platform tells nothing when an adapter is plugged in or pulled out), and the ports that
 // appear after the first reading are kept as new until the user has seen the list.

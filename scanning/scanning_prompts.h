@@ -22,6 +22,9 @@ public:
     void confirm(const QString& text, const QObject* context, Answered answered) override {
         otherwise_.confirm(text, context, std::move(answered));
     }
+    void askToSave(const QString& text, const QObject* context, UnsavedAnswered answered) override {
+        otherwise_.askToSave(text, context, std::move(answered));
+    }
 
 private:
     bool scanningOpen() const;

@@ -7,7 +7,8 @@
 # Groups, for the scripts that need more:
 #   sanitize   clang, its sanitizer runtimes and llvm-symbolizer (scripts/sanitize.sh)
 #   package    dpkg-shlibdeps and file, which CPack runs (scripts/package.sh)
-#   validate   the desktop's validators of the menu entry and the metadata (.ci/check-package)
+#   validate   the desktop's validators of the menu entry and the metadata, and its tools that
+#              tell a file's type and the program that opens it (.ci/check-package)
 set -euo pipefail
 
 packages=(
@@ -28,7 +29,7 @@ for group in "$@"; do
     case "$group" in
     sanitize) packages+=(clang libclang-rt-14-dev llvm) ;;
     package) packages+=(dpkg-dev file) ;;
-    validate) packages+=(desktop-file-utils appstream) ;;
+    validate) packages+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl) ;;
     *)
         echo "install-deps: no group \"$group\" (sanitize, package, validate)" >&2
         exit 2

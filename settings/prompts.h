@@ -16,6 +16,9 @@ class UserPrompts {
 public:
     using Acknowledged = std::function<void()>;
     using Answered = std::function<void(bool yes)>;
+    // What to do with changes that have not been saved, before they would be lost.
+    enum class Unsaved { Save, Discard, Cancel };
+    using UnsavedAnswered = std::function<void(Unsaved answer)>;
 
     virtual ~UserPrompts() = default;
     // A notice with an "OK" button only, under the application's title; acknowledged, when
@@ -30,6 +33,14 @@ public:
         (void)context;
         if (answered)
             answered(true);
+    }
+    // Asks whether to save changes before they are lost, with the answers "Save", "Discard"
+    // and "Cancel". Without a way to ask, the answer is Cancel: nothing is lost.
+    virtual void askToSave(const QString& text, const QObject* context, UnsavedAnswered answered) {
+        (void)text;
+        (void)context;
+        if (answered)
+            answered(Unsaved::Cancel);
     }
 };
 

@@ -22,8 +22,16 @@ public:
             answered(answer);
     }
 
+    void askToSave(const QString& text, const QObject* context, UnsavedAnswered answered) override {
+        (void)context;
+        questions.append(text);
+        if (answered)
+            answered(unsavedAnswer);
+    }
+
     QStringList messages;
     QStringList errors;
     QStringList questions;
-    bool answer = true; // to every question
+    bool answer = true;                       // to every question
+    Unsaved unsavedAnswer = Unsaved::Discard; // to every question about unsaved changes
 };

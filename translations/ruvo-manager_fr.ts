@@ -94,6 +94,10 @@
         <source>; nothing was saved.</source>
         <translation> ; rien n&apos;a été enregistré.</translation>
     </message>
+    <message>
+        <source>The calibration was saved to the settings file.</source>
+        <translation>La calibration a été enregistrée dans le fichier de réglages.</translation>
+    </message>
 </context>
 <context>
     <name>CardList</name>
@@ -135,6 +139,57 @@
     </message>
 </context>
 <context>
+    <name>CardProgram</name>
+    <message>
+        <source>replace the list</source>
+        <translation>remplacer la liste</translation>
+    </message>
+    <message>
+        <source>clear the list</source>
+        <translation>vider la liste</translation>
+    </message>
+    <message>
+        <source>remove %1</source>
+        <translation>retirer %1</translation>
+    </message>
+    <message>
+        <source>remove %1 entries</source>
+        <translation>retirer %1 cartes</translation>
+    </message>
+    <message>
+        <source>move %1 up</source>
+        <translation>monter %1</translation>
+    </message>
+    <message>
+        <source>move %1 entries up</source>
+        <translation>monter %1 cartes</translation>
+    </message>
+    <message>
+        <source>move %1 down</source>
+        <translation>descendre %1</translation>
+    </message>
+    <message>
+        <source>move %1 entries down</source>
+        <translation>descendre %1 cartes</translation>
+    </message>
+    <message>
+        <source>move %1</source>
+        <translation>déplacer %1</translation>
+    </message>
+    <message>
+        <source>move %1 entries</source>
+        <translation>déplacer %1 cartes</translation>
+    </message>
+    <message>
+        <source>add %1</source>
+        <translation>ajouter %1</translation>
+    </message>
+    <message>
+        <source>insert %1</source>
+        <translation>insérer %1</translation>
+    </message>
+</context>
+<context>
     <name>CardsCommand</name>
     <message>
         <source>ruvo-manager cards [--no-corrections] [--settings FILE]</source>
@@ -158,18 +213,6 @@ Ouvrez cette liste pour choisir le port du Ruvo.</translation>
 Open this list to choose the Ruvo&apos;s port.</source>
         <translation>Nouveaux ports série : %1
 Ouvrez cette liste pour choisir le port du Ruvo.</translation>
-    </message>
-    <message>
-        <source>The serial port &quot;%1&quot; (%2) is not present.
-Ports present:</source>
-        <translation>Le port série « %1 » (%2) n&apos;est pas présent.
-Ports présents :</translation>
-    </message>
-    <message>
-        <source>The serial port &quot;%1&quot; is not present.
-Ports present:</source>
-        <translation>Le port série « %1 » n&apos;est pas présent.
-Ports présents :</translation>
     </message>
 </context>
 <context>
@@ -236,8 +279,8 @@ utilisation : %1</translation>
 <context>
     <name>ConsoleCommand</name>
     <message>
-        <source>ruvo-manager [--settings FILE]</source>
-        <translation>ruvo-manager [--settings FICHIER]</translation>
+        <source>ruvo-manager [FILE.ruvop | DRAWING.svg]... [--settings FILE]</source>
+        <translation>ruvo-manager [FICHIER.ruvop | DESSIN.svg]... [--settings FICHIER]</translation>
     </message>
 </context>
 <context>
@@ -281,6 +324,10 @@ utilisation : %1</translation>
     <message>
         <source>Cannot open the manual &quot;%1&quot;: %2</source>
         <translation>Impossible d&apos;ouvrir le manuel « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a card program (.ruvop) nor an SVG image (.svg)</source>
+        <translation>« %1 » n&apos;est ni un programme de cartes (.ruvop) ni une image SVG (.svg)</translation>
     </message>
 </context>
 <context>
@@ -583,6 +630,26 @@ utilisation : %1</translation>
         <source>Cannot open the program &quot;%1&quot;: %2</source>
         <translation>Impossible d&apos;ouvrir le programme « %1 » : %2</translation>
     </message>
+    <message>
+        <source>load &quot;%1&quot;</source>
+        <translation>charger « %1 »</translation>
+    </message>
+    <message>
+        <source>Save the program as</source>
+        <translation>Enregistrer le programme sous</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; exists already. Replace it with this program?</source>
+        <translation>Le fichier « %1 » existe déjà. Le remplacer par ce programme ?</translation>
+    </message>
+    <message>
+        <source>The program has not been saved. Save it before %1?</source>
+        <translation>Le programme n&apos;a pas été enregistré. L&apos;enregistrer avant de %1 ?</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; has changes that have not been saved. Save them before %2?</source>
+        <translation>Le programme « %1 » a des modifications qui n&apos;ont pas été enregistrées. Les enregistrer avant de %2 ?</translation>
+    </message>
 </context>
 <context>
     <name>ProgramFile</name>
@@ -759,6 +826,78 @@ utilisation : %1</translation>
     <message>
         <source>Cards are being sent to the Ruvo: close the console once the transmission has ended.</source>
         <translation>Des cartes sont en cours d&apos;envoi au Ruvo : fermez la console une fois l&apos;envoi terminé.</translation>
+    </message>
+    <message>
+        <source>The program was saved to &quot;%1&quot;.</source>
+        <translation>Le programme a été enregistré dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>Choose one of the SVG images chosen last</source>
+        <translation>Choisir l&apos;une des dernières images SVG choisies</translation>
+    </message>
+    <message>
+        <source>Shift or Ctrl with a click selects several commands; drag them to move them, Delete removes them</source>
+        <translation>Maj ou Ctrl avec un clic sélectionne plusieurs cartes ; faites-les glisser pour les déplacer, Suppr les retire</translation>
+    </message>
+    <message>
+        <source>Save the RUVOP program in a file you choose, which becomes the program path (Ctrl+Shift+S; Ctrl+S saves to the program path)</source>
+        <translation>Enregistrer le programme RUVOP dans un fichier à choisir, qui devient le chemin du programme (Ctrl+Maj+S ; Ctrl+S enregistre sous le chemin du programme)</translation>
+    </message>
+    <message>
+        <source>Load one of the programs loaded or saved last</source>
+        <translation>Charger l&apos;un des derniers programmes chargés ou enregistrés</translation>
+    </message>
+    <message>
+        <source>Undo the last change of the Program Command List (Ctrl+Z)</source>
+        <translation>Annuler la dernière modification de la liste du programme (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Redo the change of the Program Command List undone last (Ctrl+Shift+Z or Ctrl+Y)</source>
+        <translation>Rétablir la dernière modification annulée de la liste du programme (Ctrl+Maj+Z ou Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>clearing the list</source>
+        <translation>vider la liste</translation>
+    </message>
+    <message>
+        <source>loading another program</source>
+        <translation>charger un autre programme</translation>
+    </message>
+    <message>
+        <source>Cannot choose the SVG image &quot;%1&quot;: it does not exist.</source>
+        <translation>Impossible de choisir l&apos;image SVG « %1 » : elle n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>another program, since the console holds one at a time</source>
+        <translation>un autre programme, car la console n&apos;en tient qu&apos;un à la fois</translation>
+    </message>
+    <message>
+        <source>%1 other programs, since the console holds one at a time</source>
+        <translation>%1 autres programmes, car la console n&apos;en tient qu&apos;un à la fois</translation>
+    </message>
+    <message>
+        <source>another SVG image, since the console draws one at a time</source>
+        <translation>une autre image SVG, car la console n&apos;en dessine qu&apos;une à la fois</translation>
+    </message>
+    <message>
+        <source>%1 other SVG images, since the console draws one at a time</source>
+        <translation>%1 autres images SVG, car la console n&apos;en dessine qu&apos;une à la fois</translation>
+    </message>
+    <message>
+        <source>Not opened: %1.</source>
+        <translation>Pas ouvert : %1.</translation>
+    </message>
+    <message>
+        <source>closing the console</source>
+        <translation>fermer la console</translation>
+    </message>
+    <message>
+        <source>Undo the last change of the Program Command List (Ctrl+Z): %1</source>
+        <translation>Annuler la dernière modification de la liste du programme (Ctrl+Z) : %1</translation>
+    </message>
+    <message>
+        <source>Redo the change of the Program Command List undone last (Ctrl+Shift+Z or Ctrl+Y): %1</source>
+        <translation>Rétablir la dernière modification annulée de la liste du programme (Ctrl+Maj+Z ou Ctrl+Y) : %1</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1117,33 @@ utilisation : %1</translation>
     </message>
 </context>
 <context>
+    <name>SentNotices</name>
+    <message>
+        <source>The program was sent: the Ruvo has learned it and runs it when its EXECUTE key is pressed.</source>
+        <translation>Le programme a été envoyé : le Ruvo l&apos;a appris et l&apos;exécute quand on appuie sur sa touche EXECUTE.</translation>
+    </message>
+    <message>
+        <source>The program was sent: the Ruvo waits for a procedure card, whose procedure becomes the program it learned.</source>
+        <translation>Le programme a été envoyé : le Ruvo attend une carte procédure, dont la procédure devient le programme qu&apos;il a appris.</translation>
+    </message>
+    <message>
+        <source>The program was sent: the Ruvo waits for a procedure card, whose procedure it deletes.</source>
+        <translation>Le programme a été envoyé : le Ruvo attend une carte procédure, dont il supprime la procédure.</translation>
+    </message>
+    <message>
+        <source>The program was sent: the Ruvo has received its card.</source>
+        <translation>Le programme a été envoyé : le Ruvo a reçu sa carte.</translation>
+    </message>
+    <message>
+        <source>The program was sent: the Ruvo has received its %1 cards.</source>
+        <translation>Le programme a été envoyé : le Ruvo a reçu ses %1 cartes.</translation>
+    </message>
+    <message>
+        <source>The drawing was sent: the Ruvo has learned it and draws it when its EXECUTE key is pressed.</source>
+        <translation>Le dessin a été envoyé : le Ruvo l&apos;a appris et le dessine quand on appuie sur sa touche EXECUTE.</translation>
+    </message>
+</context>
+<context>
     <name>SerialLine</name>
     <message>
         <source>the line settings must be written &quot;baud,parity,data bits,stop bits&quot;, such as &quot;1200,N,8,2&quot;</source>
@@ -1060,6 +1226,65 @@ utilisation : %1</translation>
     <message>
         <source>cannot be opened</source>
         <translation>ne peut pas être ouvert</translation>
+    </message>
+</context>
+<context>
+    <name>SerialPorts</name>
+    <message>
+        <source>The virtual robot: the cards go to the window &quot;Ruvo virtuel&quot;.</source>
+        <translation>Le robot virtuel : les cartes vont à la fenêtre « Ruvo virtuel ».</translation>
+    </message>
+    <message>
+        <source>serial port number %1, %2</source>
+        <translation>le port série numéro %1, %2</translation>
+    </message>
+    <message>
+        <source>the device %1</source>
+        <translation>le périphérique %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2.</source>
+        <translation>« %1 » est compris comme %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2: %3.</source>
+        <translation>« %1 » est compris comme %2 : %3.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which the system does not list among its serial ports; the console sends to it all the same.</source>
+        <translation>« %1 » est compris comme %2, que le système ne compte pas parmi ses ports série ; la console y envoie quand même.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which is a folder, not a device.</source>
+        <translation>« %1 » est compris comme %2, qui est un dossier, pas un périphérique.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which is a file, not a device.</source>
+        <translation>« %1 » est compris comme %2, qui est un fichier, pas un périphérique.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which you may not open: %3.</source>
+        <translation>« %1 » est compris comme %2, que vous n&apos;avez pas le droit d&apos;ouvrir : %3.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which you may not open: %3. The members of the group &quot;%4&quot; may: ask to be one, then log in again.</source>
+        <translation>« %1 » est compris comme %2, que vous n&apos;avez pas le droit d&apos;ouvrir : %3. Les membres du groupe « %4 » en ont le droit : demandez à en faire partie, puis reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which another program is using.</source>
+        <translation>« %1 » est compris comme %2, qu&apos;un autre programme utilise.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which cannot be opened: %3.</source>
+        <translation>« %1 » est compris comme %2, qui ne peut pas être ouvert : %3.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is read as %2, which is not present.</source>
+        <translation>« %1 » est compris comme %2, qui n&apos;est pas présent.</translation>
+    </message>
+    <message>
+        <source>Ports present:</source>
+        <translation>Ports présents :</translation>
     </message>
 </context>
 <context>
@@ -1496,28 +1721,8 @@ utilisation : %1</translation>
         <translation>--png SORTIE.png [--svg SORTIE.svg] [--idle SECONDES] [--calibration-error] [LIAISON]</translation>
     </message>
     <message>
-        <source>usage: ruvo-manager [--settings FILE]
-       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]
-       ruvo-manager --help | --version
-</source>
-        <translation>utilisation : ruvo-manager [--settings FICHIER]
-              ruvo-manager COMMANDE [ARGUMENTS] [--settings FICHIER]
-              ruvo-manager --help | --version
-</translation>
-    </message>
-    <message>
         <source>commands: %1</source>
         <translation>commandes : %1</translation>
-    </message>
-    <message>
-        <source>
-Without a command, ruvo-manager opens the console of the Ruvo turtle.
-The commands run without a window:
-</source>
-        <translation>
-Sans commande, ruvo-manager ouvre la console de la tortue Ruvo.
-Les commandes s&apos;exécutent sans fenêtre :
-</translation>
     </message>
     <message>
         <source>LINK: [--port P] [--line-settings S], a serial port (a number, a device or &quot;virtuel&quot;) and its
@@ -1549,6 +1754,28 @@ Plus de détails dans la page de manuel : man ruvo-manager
         <source>the command &quot;%1&quot; comes first, its options after it: ruvo-manager %1 ... [--settings FILE]
 </source>
         <translation>la commande « %1 » vient en premier, ses options ensuite : ruvo-manager %1 ... [--settings FICHIER]
+</translation>
+    </message>
+    <message>
+        <source>usage: ruvo-manager [FILE.ruvop | DRAWING.svg]... [--settings FILE]
+       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]
+       ruvo-manager --help | --version
+</source>
+        <translation>utilisation : ruvo-manager [FICHIER.ruvop | DESSIN.svg]... [--settings FICHIER]
+              ruvo-manager COMMANDE [ARGUMENTS] [--settings FICHIER]
+              ruvo-manager --help | --version
+</translation>
+    </message>
+    <message>
+        <source>
+Without a command, ruvo-manager opens the console of the Ruvo turtle, with the card program
+FILE.ruvop loaded or the drawing DRAWING.svg chosen when one is given.
+The commands run without a window:
+</source>
+        <translation>
+Sans commande, ruvo-manager ouvre la console de la tortue Ruvo, avec le programme de cartes
+FICHIER.ruvop chargé ou le dessin DESSIN.svg choisi quand l&apos;un d&apos;eux est donné.
+Les commandes s&apos;exécutent sans fenêtre :
 </translation>
     </message>
 </context>

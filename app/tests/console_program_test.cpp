@@ -47,10 +47,11 @@ template <typename T> T* control(QWidget* in, const QString& name) {
 
 // The console on a settings file given as with --settings, its notices recorded.
 struct Console {
-    explicit Console(const QString& settingsPath)
+    // files: given on the command line.
+    explicit Console(const QString& settingsPath, const QStringList& files = {})
         : program(locateSettings(settingsPath, ProgramFolders::running()),
                   QFileInfo(settingsPath).absolutePath(), &prompts) {
-        program.start();
+        program.start(files);
         QApplication::processEvents();
     }
     Ruvo_Manager& window() { return program.windows().mainWindow(); }
@@ -157,7 +158,10 @@ std::string drive(const Situation& s, const QString& path) {
     if (s.told.isEmpty()) {
         expect(!notice->showsWarning() && notice->shown().contains("given with --settings"),
                "notice " + str(notice->shown()));
-        expect(calibrationNotice.isEmpty() && scanningNotice.isEmpty(),
+        // The calibration's save went through: its notice confirms it, and says nothing else.
+        expect((calibrationNotice.isEmpty() ||
+                calibrationNotice == "The calibration was saved to the settings file.") &&
+                   scanningNotice.isEmpty(),
                "calibration and scanning say " + str(calibrationNotice + scanningNotice));
     } else {
         const QString shown = notice->shown();
@@ -265,7 +269,31 @@ TEST(ConsoleProgramOnALine, SendsAUtf16ProgramAndStaysOpenWhileItRuns) {
     EXPECT_EQ(pty.slaveOpenCount(), 0);
     EXPECT_TRUE(console.prompts.errors.isEmpty()) << str(console.prompts.errors.join(" | "));
 
-    // Once the transmission is over, the notice goes and the console closes.
-    EXPECT_FALSE(console.window().noticeLine()->shown().contains("Cards are being sent"));
+    // Once the transmission is over, the notice says what the robot did, and the console
+    // closes.
+    EXPECT_EQ(console.window().noticeLine()->shown(),
+              "The program was sent: the Ruvo has received its 3 cards.");
     EXPECT_TRUE(console.window().close());
+}
+
+// "ruvo-manager carre.ruvop maison.svg": the console opens with the program loaded and the
+// drawing chosen, both remembered as a chooser remembers them.
+TEST(ConsoleProgramWithFiles, OpensTheProgramAndTheDrawingGiven) {
+    TestSettings settings;
+    const QString program = settings.folder() + "/carre.ruvop";
+    const QString drawing = settings.folder() + "/maison.svg";
+    writeFileBytes(program, "AV_10\r\nTG_90\r\n");
+    writeFileBytes(drawing, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    Console console(settings.path(), {program, drawing});
+    auto* list = console.find<QListWidget>("ProgramCommandList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "TG_90");
+    EXPECT_EQ(console.find<QLineEdit>("programPath")->text(), program);
+    EXPECT_EQ(console.find<QLineEdit>("imagePath")->text(), drawing);
+    EXPECT_EQ(console.window().windowTitle(), QString::fromUtf8("carre.ruvop — Ruvo Manager V3.7"));
+    EXPECT_EQ(settings.get("path", "programPath"), program);
+    EXPECT_EQ(settings.get("path", "imagePath"), drawing);
+    EXPECT_EQ(settings.get("recent", "program1"), program);
+    EXPECT_EQ(settings.get("recent", "drawing1"), drawing);
+    EXPECT_TRUE(console.prompts.errors.isEmpty()) << str(console.prompts.errors.join(" | "));
 }

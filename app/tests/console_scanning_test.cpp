@@ -49,8 +49,9 @@ namespace {
 
 class NoDialogs : public FileDialogs {
 public:
-    QString chooseFile(QWidget*, const QString&, const QString&, const QStringList&) override {
-        return {};
+    void chooseFile(QWidget*, const FileQuestion&, const QObject*, Chosen chosen) override {
+        if (chosen)
+            chosen({});
     }
 };
 

@@ -17,15 +17,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -202,6 +205,53 @@ TEST_F(OnTheDesktop, ACalibrationBoxLeavesTheCalibrationWindowInFront) {
     ASSERT_TRUE(desktop::waitFor([&] { return isActive(&calibration); }, 5000));
     desktop::pass(300);
     EXPECT_TRUE(desktop::isAbove(&calibration, &main()));
+}
+
+// A file dialog of the main window waits over that window alone: the pupil's clicks still work
+// in the scanning window, and the main window takes none until the dialog is answered.
+TEST_F(OnTheDesktop, AFileDialogOfTheMainWindowLeavesTheScanningWindowUsable) {
+    start({{"scrolling", "AV_10", "1"}, {"scroll", "debounceTime", "0"}});
+    openScanning();
+    const auto clickAt = [](const QPoint& at) {
+        return desktop::xdotool(
+            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    };
+    find<QPushButton>(&main(), "selectProgram_Button")->click();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(desktop::waitFor([&] {
+        dialog = main().findChild<QFileDialog*>();
+        return dialog && isActive(dialog);
+    }));
+    desktop::pass(300);
+    // A point of the pupil's picture that the dialog does not cover.
+    QWidget* picture = find(&scanning(), "cardPicture");
+    std::optional<QPoint> free;
+    for (int y = 10; y < picture->height() && !free; y += 20)
+        for (int x = 10; x < picture->width() && !free; x += 20)
+            if (!dialog->frameGeometry().contains(picture->mapToGlobal(QPoint(x, y))))
+                free = picture->mapToGlobal(QPoint(x, y));
+    ASSERT_TRUE(free);
+    ASSERT_TRUE(clickAt(*free));
+    EXPECT_TRUE(desktop::waitFor([&] { return transmissions() == 1; }, 5000));
+
+    // A button of the main window that no other window covers: nothing happens, the dialog stays.
+    QPushButton* uncovered = nullptr;
+    for (QPushButton* b : main().findChildren<QPushButton*>()) {
+        const QPoint at = b->mapToGlobal(b->rect().center());
+        if (b->isVisible() && !dialog->frameGeometry().contains(at) &&
+            !scanning().frameGeometry().contains(at)) {
+            uncovered = b;
+            break;
+        }
+    }
+    ASSERT_TRUE(uncovered);
+    QSignalSpy clicks(uncovered, &QPushButton::clicked);
+    ASSERT_TRUE(clickAt(uncovered->mapToGlobal(uncovered->rect().center())));
+    desktop::pass(300);
+    EXPECT_EQ(clicks.count(), 0) << uncovered->objectName().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(transmissions(), 1u);
+    dialog->reject();
 }
 
 } // namespace

@@ -236,14 +236,30 @@ TEST_F(LinkCommands, OptionsBeforeTheCommandGiveTheUsageWithoutADisplay) {
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(name);
     process.setProcessEnvironment(env);
-    for (const QStringList& args :
-         {QStringList{"--settings", settings.path(), "cards"}, QStringList{"--no-such-option"}}) {
-        process.start(QStringLiteral(RUVO_MANAGER_PATH), args);
+    writeFileBytes(dir.filePath("notes.txt"), "x");
+    const struct {
+        QStringList args;
+        QString error;
+    } cases[] = {
+        {{"--settings", settings.path(), "cards"}, "the command \"cards\" comes first"},
+        {{"--no-such-option"}, "unknown option \"--no-such-option\""},
+        {{"no-such-command"}, "unknown command \"no-such-command\""},
+        // The console opens card programs and drawings, nothing else.
+        {{dir.filePath("notes.txt")},
+         QStringLiteral("\"%1\" is neither a card program (.ruvop) nor an SVG image (.svg)")
+             .arg(dir.filePath("notes.txt"))},
+        {{"carre.ruvop", "--settings", settings.path(), "convert"},
+         "the command \"convert\" comes first"},
+    };
+    for (const auto& c : cases) {
+        process.start(QStringLiteral(RUVO_MANAGER_PATH), c.args);
         ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 2);
         const QString error = QString::fromUtf8(process.readAllStandardError());
-        EXPECT_TRUE(error.contains("usage: ruvo-manager")) << error.toStdString();
+        EXPECT_TRUE(error.contains("usage: ruvo-manager [FILE.ruvop | DRAWING.svg]...") &&
+                    error.contains(c.error))
+            << error.toStdString();
     }
 }
 

@@ -176,9 +176,10 @@ TEST(Translations, TheCommandLineSpeaksTheUsersLanguageWithEveryArgumentKept) {
     };
     const Case cases[] = {
         {{"frobnicate"},
-         "unknown command \"frobnicate\"\nusage: ruvo-manager [--settings FILE]",
-         "commande inconnue «\u00a0frobnicate\u00a0»\nutilisation\u00a0: ruvo-manager [--settings "
-         "FICHIER]"},
+         "unknown command \"frobnicate\"\nusage: ruvo-manager [FILE.ruvop | DRAWING.svg]... "
+         "[--settings FILE]",
+         "commande inconnue «\u00a0frobnicate\u00a0»\nutilisation\u00a0: ruvo-manager "
+         "[FICHIER.ruvop | DESSIN.svg]... [--settings FICHIER]"},
         {{"send-card", "AV_99", "--settings", s, "--port", "virtuel"},
          "\"AV_99\" is not a card of the catalogue.",
          "«\u00a0AV_99\u00a0» n'est pas une carte du catalogue."},
@@ -214,13 +215,15 @@ TEST(Translations, TheHelpIsInTheUsersLanguage) {
     const ProgramRun french = runProgram(true, {"--help"});
     EXPECT_EQ(english.exitCode, 0);
     EXPECT_EQ(french.exitCode, 0);
-    EXPECT_TRUE(english.out.startsWith("usage: ruvo-manager [--settings FILE]\n"));
+    EXPECT_TRUE(english.out.startsWith(
+        "usage: ruvo-manager [FILE.ruvop | DRAWING.svg]... [--settings FILE]\n"));
     EXPECT_TRUE(english.out.contains("\nWithout a command, ruvo-manager opens the console of the "
-                                     "Ruvo turtle.\n"));
+                                     "Ruvo turtle, with the card program\n"));
     EXPECT_TRUE(english.out.contains("  ruvo-manager send-card NAME [LINK]\n"));
-    EXPECT_TRUE(french.out.startsWith("utilisation\u00a0: ruvo-manager [--settings FICHIER]\n"));
+    EXPECT_TRUE(french.out.startsWith("utilisation\u00a0: ruvo-manager [FICHIER.ruvop | "
+                                      "DESSIN.svg]... [--settings FICHIER]\n"));
     EXPECT_TRUE(french.out.contains("\nSans commande, ruvo-manager ouvre la console de la tortue "
-                                    "Ruvo.\n"));
+                                    "Ruvo, avec le programme de cartes\n"));
     EXPECT_TRUE(french.out.contains("  ruvo-manager send-card NOM [LIAISON]\n"));
     EXPECT_TRUE(french.err.isEmpty()) << french.err.toStdString();
 }

@@ -75,6 +75,10 @@ TEST_F(CalibrationFixture, SaveWritesTheFortyBoxesInOrderThenRebuilds) {
     box("RE_1_Result")->setText("");
     click("save_Calibrate");
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
+    // The save is confirmed under "Sauver", until the window shows the values again.
+    auto* notice = window->findChild<QLabel*>("Notice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "The calibration was saved to the settings file.");
 
     // Every target key, in the table's order, then every result key.
     const QString text = QString::fromUtf8(readFileBytes(settings.path()));
@@ -99,6 +103,7 @@ TEST_F(CalibrationFixture, SaveWritesTheFortyBoxesInOrderThenRebuilds) {
     box("AV_10_Result")->setText("1");
     window->close();
     window->show();
+    EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(box("AV_10_Result")->text(), "97,5");
     EXPECT_EQ(box("TD_120_Result")->text(), "-350,5");
 }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -159,32 +160,51 @@ TEST_F(ComPortsFixture, APortPluggedInIsPointedOutUntilTheListIsOpened) {
     EXPECT_EQ(button().toolTip(), usual);
 }
 
-TEST_F(ComPortsFixture, APortThatIsNotPresentIsMarkedInTheField) {
+// The field's tool tip says what its text is read as; the mark shows when that cannot be used.
+TEST_F(ComPortsFixture, APortThatCannotBeUsedIsMarkedInTheField) {
     ports.plug(usbAdapter("ttyS0"));
     ports.plug(usbAdapter("ttyUSB0", "USB-Serial Controller", "Prolific"));
+    PseudoTerminal pty; // a device the platform does not list, which opens
+    QTemporaryDir dir;
+    const QString file = dir.filePath("notes.txt");
+    writeFileBytes(file, "x");
     open();
     QAction* mark = button().missingMark();
+    const QString present = QString::fromUtf8("\nPorts present:\nttyS0\nttyUSB0 — USB-Serial "
+                                              "Controller (Prolific)\nvirtuel — Ruvo virtuel");
     const struct {
-        const char* text;
-        const char* missing; // how the mark names the port; empty: present (or no port at all)
+        QString text;
+        bool marked;
+        QString tip;
     } cases[] = {
-        {"1", ""}, {"/dev/ttyUSB0", ""},        {"virtuel", ""},
-        {"", ""},  {"7", "\"7\" (/dev/ttyS6)"}, {"/dev/ttyUSB1", "\"/dev/ttyUSB1\""},
+        {"1", false, "\"1\" is read as serial port number 1, /dev/ttyS0."},
+        {"COM1", false, "\"COM1\" is read as serial port number 1, /dev/ttyS0."},
+        {"/dev/ttyUSB0", false,
+         "\"/dev/ttyUSB0\" is read as the device /dev/ttyUSB0: USB-Serial Controller (Prolific)."},
+        {"virtuel", false, "The virtual robot: the cards go to the window \"Ruvo virtuel\"."},
+        {"", false, ""},
+        {pty.slavePath(), false,
+         QStringLiteral("\"%1\" is read as the device %1, which the system does not list among "
+                        "its serial ports; the console sends to it all the same.")
+             .arg(pty.slavePath())},
+        {"COM200", true,
+         "\"COM200\" is read as serial port number 200, /dev/ttyS199, which is not present." +
+             present},
+        {"/dev/ttyUSB1", true,
+         "\"/dev/ttyUSB1\" is read as the device /dev/ttyUSB1, which is not present." + present},
+        {file, true,
+         QStringLiteral("\"%1\" is read as the device %1, which is a file, not a device.")
+             .arg(file)},
+        {"0", true, "The port number \"0\" is not a whole number from 1 to 256."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.toStdString());
         field().setText(c.text);
         EXPECT_EQ(field().text(), c.text);
         EXPECT_EQ(settings.get("com", "comNumber"), c.text);
-        EXPECT_EQ(mark->isVisible(), *c.missing != 0);
-        const QString tip =
-            *c.missing ? QString::fromUtf8("The serial port %1 is not present.\nPorts present:\n"
-                                           "ttyS0\nttyUSB0 — USB-Serial Controller (Prolific)\n"
-                                           "virtuel — Ruvo virtuel")
-                             .arg(c.missing)
-                       : QString();
-        EXPECT_EQ(field().toolTip(), tip);
-        EXPECT_EQ(mark->toolTip(), tip);
+        EXPECT_EQ(mark->isVisible(), c.marked);
+        EXPECT_EQ(field().toolTip(), c.tip);
+        EXPECT_EQ(mark->toolTip(), c.tip);
     }
 
     // The chosen adapter pulled out, then plugged in again.
@@ -192,8 +212,8 @@ TEST_F(ComPortsFixture, APortThatIsNotPresentIsMarkedInTheField) {
     ports.unplug("ttyUSB0");
     poll();
     EXPECT_TRUE(mark->isVisible());
-    EXPECT_EQ(field().toolTip(), "The serial port \"ttyUSB0\" (/dev/ttyUSB0) is not present.\n"
-                                 "Ports present:\nttyS0\nvirtuel — Ruvo virtuel");
+    EXPECT_EQ(field().toolTip(), "\"ttyUSB0\" is read as the device /dev/ttyUSB0, which is not "
+                                 "present.\nPorts present:\nttyS0\nvirtuel — Ruvo virtuel");
     ports.plug(usbAdapter("ttyUSB0"));
     poll();
     EXPECT_FALSE(mark->isVisible());

@@ -4,6 +4,7 @@
 #include "file_dialogs.h"
 #include "launcher.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <deque>
@@ -22,26 +23,50 @@ public:
     bool accept = true;
 };
 
-// Shows nothing: answers with the next of its answers (cancels when none is left), and keeps
-// what it was asked to show.
+// Shows nothing: answers with the next of its answers (cancels when none is left) before the
+// call returns, or, while holding, keeps the question for answer(); and keeps what it was asked.
 class FakeDialogs : public FileDialogs {
 public:
     struct Shown {
         QString title;
         QString folder;
         QStringList filters;
+        FileQuestion question;
     };
-    QString chooseFile(QWidget*, const QString& title, const QString& folder,
-                       const QStringList& filters) override {
-        shown.push_back({title, folder, filters});
-        if (answers.empty())
-            return QString();
-        const QString answer = answers.front();
-        answers.pop_front();
-        return answer;
+    void chooseFile(QWidget*, const FileQuestion& question, const QObject* context,
+                    Chosen chosen) override {
+        shown.push_back({question.title, question.folder, question.filters, question});
+        if (holding) {
+            held.push_back(
+                {QPointer<const QObject>(context), context != nullptr, std::move(chosen)});
+            return;
+        }
+        QString answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        if (chosen)
+            chosen(answer);
+    }
+    // Answers the oldest question held, unless its context is gone.
+    void answer(const QString& path) {
+        Held h = std::move(held.front());
+        held.pop_front();
+        if ((!h.bound || h.context) && h.chosen)
+            h.chosen(path);
     }
     std::deque<QString> answers;
     std::vector<Shown> shown;
+    bool holding = false;
+
+private:
+    struct Held {
+        QPointer<const QObject> context;
+        bool bound = false;
+        Chosen chosen;
+    };
+    std::deque<Held> held;
 };
 
 class FakeLauncher : public Launcher {

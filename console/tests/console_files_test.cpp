@@ -1,6 +1,7 @@
 #include "console_fakes.h"
 #include "console_files.h"
 #include "console_state.h"
+#include "recent_files.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
 
@@ -54,44 +55,130 @@ TEST(ShowOpenDialog, FiltersFolderAndReturnModes) {
     };
     for (const Case& c : cases) {
         dialogs.answers = {c.answer};
-        EXPECT_EQ(showOpenDialog(dialogs, nullptr, "T", c.mode, c.filterName, c.extension, c.folder,
-                                 "/prog"),
-                  c.returned);
+        QString returned = "(not answered)";
+        showOpenDialog(dialogs, nullptr, "T", c.mode, c.filterName, c.extension, c.folder, "/prog",
+                       nullptr, [&](const QString& path) { returned = path; });
+        EXPECT_EQ(returned, c.returned);
         EXPECT_EQ(dialogs.shown.back().filters, c.filters);
         EXPECT_EQ(dialogs.shown.back().folder, c.shownFolder);
     }
 }
 
 TEST_F(ConsoleFilesFixture, ChoosersOfferTheirDialogAndStoreWhatTheyChoose) {
+    // Programs have the extension "exe" on Windows only: elsewhere the editors' choosers list
+    // every file, from the system's folder of programs.
+#ifdef Q_OS_WIN
+    const QStringList editorFilters = {"Executable Files (*.exe)", "Tous (*.*)"};
+    const QString editorFolder = "/opt/ruvo";
+#else
+    const QStringList editorFilters = {"Tous (*.*)"};
+    const QString editorFolder = "/usr/bin";
+#endif
     struct Case {
         ChosenPath path;
         const char* title;
-        const char* filter;
+        QStringList filters;
+        QString folder;
         const char* key;
     };
     const Case cases[] = {
-        {ChosenPath::ImageEditor, "Select a SVG image editor", "Executable Files (*.exe)",
+        {ChosenPath::ImageEditor, "Select a SVG image editor", editorFilters, editorFolder,
          "imageEditorPath"},
-        {ChosenPath::Image, "Select a SVG image", "SVG Files (*.svg)", "imagePath"},
-        {ChosenPath::ProgramEditor, "Select a texte editor", "Executable Files (*.exe)",
+        {ChosenPath::Image,
+         "Select a SVG image",
+         {"SVG Files (*.svg)", "Tous (*.*)"},
+         "/opt/ruvo",
+         "imagePath"},
+        {ChosenPath::ProgramEditor, "Select a texte editor", editorFilters, editorFolder,
          "programEditorPath"},
-        {ChosenPath::Program, "Select a program", "Ruvo program (*.ruvop)", "programPath"},
+        {ChosenPath::Program,
+         "Select a program",
+         {"Ruvo program (*.ruvop)", "Tous (*.*)"},
+         "/opt/ruvo",
+         "programPath"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const QString chosen = QStringLiteral("/home/p/%1 file").arg(c.key);
         dialogs.answers = {"  " + chosen + " "};
-        EXPECT_EQ(files.choose(c.path, nullptr), chosen);
+        QString returned = "(not answered)";
+        const auto keep = [&](const QString& path) {
+            returned = path;
+        };
+        files.choose(c.path, nullptr, QString(), keep);
+        EXPECT_EQ(returned, chosen);
         ASSERT_FALSE(dialogs.shown.empty());
         EXPECT_EQ(dialogs.shown.back().title, c.title);
-        EXPECT_EQ(dialogs.shown.back().folder, "/opt/ruvo");
-        EXPECT_EQ(dialogs.shown.back().filters, QStringList({c.filter, "Tous (*.*)"}));
+        EXPECT_EQ(dialogs.shown.back().folder, c.folder);
+        EXPECT_EQ(dialogs.shown.back().filters, c.filters);
         EXPECT_EQ(settings.get("path", c.key), chosen);
 
         // Cancelled: nothing is stored.
-        EXPECT_EQ(files.choose(c.path, nullptr), "");
+        files.choose(c.path, nullptr, QString(), keep);
+        EXPECT_EQ(returned, "");
         EXPECT_EQ(settings.get("path", c.key), chosen);
     }
+}
+
+// Each kind of file has its folder: the one last used, else the one of the path the field holds,
+// else the program's folder; a folder that is gone counts as none.
+TEST_F(ConsoleFilesFixture, DialogsOpenInTheFolderLastUsedForTheirKind) {
+    QTemporaryDir home;
+    QDir(home.path()).mkpath("images");
+    QDir(home.path()).mkpath("programs");
+    const QString images = home.filePath("images");
+    const QString programs = home.filePath("programs");
+    const auto folderShown = [&](ChosenPath which, const QString& current, const QString& answer) {
+        dialogs.answers = {answer};
+        files.choose(which, nullptr, current, {});
+        return dialogs.shown.back().folder;
+    };
+    EXPECT_EQ(folderShown(ChosenPath::Image, "", ""), "/opt/ruvo");
+    EXPECT_EQ(folderShown(ChosenPath::Image, images + "/old.svg", images + "/house.svg"), images);
+    EXPECT_EQ(folderShown(ChosenPath::Image, "", ""), images);
+    EXPECT_EQ(folderShown(ChosenPath::Program, "", programs + "/a.ruvop"), "/opt/ruvo");
+    EXPECT_EQ(folderShown(ChosenPath::Program, images + "/x.ruvop", ""), programs);
+    EXPECT_EQ(folderShown(ChosenPath::Image, "", ""), images);
+    // Across a restart: the folders are in the settings file.
+    ConsoleFiles again{state, dialogs, launcher, prompts};
+    dialogs.answers = {};
+    again.choose(ChosenPath::Program, nullptr, "", {});
+    EXPECT_EQ(dialogs.shown.back().folder, programs);
+    QDir(programs).removeRecursively();
+    again.choose(ChosenPath::Program, nullptr, "", {});
+    EXPECT_EQ(dialogs.shown.back().folder, "/opt/ruvo");
+    EXPECT_EQ(settings.get("recent", "drawing1"), images + "/house.svg");
+}
+
+TEST(RecentFilesList, TheLatestFirstOnceAtMostEight) {
+    TestSettings settings;
+    SettingsStore store(settings.path());
+    RecentFiles recent(store);
+    QTemporaryDir dir;
+    const auto file = [&](int i) {
+        return dir.filePath(QStringLiteral("p%1.ruvop").arg(i));
+    };
+    for (int i = 1; i <= 10; ++i)
+        recent.add(RecentFiles::Kind::Program, file(i));
+    QStringList expected;
+    for (int i = 10; i >= 3; --i)
+        expected.append(file(i));
+    EXPECT_EQ(recent.files(RecentFiles::Kind::Program), expected);
+    EXPECT_TRUE(recent.files(RecentFiles::Kind::Drawing).isEmpty());
+
+    // Again: it moves to the front, also when named another way.
+    recent.add(RecentFiles::Kind::Program, dir.path() + "/./p5.ruvop");
+    expected.removeAll(file(5));
+    expected.prepend(file(5));
+    EXPECT_EQ(recent.files(RecentFiles::Kind::Program), expected);
+
+    // Removed: the list closes up, and the key it no longer uses is emptied.
+    recent.remove(RecentFiles::Kind::Program, file(9));
+    expected.removeAll(file(9));
+    EXPECT_EQ(recent.files(RecentFiles::Kind::Program), expected);
+    EXPECT_EQ(settings.get("recent", "program8"), "");
+    EXPECT_EQ(settings.get("recent", "program7"), file(3));
+    EXPECT_EQ(settings.get("recent", "programFolder"), dir.path());
 }
 
 TEST_F(ConsoleFilesFixture, EditorsGetTheFileAsOneArgument) {

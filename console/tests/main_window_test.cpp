@@ -2,6 +2,7 @@
 #include "console_fakes.h"
 #include "console_state.h"
 #include "main_window.h"
+#include "main_window_fixture.h"
 #include "main_window_link.h"
 #include "message_box_prompts.h"
 #include "notice_line.h"
@@ -40,55 +41,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct MainWindowFixture : ::testing::Test {
-    TestSettings settings;
-    std::unique_ptr<ConsoleState> state;
-    RecordingPrompts prompts;
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    RecordingSender sender;
-    std::unique_ptr<Ruvo_Manager> window;
-
-    void open() {
-        makeState();
-        makeWindow(sender);
-    }
-    void makeState() { state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo"); }
-    void makeWindow(CardSender& cardSender) {
-        window = std::make_unique<Ruvo_Manager>(
-            *state, Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender});
-    }
-    template <typename T = QWidget> T* find(const QString& name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_TRUE(w) << name.toStdString();
-        return w;
-    }
-    // A click, then whatever transmission it started runs to its end.
-    void click(const QString& name) {
-        find<QAbstractButton>(name)->click();
-        settle();
-    }
-    virtual void settle() {}
-    void pressCards(const QStringList& cards) {
-        for (const QString& c : cards)
-            click(c + "_button");
-    }
-    QStringList listed() {
-        QStringList items;
-        auto* list = find<QListWidget>("ProgramCommandList");
-        for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
-        return items;
-    }
-    void selectEntry(int row) { find<QListWidget>("ProgramCommandList")->setCurrentRow(row); }
-    // The entry shown as selected, -1 when none is.
-    int selectedEntry() {
-        auto* list = find<QListWidget>("ProgramCommandList");
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        return selected.isEmpty() ? -1 : list->row(selected.first());
-    }
-};
 
 // The main window on the real link, sending to a pseudo-terminal.
 struct MainWindowLinkFixture : MainWindowFixture {
@@ -689,6 +641,9 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("line.svg"));
     EXPECT_EQ(state->lineList, previewed);
     EXPECT_EQ(window->preview()->zone()->picture()->lines.size(), 4u + 2 * 2);
+    // The notice line says what the robot waits for.
+    EXPECT_EQ(window->noticeLine()->shown(), "The drawing was sent: the Ruvo has learned it and "
+                                             "draws it when its EXECUTE key is pressed.");
 
     // A drawing that draws nothing is reported, and the robot's memory is left alone.
     pty.clear();

@@ -14,13 +14,15 @@ struct ProgramEditorFixture : ::testing::Test {
     TestSettings settings;
     RecordingPrompts prompts;
     RecordingSender sender;
+    FakeDialogs dialogs;
     std::unique_ptr<ConsoleState> state;
     std::unique_ptr<ProgramEditor> editor;
 
     // After the test has changed the settings file.
     void open(const QStringList& entries = {}) {
         state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo");
-        editor = std::make_unique<ProgramEditor>(state->cardList, sender, prompts, state->settings);
+        editor = std::make_unique<ProgramEditor>(state->cardList, sender, prompts, state->settings,
+                                                 dialogs);
         editor->program().setEntries(entries);
     }
     int selected() const { return editor->program().selected(); }
@@ -127,4 +129,36 @@ TEST_F(ProgramEditorFixture, SavesAndLoadsProgramFiles) {
     ASSERT_EQ(prompts.errors.size(), 5);
     EXPECT_TRUE(prompts.errors[4].contains("it is the settings file"))
         << prompts.errors[4].toStdString();
+}
+
+// Save, when the program's file cannot be written any more, does not go on to what would lose
+// the changes: the failure is said and the program stays as it is.
+TEST_F(ProgramEditorFixture, AFailedSaveInTheQuestionLosesNothing) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("classe");
+    QDir().mkpath(folder);
+    const QString path = folder + "/p.ruvop";
+    writeFileBytes(path, "AV_10\r\n");
+    open();
+    ASSERT_TRUE(editor->load(path));
+    EXPECT_FALSE(editor->program().isModified());
+    editor->program().addCard("TD_90", false);
+    QDir(folder).removeRecursively();
+
+    prompts.unsavedAnswer = UserPrompts::Unsaved::Save;
+    bool proceeded = false;
+    editor->whenChangesKept(nullptr, "clearing the list", [&] { proceeded = true; });
+    EXPECT_FALSE(proceeded);
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].startsWith("Cannot save the program to"))
+        << prompts.errors[0].toStdString();
+    EXPECT_EQ(editor->program().entries(), QStringList({"AV_10", "TD_90"}));
+    EXPECT_TRUE(editor->program().isModified());
+
+    // Nothing to lose: no question.
+    prompts.questions.clear();
+    editor->program().undo();
+    editor->whenChangesKept(nullptr, "clearing the list", [&] { proceeded = true; });
+    EXPECT_TRUE(proceeded);
+    EXPECT_TRUE(prompts.questions.isEmpty());
 }

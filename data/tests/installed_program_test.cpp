@@ -75,6 +75,7 @@ TEST_F(InstalledProgram, LaysOutTheProgramAndItsFiles) {
          {"bin/ruvo-manager", "share/ruvo-manager/Ruvo Manager.ini",
           "share/ruvo-manager/media/image/AV_10.bmp", "share/ruvo-manager/media/son/bip.wav",
           "share/ruvo-manager/guide/guide.html", "share/applications/fr.zevave.RuvoManager.desktop",
+          "share/mime/packages/fr.zevave.RuvoManager.xml",
           "share/metainfo/fr.zevave.RuvoManager.metainfo.xml",
           "share/icons/hicolor/scalable/apps/ruvo-manager.svg", "share/man/man1/ruvo-manager.1.gz"})
         EXPECT_TRUE(QFileInfo(installed(path)).isFile()) << path;
@@ -95,6 +96,16 @@ TEST_F(InstalledProgram, LaysOutTheProgramAndItsFiles) {
             << m.captured(1).toStdString();
     }
     EXPECT_GT(pictures, 0);
+    // The menu entry opens the files of the type the package declares: a double-click on a card
+    // program starts the console with it.
+    const QString entry = QString::fromUtf8(
+        readFileBytes(installed("share/applications/fr.zevave.RuvoManager.desktop")));
+    EXPECT_TRUE(entry.contains("\nExec=ruvo-manager %F\n")) << str(entry);
+    EXPECT_TRUE(entry.contains("\nMimeType=application/x-ruvo-program;\n")) << str(entry);
+    const QString types = QString::fromUtf8(
+        readFileBytes(installed("share/mime/packages/fr.zevave.RuvoManager.xml")));
+    EXPECT_TRUE(types.contains("<mime-type type=\"application/x-ruvo-program\">"));
+    EXPECT_TRUE(types.contains("<glob pattern=\"*.ruvop\"/>"));
     // Nothing beside the program: it finds its files in the shared folder.
     EXPECT_EQ(QDir(installed("bin")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"ruvo-manager"});

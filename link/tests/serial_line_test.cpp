@@ -82,7 +82,11 @@ TEST(Port, IsANumberADeviceNameOrTheVirtualRobot) {
         {"+2", "2", "/dev/ttyS1"},
         {"ttyUSB0", "ttyUSB0", "/dev/ttyUSB0"},
         {"/dev/ttyACM0", "/dev/ttyACM0", "/dev/ttyACM0"},
-        {"COM7", "COM7", "/dev/COM7"},
+        // COMn is the n-th port everywhere, as n is.
+        {"COM7", "7", "/dev/ttyS6"},
+        {" com3", "3", "/dev/ttyS2"},
+        {"COM 12", "12", "/dev/ttyS11"},
+        {"COMPORT", "COMPORT", "/dev/COMPORT"},
         // The virtual robot's port is no device.
         {"virtuel", "virtuel", "virtuel"},
         {" Virtuel ", "virtuel", "virtuel"},
@@ -99,7 +103,7 @@ TEST(Port, IsANumberADeviceNameOrTheVirtualRobot) {
 }
 
 TEST(Port, NumbersMustBeWholeAndPositive) {
-    for (const char* text : {"2.5", "2,5", "0", "-1", "257", "1e3"}) {
+    for (const char* text : {"2.5", "2,5", "0", "-1", "257", "1e3", "COM0", "COM257"}) {
         SCOPED_TRACE(text);
         const Result<QString> port = parsePort(text);
         EXPECT_FALSE(port.ok());
