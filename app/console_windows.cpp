@@ -20,7 +20,9 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     : state_(state), prompts_(services.prompts),
       com_(state.cardList, prompts_, services.waiter, services.lines),
       requests_(com_, state.cardList, prompts_, state.settings),
-      window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
+      drawings_(state.cardList, &requests_),
+      window_(state,
+              {prompts_, services.dialogs, services.launcher, com_, services.ports, &drawings_}),
       link_(window_, state, com_) {
     // A child window is disabled with its parent: the calibration window disables the main
     // window's controls only, so that its own stop stays alive.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "com.h"
+#include "drawing_requests.h"
 #include "main_window.h"
 #include "main_window_link.h"
 #include "scanning_prompts.h"
@@ -54,6 +55,7 @@ private:
     ScanningPrompts prompts_;
     Com com_;
     TransmissionRequests requests_;
+    DrawingRequests drawings_;
     Ruvo_Manager window_;
     MainWindowLink link_;
     Calibration* calibration_ = nullptr; // owned by the main window

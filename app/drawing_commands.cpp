@@ -2,6 +2,7 @@
 
 #include "atomic_file.h"
 #include "card_list.h"
+#include "drawing_requests.h"
 #include "preview.h"
 #include "process.h"
 #include "settings_location.h"
@@ -160,9 +161,10 @@ int runConvertCommand(const QStringList& args) {
     if (!cards.isValid())
         return failWith(cards.error());
 
-    const ImageConversion drawing = processImage(
-        cmd.positional(0), size, QLocale::system(), cards.listByName(),
-        std::get<DrawingReader>(reader), OrderingWalk::Indexed, std::get<TracingRule>(rule));
+    const DrawingRequests drawings(cards);
+    const ImageConversion drawing = DrawingRequests::convert(
+        drawings.order(cmd.positional(0), size, QLocale::system(), std::get<DrawingReader>(reader),
+                       std::get<TracingRule>(rule)));
     if (!drawing.ok())
         return failWith(drawing.error);
 
@@ -180,17 +182,16 @@ int runConvertCommand(const QStringList& args) {
     if (noCards && (cmd.isSet(QStringLiteral("estimate")) || cmd.isSet(QStringLiteral("bytes"))))
         return failWith(noCard);
     if (cmd.isSet(QStringLiteral("estimate"))) {
-        const auto plan = drawingPlan(cardsToSend(drawing.lineList),
-                                      static_cast<std::int16_t>(drawing.cardCount), cards);
-        if (const QString* error = std::get_if<QString>(&plan))
+        const auto estimate = drawings.estimate(drawing);
+        if (const QString* error = std::get_if<QString>(&estimate))
             return failWith(*error);
-        const TransmissionEstimate e = estimateOf(std::get<TransmissionPlan>(plan));
+        const TransmissionEstimate& e = std::get<TransmissionEstimate>(estimate);
         out << "Cards: " << drawing.cardCount << '\n'
             << "Bytes: " << e.bytes << '\n'
             << "Send time: " << durationText(e.sendMs) << '\n'
             << "Robot time: " << durationText(e.robotMs) << '\n';
     } else if (cmd.isSet(QStringLiteral("bytes"))) {
-        const auto sequence = drawingSequence(cardsToSend(drawing.lineList), cards);
+        const auto sequence = drawings.sequence(drawing);
         if (const QString* missing = std::get_if<QString>(&sequence))
             return failWith(*missing);
         for (const CardRef& card : std::get<QList<CardRef>>(sequence))
@@ -217,16 +218,14 @@ int runSendDrawingCommand(const QStringList& args) {
             const auto rule = tracingRule(cmd);
             if (const QString* error = std::get_if<QString>(&rule))
                 return failWith(*error);
-            const ImageConversion drawing =
-                processImage(cmd.positional(0), drawingSize(cmd), QLocale::system(),
-                             link.cards().listByName(), std::get<DrawingReader>(reader),
-                             OrderingWalk::Indexed, std::get<TracingRule>(rule));
+            DrawingRequests drawings(link.cards(), &link.requests());
+            const ImageConversion drawing = DrawingRequests::convert(
+                drawings.order(cmd.positional(0), drawingSize(cmd), QLocale::system(),
+                               std::get<DrawingReader>(reader), std::get<TracingRule>(rule)));
             if (!drawing.ok())
                 return failWith(drawing.error);
             return link.transmit([&](TransmissionDone done) {
-                return link.requests().sendDrawing(cardsToSend(drawing.lineList),
-                                                   static_cast<std::int16_t>(drawing.cardCount),
-                                                   link.port(), link.progress(), std::move(done));
+                return drawings.send(drawing, link.port(), link.progress(), std::move(done));
             });
         });
 }

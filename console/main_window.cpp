@@ -200,6 +200,9 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     : QWidget(parent), state_(state), services_(services),
       editor_(state.cardList, services.sender, services.prompts, state.settings),
       files_(state, services.dialogs, services.launcher, services.prompts) {
+    if (!services_.drawings)
+        ownDrawings_ = std::make_unique<DrawingRequests>(state_.cardList);
+    drawings_ = services_.drawings ? services_.drawings : ownDrawings_.get();
     setObjectName(QStringLiteral("Ruvo_Manager"));
     setWindowTitle(QStringLiteral("Ruvo Manager V3.7"));
     buildUi();
@@ -219,9 +222,12 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     resize(openingSize());
     preview_ = new Preview(
         state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
-    // The drawing is converted again with the hidden lines kept or removed.
+    // The drawing is converted again with the hidden lines kept or removed; a conversion that
+    // runs starts again with the new choice, for what it was asked for.
     connect(preview_, &Preview::hiddenLinesChanged, this, [this] {
-        if (!services_.sender.isBusy())
+        if (converting_)
+            convertImage(converted_);
+        else if (!services_.sender.isBusy())
             generateCommandList();
     });
 }
@@ -601,11 +607,20 @@ void Ruvo_Manager::connectPortFields() {
 }
 
 void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
-    progress_ = std::make_unique<TransmissionProgress>(this, [this] {
-        if (sending_ && actions_.stopSending)
-            actions_.stopSending();
-    });
+    progress_ = std::make_unique<TransmissionProgress>(this, [this] { stop(); });
     progress_->bar()->setMaximumHeight(progress_->label()->sizeHint().height());
+    // The stop cancels a conversion too, and then says so; room for both captions keeps the
+    // line from moving when it changes.
+    QPushButton* stop = progress_->stopButton();
+    stopCaption_ = stop->text();
+    stopToolTip_ = stop->toolTip();
+    int stopWidth = 0;
+    for (const QString& caption : {stopCaption_, cancelCaption()}) {
+        stop->setText(caption);
+        stopWidth = std::max(stopWidth, stop->sizeHint().width());
+    }
+    stop->setText(stopCaption_);
+    stop->setMinimumWidth(stopWidth);
     // Between transmissions the line above the bar tells how long the card program takes.
     programEstimate_ = new QLabel;
     programEstimate_->setObjectName(QStringLiteral("LabelProgramEstimate"));
@@ -663,6 +678,11 @@ void Ruvo_Manager::showSettings(const IniFile& ini, bool savedElsewhere) {
     comNumber_->setText(value("com", "comNumber", QStringLiteral("1")));
     // What the fields show is the port, also when filling them changed no text.
     state_.port = {comNumber_->text(), comSetting_->currentText()};
+}
+
+Ruvo_Manager::~Ruvo_Manager() {
+    if (converting_)
+        drawings_->cancel();
 }
 
 CardRef Ruvo_Manager::findCard(const QString& name, const QString& context) {
@@ -753,8 +773,46 @@ void setEnabledAround(QWidget* root, const QList<QWidget*>& keep, bool enabled) 
 
 void Ruvo_Manager::setSending(bool sending) {
     sending_ = sending;
-    setEnabledAround(this, progress_->widgets() << programEstimate_, !sending);
-    progress_->setSending(sending);
+    applyBusy();
+}
+
+void Ruvo_Manager::stop() {
+    if (sending_) {
+        if (actions_.stopSending)
+            actions_.stopSending();
+    } else if (converting_) {
+        drawings_->cancel();
+    }
+}
+
+void Ruvo_Manager::applyBusy() {
+    const bool busy = sending_ || converting_;
+    setEnabledAround(this, progress_->widgets() << programEstimate_, !busy);
+    progress_->setSending(busy);
+    // A card that goes out while the drawing converts (from the scanning window) is stopped
+    // first.
+    const bool cancels = converting_ && !sending_;
+    progress_->stopButton()->setText(cancels ? cancelCaption() : stopCaption_);
+    progress_->stopButton()->setToolTip(
+        cancels ? QStringLiteral("Stop converting the drawing (Esc)") : stopToolTip_);
+}
+
+void Ruvo_Manager::setConverting(bool converting) {
+    converting_ = converting;
+    if (converting) {
+        progress_->bar()->setRange(0, 1000);
+        progress_->bar()->setValue(0);
+        progress_->timeLeft()->clear();
+    } else {
+        converted_ = nullptr;
+    }
+    showProgress(converting);
+    applyBusy();
+}
+
+void Ruvo_Manager::setConversionProgress(const QString& text, int permille) {
+    progress_->label()->setText(text);
+    progress_->bar()->setValue(permille);
 }
 
 QWidget* Ruvo_Manager::controlsArea() const {
@@ -804,43 +862,46 @@ void Ruvo_Manager::showNotice(const QString& text) {
     notice_->setNotice(NoticeLine::Information, text);
 }
 
-std::optional<ImageConversion> Ruvo_Manager::convertImage() {
+void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> converted) {
     if (imagePath_->text().isEmpty())
         choosePath(ChosenPath::Image);
     if (imagePath_->text().isEmpty())
-        return std::nullopt;
+        return;
     if (!state_.cardList.isValid()) {
         services_.prompts.error(state_.cardList.error());
-        return std::nullopt;
+        return;
     }
     TracingRule rule;
     rule.removeHidden = !preview_->keepsHiddenLines();
-    ImageConversion conversion =
-        processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName(),
-                     DrawingReader::Automatic, OrderingWalk::Indexed, rule);
-    if (!conversion.ok()) {
-        services_.prompts.error(conversion.error);
-        return std::nullopt;
-    }
-    textCommandList_->setPlainText(
-        QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    drawingReader_->setText(readerCaption(conversion.reader));
-    return conversion;
+    converted_ = converted;
+    drawings_->start(
+        drawings_->order(imagePath_->text(), size_->text(), QLocale(), DrawingReader::Automatic,
+                         rule),
+        *this, [this, converted = std::move(converted)](ImageConversion conversion) {
+            if (!conversion.ok()) {
+                services_.prompts.error(conversion.error);
+                return;
+            }
+            textCommandList_->setPlainText(
+                QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            drawingReader_->setText(readerCaption(conversion.reader));
+            if (converted)
+                converted(conversion);
+        });
 }
 
 void Ruvo_Manager::generateCommandList() {
-    std::optional<ImageConversion> conversion = convertImage();
-    if (!conversion)
-        return;
-    state_.lineList = std::move(conversion->lineList);
-    const auto plan =
-        drawingPlan(cardsToSend(state_.lineList), static_cast<std::int16_t>(conversion->cardCount),
-                    state_.cardList);
-    const QString estimate = std::holds_alternative<TransmissionPlan>(plan)
-                                 ? estimateText(estimateOf(std::get<TransmissionPlan>(plan)))
-                                 : QString();
-    showEstimate(estimate);
-    preview_->showEstimate(estimate);
+    convertImage([this](const ImageConversion& conversion) { showGenerated(conversion); });
+}
+
+void Ruvo_Manager::showGenerated(const ImageConversion& conversion) {
+    state_.lineList = conversion.lineList;
+    const auto estimate = drawings_->estimate(conversion);
+    const QString text = std::holds_alternative<TransmissionEstimate>(estimate)
+                             ? estimateText(std::get<TransmissionEstimate>(estimate))
+                             : QString();
+    showEstimate(text);
+    preview_->showEstimate(text);
     preview_->show();
     preview_->raise();
     preview_->drawPreview(state_.lineList);
@@ -855,6 +916,8 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
                                           "console once the transmission has ended."));
         return;
     }
+    // A drawing half converted is of no use to anyone.
+    drawings_->cancel();
     QWidget::closeEvent(event);
     // The windows opened from this one go with it.
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -20,10 +20,10 @@ void MainWindowLink::setButtonActions(Ruvo_Manager::Actions& actions,
     actions.sendProgram = [this, &requests] {
         requests.sendProgram(window_.program().entries(), state_.port, *this);
     };
-    actions.sendImage = [this, &requests] {
-        if (const std::optional<ImageConversion> drawing = window_.convertImage())
-            requests.sendDrawing(cardsToSend(drawing->lineList),
-                                 static_cast<std::int16_t>(drawing->cardCount), state_.port, *this);
+    actions.sendImage = [this] {
+        window_.convertImage([this](const ImageConversion& drawing) {
+            window_.drawings().send(drawing, state_.port, *this);
+        });
     };
     actions.testPort = [this, &requests] {
         requests.testPort(state_.port);

@@ -1,6 +1,7 @@
 #include "card_list_report.h"
 
 #include "card_table.h"
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 
@@ -79,6 +80,7 @@ QString formatCardListReport(const LineList& lineList, const QString& imagePath,
     };
 
     for (size_t i = 0; i < lineList.size(); ++i) {
+        conversionProgress(static_cast<qint64>(i), static_cast<qint64>(lineList.size()));
         const LineClass& line = *lineList[i];
         if (line.ignored)
             continue;
@@ -128,6 +130,7 @@ QString formatCardListReport(const LineList& lineList, const QString& imagePath,
 std::variant<CardListReport, QString>
 writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
                     const QLocale& locale, const QStringList& headerNotes) {
+    conversionStep(ConversionControl::Step::Listing);
     const std::variant<int, QString> assigned = assignCommandCards(lineList, listByName);
     if (const QString* error = std::get_if<QString>(&assigned))
         return *error;

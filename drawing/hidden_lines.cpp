@@ -1,5 +1,7 @@
 #include "hidden_lines.h"
 
+#include "conversion_control.h"
+
 #include <QRectF>
 
 #include <algorithm>
@@ -209,6 +211,7 @@ bool removeHiddenLines(std::vector<FlatOutline>& outlines) {
     std::vector<Interval> covered;
     bool removed = false;
     for (size_t i = 0; i < outlines.size(); ++i) {
+        conversionProgress(static_cast<qint64>(i), static_cast<qint64>(painted.back()));
         if (painted.back() <= i)
             break; // nothing is painted over the rest
         QList<QPolygonF> visible;

@@ -2,6 +2,7 @@
 
 #include "card_decomposition.h"
 #include "card_list_report.h"
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 #include "outline_tracing.h"
@@ -48,6 +49,7 @@ void takeFullReading(ImageReading& reading, std::variant<SvgDrawing, QString> dr
 } // namespace
 
 ImageReading readImage(const QString& imagePath, DrawingReader reader) {
+    conversionStep(ConversionControl::Step::Reading);
     ImageReading reading;
     if (reader == DrawingReader::Full) {
         takeFullReading(reading, readFullSvg(imagePath));
@@ -61,14 +63,20 @@ ImageReading readImage(const QString& imagePath, DrawingReader reader) {
             takeStrictReading(reading, strict);
         return reading;
     }
-    // One parse for both: the strict reader's drawing is kept only when it is the file's.
-    SvgDocumentHandler handler(&strict);
-    if (const auto error = parseXmlFile(imagePath, handler)) {
-        reading.error = *error;
-        return reading;
+    // One parse for both: the strict reader's drawing is kept only when it is the file's. The
+    // handler's tree of the file goes before Qt SVG draws the scene.
+    std::variant<SvgScene, QString> scene;
+    bool strictReadsAll = false;
+    {
+        SvgDocumentHandler handler(&strict);
+        if (const auto error = parseXmlFile(imagePath, handler)) {
+            reading.error = *error;
+            return reading;
+        }
+        scene = handler.scene();
+        strictReadsAll = handler.strictReadsAll();
     }
-    auto scene = handler.scene();
-    if (handler.strictReadsAll()) {
+    if (strictReadsAll) {
         // What the full reader cannot read, the strict reader draws as the file writes it.
         takeStrictReading(reading, strict);
         reading.fullScene = std::move(scene);
@@ -247,6 +255,9 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
     if (traced)
         return fail(*traced);
     LineList lineList = std::move(drawing.lineList);
+    // Only what the full reader left out is needed of its outlines from here on.
+    if (drawing.outlines)
+        std::vector<SvgOutline>().swap(drawing.outlines->outlines);
     if (lineList.empty() && drawing.outlines)
         return fail(noExtentMessage()); // its shapes all shrink to points
     if (!lineList.empty()) {

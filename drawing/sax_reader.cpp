@@ -1,6 +1,7 @@
 #include "sax_reader.h"
 
 #include "atomic_file.h"
+#include "conversion_control.h"
 #include "ini_file.h"
 
 #include <QByteArrayView>
@@ -485,6 +486,7 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
                 return state.failure;
             return expatError(p);
         }
+        conversionProgress(read, file.size());
         if (last)
             break;
         pending = state.events == eventsBefore ? pending + n : 0;

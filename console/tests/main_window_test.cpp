@@ -49,21 +49,25 @@ struct MainWindowFixture : ::testing::Test {
         makeWindow(sender);
     }
     void makeState() { state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo"); }
-    void makeWindow(CardSender& cardSender) {
+    void makeWindow(CardSender& cardSender, DrawingRequests* drawings = nullptr) {
         window = std::make_unique<Ruvo_Manager>(
-            *state, Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender});
+            *state,
+            Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender, nullptr, drawings});
     }
     template <typename T = QWidget> T* find(const QString& name) {
         T* w = window->findChild<T*>(name);
         EXPECT_TRUE(w) << name.toStdString();
         return w;
     }
-    // A click, then whatever transmission it started runs to its end.
+    // A click, then whatever conversion and transmission it started run to their end.
     void click(const QString& name) {
         find<QAbstractButton>(name)->click();
         settle();
     }
-    virtual void settle() {}
+    virtual void settle() { waitForConversion(); }
+    void waitForConversion() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isConverting(); }, 60000));
+    }
     void pressCards(const QStringList& cards) {
         for (const QString& c : cards)
             click(c + "_button");
@@ -90,6 +94,7 @@ struct MainWindowLinkFixture : MainWindowFixture {
     TimerWaiter waiter;
     std::unique_ptr<Com> com;
     std::unique_ptr<TransmissionRequests> requests;
+    std::unique_ptr<DrawingRequests> drawings;
     std::unique_ptr<MainWindowLink> link;
 
     void openWithLink() {
@@ -97,7 +102,8 @@ struct MainWindowLinkFixture : MainWindowFixture {
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         requests =
             std::make_unique<TransmissionRequests>(*com, state->cardList, prompts, state->settings);
-        makeWindow(*com);
+        drawings = std::make_unique<DrawingRequests>(state->cardList, requests.get());
+        makeWindow(*com, drawings.get());
         link = std::make_unique<MainWindowLink>(*window, *state, *com);
         Ruvo_Manager::Actions actions;
         link->setButtonActions(actions, *requests);
@@ -105,6 +111,7 @@ struct MainWindowLinkFixture : MainWindowFixture {
     }
 
     void settle() override {
+        waitForConversion();
         if (com)
             waitWhileBusy(*com);
     }
@@ -121,9 +128,11 @@ struct MainWindowLinkFixture : MainWindowFixture {
         int maximum = -1;
         int selected = -2;
     };
+    // Seen once the transmission has begun: after the conversion of a drawing.
     Seen seenDuring(const QString& button) {
         Seen seen;
-        QTimer::singleShot(0, [&] {
+        QObject context;
+        const auto observe = [&] {
             // The window takes no input but the stop.
             seen.enabled = find<QWidget>("Generate_Command_List")->isEnabled() ||
                            find<QWidget>("ProgramCommandList")->isEnabled();
@@ -136,6 +145,12 @@ struct MainWindowLinkFixture : MainWindowFixture {
             seen.value = find<QProgressBar>("ProgressBarSend")->value();
             seen.maximum = find<QProgressBar>("ProgressBarSend")->maximum();
             seen.selected = selectedEntry();
+        };
+        QObject::connect(com.get(), &CardSender::busyChanged, &context, [&](bool busy) {
+            if (busy) {
+                QObject::disconnect(com.get(), nullptr, &context, nullptr);
+                QTimer::singleShot(0, &context, observe);
+            }
         });
         click(button);
         return seen;
