@@ -787,8 +787,13 @@ void Ruvo_Manager::stop() {
 
 void Ruvo_Manager::applyBusy() {
     const bool busy = sending_ || converting_;
+    // The display learns first where the focus is, and is told last that the window takes input
+    // again.
+    if (busy)
+        progress_->setSending(true);
     setEnabledAround(this, progress_->widgets() << programEstimate_, !busy);
-    progress_->setSending(busy);
+    if (!busy)
+        progress_->setSending(false);
     // A card that goes out while the drawing converts (from the scanning window) is stopped
     // first.
     const bool cancels = converting_ && !sending_;

@@ -28,6 +28,9 @@ public:
                 const QPointF b = p[(i + 1) % n]; // each polyline filled as closed
                 if (a != b)
                     edges_.push_back({a, b});
+                // Points all on one line fill nothing (a path of one line, filled).
+                if (cross(a - p[0], b - p[0]) != 0)
+                    flat_ = false;
             }
             box_ = box_.isNull() ? p.boundingRect() : box_.united(p.boundingRect());
         }
@@ -44,7 +47,9 @@ public:
     }
 
     const QRectF& box() const { return box_; }
-    bool empty() const { return edges_.empty() || !(box_.width() > 0 || box_.height() > 0); }
+    bool empty() const {
+        return flat_ || edges_.empty() || !(box_.width() > 0 || box_.height() > 0);
+    }
 
     // Whether the fill covers the point.
     bool covers(QPointF p) const {
@@ -105,6 +110,7 @@ private:
     }
 
     Qt::FillRule rule_;
+    bool flat_ = true; // it covers no area
     std::vector<Edge> edges_;
     QRectF box_;
     double top_ = 0;

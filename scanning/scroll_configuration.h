@@ -36,6 +36,8 @@ struct ScanningOptions {
     QString switchKey;
     bool showCountdown = true;
     bool fullScreen = false;
+
+    friend bool operator==(const ScanningOptions&, const ScanningOptions&) = default;
 };
 
 // The whole scanning configuration: for every card, in catalogue order, whether it takes part
@@ -44,6 +46,8 @@ struct ScrollConfiguration {
     QList<bool> scrolling;
     QStringList categories;
     ScanningOptions options;
+
+    friend bool operator==(const ScrollConfiguration&, const ScrollConfiguration&) = default;
 };
 
 // Reads the scanning keys, with their defaults for missing keys (a file without the keys of the
