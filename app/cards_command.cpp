@@ -4,17 +4,27 @@
 #include "numbers.h"
 #include "settings_location.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
+
+namespace {
+
+// The texts of this file, translated in the context "CardsCommand".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(CardsCommand)
+};
+
+} // namespace
 
 // ruvo-manager cards [--no-corrections]: the catalogue, one card a line.
 int runCardsCommand(const QStringList& args) {
-    const CommandArguments cmd(
-        args,
-        {QCommandLineOption(QStringLiteral("no-corrections"),
-                            QStringLiteral("Use the nominal steps."))},
-        0, QStringLiteral("ruvo-manager cards [--no-corrections] [--settings FILE]"));
+    const CommandArguments cmd(args,
+                               {QCommandLineOption(QStringLiteral("no-corrections"),
+                                                   QStringLiteral("Use the nominal steps."))},
+                               0,
+                               Tr::tr("ruvo-manager cards [--no-corrections] [--settings FILE]"));
     if (!cmd.ok())
-        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(cmd.error() + usageLine(cmd));
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
     cardListClass cards(cmd.settingsPath(), shippedFilesFolder(), [=] { return corrections; });
     if (!cards.isValid())

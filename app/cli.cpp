@@ -2,11 +2,17 @@
 
 #include "atomic_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
+
+// The texts of this file, translated in the context "CommandArguments".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(CommandArguments)
+};
 
 // "-100", "-2.5", "-.5": a negative number, which is a value, never an option.
 bool isNegativeNumber(const QString& arg) {
@@ -32,8 +38,7 @@ CommandArguments::CommandArguments(const QStringList& args,
                                    const QString& usage)
     : usage_(usage) {
     QList<QCommandLineOption> all = options;
-    all.append(QCommandLineOption(QStringLiteral("settings"),
-                                  QStringLiteral("The settings file to use."),
+    all.append(QCommandLineOption(QStringLiteral("settings"), Tr::tr("The settings file to use."),
                                   QStringLiteral("FILE")));
     const auto find = [&](const QString& name) -> const QCommandLineOption* {
         for (const QCommandLineOption& o : all) {
@@ -50,7 +55,7 @@ CommandArguments::CommandArguments(const QStringList& args,
         const QString& arg = args[i];
         if (onlyPositional || !isOption(arg)) {
             if (arg.isEmpty()) {
-                error_ = QStringLiteral("an argument is empty");
+                error_ = Tr::tr("an argument is empty");
                 return;
             }
             positional_.append(arg);
@@ -65,18 +70,18 @@ CommandArguments::CommandArguments(const QStringList& args,
         const QString name = equals < 0 ? word : word.left(equals);
         const QCommandLineOption* option = find(name);
         if (!option) {
-            error_ = QStringLiteral("unknown option \"--%1\"").arg(name);
+            error_ = Tr::tr("unknown option \"--%1\"").arg(name);
             return;
         }
         const QString canonical = option->names().constFirst();
         if (setNames_.contains(canonical)) {
-            error_ = QStringLiteral("the option --%1 is given twice").arg(canonical);
+            error_ = Tr::tr("the option --%1 is given twice").arg(canonical);
             return;
         }
         setNames_.append(canonical);
         if (option->valueName().isEmpty()) {
             if (equals >= 0) {
-                error_ = QStringLiteral("the option --%1 takes no value").arg(canonical);
+                error_ = Tr::tr("the option --%1 takes no value").arg(canonical);
                 return;
             }
             continue;
@@ -87,12 +92,12 @@ CommandArguments::CommandArguments(const QStringList& args,
         } else if (i + 1 < args.size() && !isOption(args[i + 1])) {
             value = args[++i];
         } else {
-            error_ = QStringLiteral("the option --%1 needs a value (%2)")
-                         .arg(canonical, option->valueName());
+            error_ =
+                Tr::tr("the option --%1 needs a value (%2)").arg(canonical, option->valueName());
             return;
         }
         if (namesAFile(option->valueName()) && value.trimmed().isEmpty()) {
-            error_ = QStringLiteral("the option --%1 needs a value (%2), not an empty text")
+            error_ = Tr::tr("the option --%1 needs a value (%2), not an empty text")
                          .arg(canonical, option->valueName());
             return;
         }
@@ -100,8 +105,8 @@ CommandArguments::CommandArguments(const QStringList& args,
     }
     if (positional_.size() != positionalCount) {
         error_ = positional_.size() < positionalCount
-                     ? QStringLiteral("missing argument")
-                     : QStringLiteral("unexpected argument \"%1\"").arg(positional_.last());
+                     ? Tr::tr("missing argument")
+                     : Tr::tr("unexpected argument \"%1\"").arg(positional_.last());
         return;
     }
 }
@@ -114,8 +119,7 @@ std::optional<QString> CommandArguments::conflict(const QStringList& names) cons
     }
     if (given.size() < 2)
         return std::nullopt;
-    return QStringLiteral("the options %1 cannot be used together")
-        .arg(given.join(QStringLiteral(" and ")));
+    return Tr::tr("the options %1 cannot be used together").arg(given.join(Tr::tr(" and ")));
 }
 
 std::optional<QString> CommandArguments::outputOverInput(const QStringList& outputs,
@@ -129,14 +133,13 @@ std::optional<QString> CommandArguments::outputOverInput(const QStringList& outp
         const QString path = value(name);
         for (const QString& input : read) {
             if (isSameFile(path, input))
-                return QStringLiteral("the option --%1 names \"%2\", which the command reads; "
-                                      "nothing was written")
+                return Tr::tr("the option --%1 names \"%2\", which the command reads; "
+                              "nothing was written")
                     .arg(name, QDir::toNativeSeparators(input));
         }
         for (const QString& other : written) {
             if (isSameFile(path, value(other)))
-                return QStringLiteral("the options --%1 and --%2 name the same file")
-                    .arg(other, name);
+                return Tr::tr("the options --%1 and --%2 name the same file").arg(other, name);
         }
         written.append(name);
     }
@@ -165,6 +168,10 @@ QTextStream& standardError() {
     static QTextStream err(stderr);
     err.setEncoding(QStringConverter::Utf8);
     return err;
+}
+
+QString usageLine(const CommandArguments& cmd) {
+    return Tr::tr("\nusage: %1").arg(cmd.usage());
 }
 
 int failWith(const QString& message) {

@@ -53,6 +53,8 @@ QTextStream& standardError();
 
 // Reports a usage or run error on standard error and gives the exit code for it.
 int failWith(const QString& message);
+// The line that follows a usage error: "usage: " and the command's usage, after a line break.
+QString usageLine(const CommandArguments& cmd);
 
 int runCardsCommand(const QStringList& args);
 int runPortsCommand(const QStringList& args);

@@ -3,9 +3,15 @@
 #include "console_program.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 
 namespace {
+
+// The texts of this file, translated in the context "ConsoleCommand".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ConsoleCommand)
+};
 
 // The program's icon, in the sizes drawn for it, for the windows and the task bar.
 QIcon programIcon() {
@@ -19,9 +25,9 @@ QIcon programIcon() {
 
 // The console: the main window and the windows it opens, on one state and one link.
 int runConsole(const QStringList& args) {
-    const CommandArguments cmd(args, {}, 0, QStringLiteral("ruvo-manager [--settings FILE]"));
+    const CommandArguments cmd(args, {}, 0, Tr::tr("ruvo-manager [--settings FILE]"));
     if (!cmd.ok())
-        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(cmd.error() + usageLine(cmd));
 
     QGuiApplication::setWindowIcon(programIcon());
     // Desktops match the windows with the menu entry by this name.

@@ -10,6 +10,7 @@
 #include "terminal_link.h"
 #include "transmission_plans.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,11 @@
 #include <variant>
 
 namespace {
+
+// The texts of this file, translated in the context "DrawingCommands".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(DrawingCommands)
+};
 
 const QCommandLineOption sizeOption(QStringLiteral("size"),
                                     QStringLiteral("The size of the drawing in centimetres."),
@@ -45,8 +51,7 @@ std::variant<TracingRule, QString> tracingRule(const CommandArguments& cmd) {
     if (name == QLatin1String("keep"))
         rule.removeHidden = false;
     else if (name != QLatin1String("remove"))
-        return QStringLiteral("the choice \"%1\" for hidden lines is not one of keep, remove")
-            .arg(name);
+        return Tr::tr("the choice \"%1\" for hidden lines is not one of keep, remove").arg(name);
     return rule;
 }
 
@@ -60,7 +65,7 @@ std::variant<DrawingReader, QString> drawingReader(const CommandArguments& cmd) 
         return DrawingReader::Strict;
     if (name == QLatin1String("full"))
         return DrawingReader::Full;
-    return QStringLiteral("the reader \"%1\" is not one of auto, strict, full").arg(name);
+    return Tr::tr("the reader \"%1\" is not one of auto, strict, full").arg(name);
 }
 
 // The preview layers of --layers: a comma-separated choice of image, real and pen-up (the
@@ -78,7 +83,7 @@ std::variant<PreviewLayers, QString> previewLayers(const CommandArguments& cmd) 
         else if (layer == QLatin1String("pen-up"))
             layers.interLine = true;
         else if (!layer.isEmpty())
-            return QStringLiteral("the layer \"%1\" is not one of image, real, pen-up").arg(layer);
+            return Tr::tr("the layer \"%1\" is not one of image, real, pen-up").arg(layer);
     }
     return layers;
 }
@@ -103,7 +108,7 @@ std::optional<QString> writePreview(const LineList& lines, const QString& size,
     painter.end();
     if (const auto reason =
             writeFileAtomically(path, [&](QIODevice& out) { return image.save(&out, "PNG"); }))
-        return QStringLiteral("The preview cannot be written to \"%1\": %2.")
+        return Tr::tr("The preview cannot be written to \"%1\": %2.")
             .arg(QDir::toNativeSeparators(path), *reason);
     return std::nullopt;
 }
@@ -133,25 +138,25 @@ int runConvertCommand(const QStringList& args) {
         {sizeOption, noCorrectionsOption, bytesOption, estimateOption, readerOption,
          hiddenLinesOption, previewOption, layersOption},
         1,
-        QStringLiteral("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | "
-                       "--estimate] "
-                       "[--reader auto|strict|full] [--hidden-lines keep|remove] [--preview "
-                       "FILE.png [--layers image,real,pen-up]] [--settings FILE]"));
+        Tr::tr("ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | "
+               "--estimate] "
+               "[--reader auto|strict|full] [--hidden-lines keep|remove] [--preview "
+               "FILE.png [--layers image,real,pen-up]] [--settings FILE]"));
     if (!cmd.ok())
-        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(cmd.error() + usageLine(cmd));
     const auto reader = drawingReader(cmd);
     if (const QString* error = std::get_if<QString>(&reader))
-        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(*error + usageLine(cmd));
     const auto layers = previewLayers(cmd);
     if (const QString* error = std::get_if<QString>(&layers))
-        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(*error + usageLine(cmd));
     const auto rule = tracingRule(cmd);
     if (const QString* error = std::get_if<QString>(&rule))
-        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(*error + usageLine(cmd));
     if (cmd.isSet(QStringLiteral("layers")) && !cmd.isSet(QStringLiteral("preview")))
-        return failWith(QStringLiteral("--layers needs --preview\nusage: ") + cmd.usage());
+        return failWith(Tr::tr("--layers needs --preview") + usageLine(cmd));
     if (const auto error = cmd.conflict({QStringLiteral("bytes"), QStringLiteral("estimate")}))
-        return failWith(*error + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(*error + usageLine(cmd));
     if (const auto error = cmd.outputOverInput({QStringLiteral("preview")}, {cmd.positional(0)}))
         return failWith(*error);
 
@@ -175,7 +180,7 @@ int runConvertCommand(const QStringList& args) {
     }
     QTextStream& out = standardOutput();
     // A drawing that gives no card is said so whatever is printed: there is nothing to send.
-    const QString noCard = QStringLiteral(
+    const QString noCard = Tr::tr(
         "the drawing gives no card at this size: none of its lines is long enough for the Ruvo's "
         "steps");
     const bool noCards = cardsToSend(drawing.lineList).isEmpty();
@@ -209,7 +214,7 @@ int runConvertCommand(const QStringList& args) {
 // drawing, as "Envoyer vers Ruvo" sends it.
 int runSendDrawingCommand(const QStringList& args) {
     return runWithLink(
-        args, QStringLiteral("send-drawing DRAWING.svg"), 1,
+        args, Tr::tr("send-drawing DRAWING.svg"), 1,
         {sizeOption, noCorrectionsOption, readerOption, hiddenLinesOption},
         [](const CommandArguments& cmd, TerminalLink& link) {
             const auto reader = drawingReader(cmd);

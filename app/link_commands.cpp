@@ -3,11 +3,21 @@
 #include "program_file.h"
 #include "terminal_link.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
+namespace {
+
+// The texts of this file, translated in the context "LinkCommands".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(LinkCommands)
+};
+
+} // namespace
 
 // ruvo-manager send-card NAME: one card, as a card button sends it.
 int runSendCardCommand(const QStringList& args) {
-    return runWithLink(args, QStringLiteral("send-card NAME"), 1, {},
+    return runWithLink(args, Tr::tr("send-card NAME"), 1, {},
                        [](const CommandArguments& cmd, TerminalLink& link) {
                            const CardRef card = link.card(cmd.positional(0));
                            if (!card || !link.com().usePort(link.port()))
@@ -21,15 +31,15 @@ int runSendCardCommand(const QStringList& args) {
 // ruvo-manager send-program FILE.ruvop: a card program file, as "Envoy. vers Ruvo" sends it.
 int runSendProgramCommand(const QStringList& args) {
     return runWithLink(
-        args, QStringLiteral("send-program FILE.ruvop"), 1, {},
+        args, Tr::tr("send-program FILE.ruvop"), 1, {},
         [](const CommandArguments& cmd, TerminalLink& link) {
             const QString path = cmd.positional(0);
             const ProgramFileRead program = readProgramFile(path);
             if (!program.error.isEmpty())
-                return failWith(QStringLiteral("The program file \"%1\" cannot be read: %2")
+                return failWith(Tr::tr("The program file \"%1\" cannot be read: %2")
                                     .arg(QDir::toNativeSeparators(path), program.error));
             if (program.entries.isEmpty()) {
-                standardError() << "The program is empty: nothing was sent." << Qt::endl;
+                standardError() << Tr::tr("The program is empty: nothing was sent.") << Qt::endl;
                 return 0;
             }
             return link.transmit([&](TransmissionDone done) {
@@ -42,13 +52,13 @@ int runSendProgramCommand(const QStringList& args) {
 // ruvo-manager calibrate CARD TARGET: the calibration test run of a movement card.
 int runCalibrateCommand(const QStringList& args) {
     return runWithLink(
-        args, QStringLiteral("calibrate CARD TARGET"), 2, {},
+        args, Tr::tr("calibrate CARD TARGET"), 2, {},
         [](const CommandArguments& cmd, TerminalLink& link) {
             const QString targetText = cmd.positional(1);
             const auto target = parseInt16(targetText);
             if (!target)
-                return failWith(QStringLiteral("The target \"%1\" is not a number from -32768 to "
-                                               "32767.")
+                return failWith(Tr::tr("The target \"%1\" is not a number from -32768 to "
+                                       "32767.")
                                     .arg(targetText));
             const CardRef card = link.card(cmd.positional(0));
             if (!card)

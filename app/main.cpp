@@ -1,35 +1,46 @@
 #include "cli.h"
+#include "translations.h"
 
 #include <QApplication>
 
+#include <optional>
 #include <vector>
 
 namespace {
 
+// The texts of the program's usage and help.
+struct Usage {
+    Q_DECLARE_TR_FUNCTIONS(Usage)
+};
+
 struct Command {
     QString name;
     int (*run)(const QStringList&);
-    QString synopsis; // the arguments, for the help
+    const char* synopsis; // the arguments, for the help (a text of the context Usage)
 };
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
-        {QStringLiteral("cards"), runCardsCommand, QStringLiteral("[--no-corrections]")},
-        {QStringLiteral("ports"), runPortsCommand, QString()},
-        {QStringLiteral("send-card"), runSendCardCommand, QStringLiteral("NAME [LINK]")},
+        {QStringLiteral("cards"), runCardsCommand,
+         QT_TRANSLATE_NOOP("Usage", "[--no-corrections]")},
+        {QStringLiteral("ports"), runPortsCommand, nullptr},
+        {QStringLiteral("send-card"), runSendCardCommand,
+         QT_TRANSLATE_NOOP("Usage", "NAME [LINK]")},
         {QStringLiteral("send-program"), runSendProgramCommand,
-         QStringLiteral("FILE.ruvop [LINK]")},
-        {QStringLiteral("calibrate"), runCalibrateCommand, QStringLiteral("CARD TARGET [LINK]")},
+         QT_TRANSLATE_NOOP("Usage", "FILE.ruvop [LINK]")},
+        {QStringLiteral("calibrate"), runCalibrateCommand,
+         QT_TRANSLATE_NOOP("Usage", "CARD TARGET [LINK]")},
         {QStringLiteral("convert"), runConvertCommand,
-         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] "
-                        "[--reader auto|strict|full] [--hidden-lines keep|remove] [--preview "
-                        "FILE.png [--layers image,real,pen-up]]")},
+         QT_TRANSLATE_NOOP("Usage", "DRAWING.svg [--size CM] [--no-corrections] [--bytes | "
+                                    "--estimate] [--reader auto|strict|full] [--hidden-lines "
+                                    "keep|remove] [--preview FILE.png [--layers "
+                                    "image,real,pen-up]]")},
         {QStringLiteral("send-drawing"), runSendDrawingCommand,
-         QStringLiteral("DRAWING.svg [--size CM] [--no-corrections] [--reader auto|strict|full] "
-                        "[--hidden-lines keep|remove] [LINK]")},
+         QT_TRANSLATE_NOOP("Usage", "DRAWING.svg [--size CM] [--no-corrections] [--reader "
+                                    "auto|strict|full] [--hidden-lines keep|remove] [LINK]")},
         {QStringLiteral("robot"), runRobotCommand,
-         QStringLiteral("--png OUT.png [--svg OUT.svg] [--idle SECONDS] [--calibration-error] "
-                        "[LINK]")},
+         QT_TRANSLATE_NOOP("Usage", "--png OUT.png [--svg OUT.svg] [--idle SECONDS] "
+                                    "[--calibration-error] [LINK]")},
     };
     return table;
 }
@@ -41,34 +52,34 @@ const Command* findCommand(const QString& name) {
     return nullptr;
 }
 
-const QString synopsis =
-    QStringLiteral("usage: ruvo-manager [--settings FILE]\n"
-                   "       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]\n"
-                   "       ruvo-manager --help | --version\n");
+QString synopsis() {
+    return Usage::tr("usage: ruvo-manager [--settings FILE]\n"
+                     "       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]\n"
+                     "       ruvo-manager --help | --version\n");
+}
 
 QString usage() {
     QStringList names;
     for (const Command& c : commands())
         names.append(c.name);
-    return synopsis + QStringLiteral("commands: ") + names.join(QStringLiteral(", "));
+    return synopsis() + Usage::tr("commands: %1").arg(names.join(QStringLiteral(", ")));
 }
 
 QString help() {
-    QString text = synopsis + QStringLiteral("\nWithout a command, ruvo-manager opens the console "
-                                             "of the Ruvo turtle.\nThe commands run without a "
-                                             "window:\n");
+    QString text = synopsis() + Usage::tr("\nWithout a command, ruvo-manager opens the console of "
+                                          "the Ruvo turtle.\nThe commands run without a window:\n");
     for (const Command& c : commands())
         text += QStringLiteral("  ruvo-manager %1%2\n")
-                    .arg(c.name, c.synopsis.isEmpty() ? QString() : u' ' + c.synopsis);
+                    .arg(c.name, c.synopsis ? u' ' + Usage::tr(c.synopsis) : QString());
     return text +
-           QStringLiteral("LINK: [--port P] [--line-settings S], a serial port (a number, a device "
-                          "or \"virtuel\") and its\nline settings such as 1200,N,8,2; by default "
-                          "those of the settings file.\n\n"
-                          "Settings file: --settings FILE; else \"Ruvo Manager.ini\" beside the "
-                          "program when it can be\nwritten; else your own copy in "
-                          "\"Ruvo Manager\" of your configuration folder, made at the first\nstart "
-                          "from the file beside the program or the installed one.\n"
-                          "More in the manual page: man ruvo-manager\n");
+           Usage::tr("LINK: [--port P] [--line-settings S], a serial port (a number, a device or "
+                     "\"virtuel\") and its\nline settings such as 1200,N,8,2; by default those of "
+                     "the settings file.\n\n"
+                     "Settings file: --settings FILE; else \"Ruvo Manager.ini\" beside the program "
+                     "when it can be\nwritten; else your own copy in \"Ruvo Manager\" of your "
+                     "configuration folder, made at the first\nstart from the file beside the "
+                     "program or the installed one.\n"
+                     "More in the manual page: man ruvo-manager\n");
 }
 
 } // namespace
@@ -78,6 +89,25 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
 
+    const bool helpOrVersion = args.contains(QStringLiteral("--help")) ||
+                               args.contains(QStringLiteral("-h")) ||
+                               args.contains(QStringLiteral("--version"));
+    const bool command = !args.isEmpty() && !args.first().startsWith(u'-');
+    // Arguments the console does not take are told before any window is made: without a display
+    // the window system could not even start.
+    if (!helpOrVersion && !command && CommandArguments(args, {}, 0, QString()).ok()) {
+        QApplication app(argc, argv);
+        std::optional<FrenchTranslation> french;
+        if (userReadsFrench())
+            french.emplace();
+        return runConsole(args);
+    }
+
+    // Sub-commands need no display; they still use Qt's event loop for the serial line.
+    QCoreApplication app(argc, argv);
+    std::optional<FrenchTranslation> french;
+    if (userReadsFrench())
+        french.emplace();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         standardOutput() << help() << Qt::flush;
         return 0;
@@ -86,28 +116,19 @@ int main(int argc, char** argv) {
         standardOutput() << "ruvo-manager " << RUVO_VERSION << Qt::endl;
         return 0;
     }
-    if (!args.isEmpty() && !args.first().startsWith(u'-')) {
-        const Command* command = findCommand(args.first());
-        if (!command)
-            return failWith(QStringLiteral("unknown command \"%1\"\n").arg(args.first()) + usage());
-        // Sub-commands need no display; they still use Qt's event loop for the serial line.
-        QCoreApplication app(argc, argv);
-        return command->run(args.mid(1));
+    if (command) {
+        const Command* found = findCommand(args.first());
+        if (!found)
+            return failWith(Usage::tr("unknown command \"%1\"\n").arg(args.first()) + usage());
+        return found->run(args.mid(1));
     }
-
-    // Arguments the console does not take are told before any window is made: without a display
-    // the window system could not even start. A command after the options is misplaced.
-    const CommandArguments console(args, {}, 0, QString());
-    if (!console.ok()) {
-        for (const QString& arg : args) {
-            if (findCommand(arg))
-                return failWith(QStringLiteral("the command \"%1\" comes first, its options after "
-                                               "it: ruvo-manager %1 ... [--settings FILE]\n")
-                                    .arg(arg) +
-                                usage());
-        }
-        return failWith(console.error() + u'\n' + usage());
+    // A command after the options is misplaced.
+    for (const QString& arg : args) {
+        if (findCommand(arg))
+            return failWith(Usage::tr("the command \"%1\" comes first, its options after it: "
+                                      "ruvo-manager %1 ... [--settings FILE]\n")
+                                .arg(arg) +
+                            usage());
     }
-    QApplication app(argc, argv);
-    return runConsole(args);
+    return failWith(CommandArguments(args, {}, 0, QString()).error() + u'\n' + usage());
 }

@@ -2,9 +2,15 @@
 
 #include "serial_ports.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
+
+// The texts of this file, translated in the context "PortsCommand".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PortsCommand)
+};
 
 // A field of the listing on one line: what an adapter reports may hold tabs or line breaks.
 QString field(const QString& text) {
@@ -20,9 +26,9 @@ QString field(const QString& text) {
 
 // ruvo-manager ports: the serial ports present, one a line, then the virtual robot's port.
 int runPortsCommand(const QStringList& args) {
-    const CommandArguments cmd(args, {}, 0, QStringLiteral("ruvo-manager ports [--settings FILE]"));
+    const CommandArguments cmd(args, {}, 0, Tr::tr("ruvo-manager ports [--settings FILE]"));
     if (!cmd.ok())
-        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(cmd.error() + usageLine(cmd));
     QList<PortInfo> ports = sortedPorts(SystemPortList().availablePorts());
     ports.append(virtualPortInfo());
     QTextStream& out = standardOutput();

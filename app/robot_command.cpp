@@ -5,12 +5,18 @@
 #include "terminal_link.h"
 #include "trail_picture.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cmath>
 
 namespace {
+
+// The texts of this file, translated in the context "RobotCommand".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(RobotCommand)
+};
 
 constexpr double defaultIdleSeconds = 3;
 
@@ -35,8 +41,7 @@ int runRobotCommand(const QStringList& args) {
         args, QStringLiteral("robot"), 0, options,
         [](const CommandArguments& cmd, TerminalLink& link) {
             if (!cmd.isSet(QStringLiteral("png")))
-                return failWith(QStringLiteral("the option --png OUT.png is missing\nusage: ") +
-                                cmd.usage());
+                return failWith(Tr::tr("the option --png OUT.png is missing") + usageLine(cmd));
             if (const auto error =
                     cmd.outputOverInput({QStringLiteral("png"), QStringLiteral("svg")}, {}))
                 return failWith(*error);
@@ -45,8 +50,8 @@ int runRobotCommand(const QStringList& args) {
                 const QString text = cmd.value(QStringLiteral("idle"));
                 const auto seconds = parseDecimal(text);
                 if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > 86400)
-                    return failWith(QStringLiteral("The idle time \"%1\" is not a number of "
-                                                   "seconds above 0 and at most 86400.")
+                    return failWith(Tr::tr("The idle time \"%1\" is not a number of "
+                                           "seconds above 0 and at most 86400.")
                                         .arg(text));
                 idleSeconds = *seconds;
             }
@@ -55,8 +60,8 @@ int runRobotCommand(const QStringList& args) {
             if (!port)
                 return failWith(error);
             if (isVirtualPort(*port))
-                return failWith(QStringLiteral("The robot listens on a serial device; \"%1\" is "
-                                               "the virtual robot's own port.")
+                return failWith(Tr::tr("The robot listens on a serial device; \"%1\" is "
+                                       "the virtual robot's own port.")
                                     .arg(*port));
             const auto settings = parseLineSettings(link.port().settings, &error);
             if (!settings)

@@ -5,6 +5,7 @@
 #include "settings_location.h"
 #include "transmission_plans.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #ifdef Q_OS_UNIX
@@ -12,6 +13,15 @@
 #include <csignal>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// The texts of this file, translated in the context "TerminalLink".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(TerminalLink)
+};
+
+} // namespace
 
 TerminalPrompts::TerminalPrompts() = default;
 
@@ -23,7 +33,7 @@ void TerminalPrompts::message(const QString& text, const QObject* context,
         standardError() << text << Qt::endl;
         return;
     }
-    standardError() << text << " [press Enter for OK]" << Qt::endl;
+    standardError() << text << Tr::tr(" [press Enter for OK]") << Qt::endl;
     waiting_ = std::move(acknowledged);
     QObject::disconnect(owner_);
     if (context) {
@@ -108,7 +118,7 @@ void TerminalProgress::setTimeLeft(qint64 ms) {
     if (shownStep_ && step >= *shownStep_)
         return;
     shownStep_ = step;
-    standardError() << "Time left: " << durationText(ms) << Qt::endl;
+    standardError() << Tr::tr("Time left: %1").arg(durationText(ms)) << Qt::endl;
 }
 
 int runWithLink(const QStringList& args, const QString& synopsis, int positionalCount,
@@ -119,7 +129,7 @@ int runWithLink(const QStringList& args, const QString& synopsis, int positional
         optionsUsage << QStringLiteral("[--%1%2]")
                             .arg(o.names().constFirst(),
                                  o.valueName().isEmpty() ? QString() : u' ' + o.valueName());
-    optionsUsage << QStringLiteral("[--port P] [--line-settings S] [--settings FILE]");
+    optionsUsage << Tr::tr("[--port P] [--line-settings S] [--settings FILE]");
     const QList<QCommandLineOption> portOptions = {
         QCommandLineOption(QStringLiteral("port"),
                            QStringLiteral("The serial port: a number or a device."),
@@ -131,7 +141,7 @@ int runWithLink(const QStringList& args, const QString& synopsis, int positional
                                QStringLiteral("ruvo-manager ") + synopsis + u' ' +
                                    optionsUsage.join(u' '));
     if (!cmd.ok())
-        return failWith(cmd.error() + QStringLiteral("\nusage: ") + cmd.usage());
+        return failWith(cmd.error() + usageLine(cmd));
     TerminalLink link(cmd);
     if (!link.ok())
         return failWith(link.error());
@@ -168,7 +178,7 @@ int TerminalLink::transmit(const std::function<bool(TransmissionDone)>& start) {
     QEventLoop loop;
     // Ctrl+C ends the transmission after the card in flight, as the console's stop does.
     const InterruptWatch interrupt([this] {
-        standardError() << "Stopping after the card in flight..." << Qt::endl;
+        standardError() << Tr::tr("Stopping after the card in flight...") << Qt::endl;
         com_.stop();
     });
     const bool started = start([&](const TransmissionOutcome& o) {

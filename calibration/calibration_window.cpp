@@ -30,14 +30,21 @@ QString unitOf(const QString& card) {
 // Targets and results carry the sign of the card's step: negative for the backward moves and the
 // right turns. A number of the other sign would give the card a corrected step of the wrong
 // sign, or a test without the card; this says why it is refused, naming the row.
-std::optional<QString> signProblem(const CardRef& card, const QString& what, const QString& text,
+std::optional<QString> signProblem(const CardRef& card, bool target, const QString& text,
                                    double number) {
     if (!card || card->value == 0 || number == 0 || (number < 0) == (card->value < 0))
         return std::nullopt;
-    return QStringLiteral("The %1 of %2 (\"%3\") must be %4, like the step of %2 (%5 %6)")
-        .arg(what, card->name, text,
-             card->value < 0 ? QStringLiteral("negative") : QStringLiteral("positive"),
-             formatNumber(card->value, QLocale()), unitOf(card->name));
+    const bool negative = card->value < 0;
+    const QString message =
+        target ? (negative ? Calibration::tr("The target of %1 (\"%2\") must be negative, like the "
+                                             "step of %1 (%3 %4)")
+                           : Calibration::tr("The target of %1 (\"%2\") must be positive, like the "
+                                             "step of %1 (%3 %4)"))
+               : (negative ? Calibration::tr("The result of %1 (\"%2\") must be negative, like the "
+                                             "step of %1 (%3 %4)")
+                           : Calibration::tr("The result of %1 (\"%2\") must be positive, like the "
+                                             "step of %1 (%3 %4)"));
+    return message.arg(card->name, text, formatNumber(card->value, QLocale()), unitOf(card->name));
 }
 
 } // namespace
@@ -191,8 +198,8 @@ void Calibration::runTest(const QString& card) {
     const double target = number ? nearest(*number) : 0;
     if (!number || target < std::numeric_limits<std::int16_t>::min() ||
         target > std::numeric_limits<std::int16_t>::max()) {
-        prompts_.error(QStringLiteral("The target of %1 (\"%2\") is not a number from -32768 to "
-                                      "32767; nothing was sent.")
+        prompts_.error(tr("The target of %1 (\"%2\") is not a number from -32768 to "
+                          "32767; nothing was sent.")
                            .arg(card, text));
         return;
     }
@@ -202,8 +209,8 @@ void Calibration::runTest(const QString& card) {
                                                  : state_.cardList.error());
         return;
     }
-    if (const auto problem = signProblem(record, QStringLiteral("target"), text, target)) {
-        prompts_.error(*problem + QStringLiteral("; nothing was sent."));
+    if (const auto problem = signProblem(record, true, text, target)) {
+        prompts_.error(*problem + tr("; nothing was sent."));
         return;
     }
     com_.sendCalibrationTest(record, static_cast<std::int16_t>(target), state_.port, *this);
@@ -213,28 +220,29 @@ void Calibration::save() {
     // The catalogue reads these values back with either decimal separator; anything else would
     // leave it unable to load, so nothing is saved until every box holds a number of the card's
     // sign, or nothing.
-    const auto check = [&](const QHash<QString, QLineEdit*>& boxes, const QString& what) {
+    const auto check = [&](const QHash<QString, QLineEdit*>& boxes, bool target) {
         for (const QString& card : movementCardNames()) {
             const QString text = boxes[card]->text();
             if (text.trimmed().isEmpty())
                 continue;
             const auto number = parseDecimal(text);
             if (!number) {
-                prompts_.error(QStringLiteral("The %1 of %2 (\"%3\") is not a number; nothing "
-                                              "was saved.")
-                                   .arg(what, card, text));
+                prompts_.error(
+                    (target ? tr("The target of %1 (\"%2\") is not a number; nothing was saved.")
+                            : tr("The result of %1 (\"%2\") is not a number; nothing was saved."))
+                        .arg(card, text));
                 return false;
             }
             const auto problem =
-                signProblem(state_.cardList.listByName().find(card), what, text, *number);
+                signProblem(state_.cardList.listByName().find(card), target, text, *number);
             if (problem) {
-                prompts_.error(*problem + QStringLiteral("; nothing was saved."));
+                prompts_.error(*problem + tr("; nothing was saved."));
                 return false;
             }
         }
         return true;
     };
-    if (!check(targets_, QStringLiteral("target")) || !check(results_, QStringLiteral("result")))
+    if (!check(targets_, true) || !check(results_, false))
         return;
     IniFile ini = state_.settings.load();
     for (const auto& [section, boxes] :

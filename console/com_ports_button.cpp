@@ -12,7 +12,8 @@
 namespace {
 
 const QString newMark = QStringLiteral(" (nouveau)");
-const QString listTip = QStringLiteral("The serial ports present: choose the Ruvo's port");
+const char* const listTip =
+    QT_TRANSLATE_NOOP("ComPortsButton", "The serial ports present: choose the Ruvo's port");
 constexpr int badgeSize = 10;
 
 // The badge of the button while a new port waits to be seen; blank otherwise, so that the
@@ -37,7 +38,7 @@ ComPortsButton::ComPortsButton(QLineEdit& field, const PortList& list, QWidget* 
       watcher_(list, this) {
     setObjectName(QStringLiteral("Com_Ports"));
     setText(QStringLiteral("Ports"));
-    setToolTip(listTip);
+    setToolTip(tr(listTip));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize(QSize(badgeSize, badgeSize));
     setIcon(badge(false));
@@ -116,17 +117,18 @@ void ComPortsButton::showNewPorts() {
     const QStringList& fresh = watcher_.newPorts();
     setIcon(badge(!fresh.isEmpty()));
     if (fresh.isEmpty()) {
-        setToolTip(listTip);
+        setToolTip(tr(listTip));
         pointedOut_.clear();
         return;
     }
     QStringList lines;
     for (const QString& name : fresh)
         lines.append(captionOf(name));
-    const QString tip = (fresh.size() == 1 ? QStringLiteral("New serial port: ")
-                                           : QStringLiteral("New serial ports: ")) +
-                        lines.join(QStringLiteral(", ")) +
-                        QStringLiteral("\nOpen this list to choose the Ruvo's port.");
+    const QString tip = (fresh.size() == 1 ? tr("New serial port: %1\nOpen this list to choose "
+                                                "the Ruvo's port.")
+                                           : tr("New serial ports: %1\nOpen this list to choose "
+                                                "the Ruvo's port."))
+                            .arg(lines.join(QStringLiteral(", ")));
     setToolTip(tip);
     // Said once for each port that appears, and only to a user who is looking at the console.
     bool unseen = false;
@@ -144,10 +146,11 @@ void ComPortsButton::markField() {
     QString tip;
     if (missing) {
         const QString device = portDeviceName(*port);
-        tip = QStringLiteral("The serial port \"%1\"").arg(text.trimmed());
-        if (device != text.trimmed())
-            tip += QStringLiteral(" (%1)").arg(device);
-        tip += QStringLiteral(" is not present.\nPorts present:");
+        tip =
+            device != text.trimmed()
+                ? tr("The serial port \"%1\" (%2) is not present.\nPorts present:")
+                      .arg(text.trimmed(), device)
+                : tr("The serial port \"%1\" is not present.\nPorts present:").arg(text.trimmed());
         for (const PortInfo& p : watcher_.ports())
             tip += u'\n' + portCaption(p);
         tip += u'\n' + portCaption(virtualPortInfo());

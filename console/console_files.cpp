@@ -5,32 +5,40 @@
 #include "launcher.h"
 #include "prompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
+
+// The texts of this file, translated in the context "ConsoleFiles".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ConsoleFiles)
+};
 
 const QString manualFileName = QStringLiteral("Documentation Zevave Ruvo.pdf");
 // The teacher's guide shipped with the program, in the shipped files' folder.
 const QString guidePath = QStringLiteral("guide/guide.html");
 
 struct Chooser {
-    QString key; // in the settings file's section "path"
-    QString title;
-    QString filterName;
+    QString key;       // in the settings file's section "path"
+    const char* title; // title and filter name: texts of the context ConsoleFiles
+    const char* filterName;
     QString extension;
 };
 
 // In the order of ChosenPath.
 const Chooser choosers[] = {
-    {QStringLiteral("imageEditorPath"), QStringLiteral("Select a SVG image editor"),
-     QStringLiteral("Executable Files"), QStringLiteral("exe")},
-    {QStringLiteral("imagePath"), QStringLiteral("Select a SVG image"), QStringLiteral("SVG Files"),
-     QStringLiteral("svg")},
-    {QStringLiteral("programEditorPath"), QStringLiteral("Select a texte editor"),
-     QStringLiteral("Executable Files"), QStringLiteral("exe")},
-    {QStringLiteral("programPath"), QStringLiteral("Select a program"),
-     QStringLiteral("Ruvo program"), QStringLiteral("ruvop")},
+    {QStringLiteral("imageEditorPath"),
+     QT_TRANSLATE_NOOP("ConsoleFiles", "Select a SVG image editor"),
+     QT_TRANSLATE_NOOP("ConsoleFiles", "Executable Files"), QStringLiteral("exe")},
+    {QStringLiteral("imagePath"), QT_TRANSLATE_NOOP("ConsoleFiles", "Select a SVG image"),
+     QT_TRANSLATE_NOOP("ConsoleFiles", "SVG Files"), QStringLiteral("svg")},
+    {QStringLiteral("programEditorPath"),
+     QT_TRANSLATE_NOOP("ConsoleFiles", "Select a texte editor"),
+     QT_TRANSLATE_NOOP("ConsoleFiles", "Executable Files"), QStringLiteral("exe")},
+    {QStringLiteral("programPath"), QT_TRANSLATE_NOOP("ConsoleFiles", "Select a program"),
+     QT_TRANSLATE_NOOP("ConsoleFiles", "Ruvo program"), QStringLiteral("ruvop")},
 };
 
 } // namespace
@@ -42,8 +50,8 @@ ConsoleFiles::ConsoleFiles(ConsoleState& state, FileDialogs& dialogs, Launcher& 
 QString ConsoleFiles::choose(ChosenPath which, QWidget* owner) {
     const Chooser& c = choosers[static_cast<int>(which)];
     const QString chosen =
-        showOpenDialog(dialogs_, owner, c.title, static_cast<int>(DialogReturn::FullPath),
-                       c.filterName, c.extension, QString(), state_.programFolder);
+        showOpenDialog(dialogs_, owner, Tr::tr(c.title), static_cast<int>(DialogReturn::FullPath),
+                       Tr::tr(c.filterName), c.extension, QString(), state_.programFolder);
     if (!chosen.isEmpty())
         state_.settings.write(QStringLiteral("path"), c.key, chosen);
     return chosen;
@@ -55,10 +63,9 @@ void ConsoleFiles::edit(ChosenPath file, const QString& editorPath, const QStrin
     const QString reason = launcher_.startProgram(editorPath, {filePath});
     if (reason.isEmpty())
         return;
-    const QString editor =
-        file == ChosenPath::Image ? QStringLiteral("image editor") : QStringLiteral("text editor");
-    prompts_.error(QStringLiteral("Cannot start the %1 \"%2\": %3")
-                       .arg(editor, QDir::toNativeSeparators(editorPath), reason));
+    prompts_.error((file == ChosenPath::Image ? Tr::tr("Cannot start the image editor \"%1\": %2")
+                                              : Tr::tr("Cannot start the text editor \"%1\": %2"))
+                       .arg(QDir::toNativeSeparators(editorPath), reason));
 }
 
 void ConsoleFiles::openManual() {
@@ -72,6 +79,6 @@ void ConsoleFiles::openManual() {
         path = shipped;
     const QString reason = launcher_.openDocument(path);
     if (!reason.isEmpty())
-        prompts_.error(QStringLiteral("Cannot open the manual \"%1\": %2")
+        prompts_.error(Tr::tr("Cannot open the manual \"%1\": %2")
                            .arg(QDir::toNativeSeparators(path), reason));
 }

@@ -1,16 +1,26 @@
 #include "launcher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
+namespace {
+
+// The texts of this file, translated in the context "Launcher".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Launcher)
+};
+
+} // namespace
+
 QString QtLauncher::startProgram(const QString& program, const QStringList& arguments) {
     const QFileInfo info(program);
     if (!info.exists())
-        return QStringLiteral("the program does not exist");
+        return Tr::tr("the program does not exist");
     if (info.isDir() || !info.isExecutable())
-        return QStringLiteral("the file is not a program that can be started");
+        return Tr::tr("the file is not a program that can be started");
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -22,8 +32,8 @@ QString QtLauncher::startProgram(const QString& program, const QStringList& argu
 
 QString QtLauncher::openDocument(const QString& path) {
     if (!QFileInfo::exists(path))
-        return QStringLiteral("the file does not exist");
+        return Tr::tr("the file does not exist");
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        return QStringLiteral("no program to show it could be started");
+        return Tr::tr("no program to show it could be started");
     return QString();
 }

@@ -327,18 +327,18 @@ void Ruvo_Manager::addImagePaths(QVBoxLayout* v) {
     v->addWidget(imageEditorPath_);
     v->addWidget(button(QStringLiteral("SelectImageEditorButton"),
                         QStringLiteral("Select. Editeur"),
-                        QStringLiteral("Select an external  SVG image editor"),
+                        tr("Select an external  SVG image editor"),
                         [this] { choosePath(ChosenPath::ImageEditor); }));
 
     imagePath_ = lineEdit(QStringLiteral("imagePath"));
     v->addWidget(label(QStringLiteral("Chemin de l'image :"), imagePath_));
     v->addWidget(imagePath_);
     auto* imageButtons = new QHBoxLayout;
-    imageButtons->addWidget(
-        button(QStringLiteral("selectImage_Button"), QStringLiteral("Select. Image"),
-               QStringLiteral("Select a SVG image"), [this] { choosePath(ChosenPath::Image); }));
+    imageButtons->addWidget(button(QStringLiteral("selectImage_Button"),
+                                   QStringLiteral("Select. Image"), tr("Select a SVG image"),
+                                   [this] { choosePath(ChosenPath::Image); }));
     imageButtons->addWidget(button(QStringLiteral("EditImage"), QStringLiteral("Editer Image"),
-                                   QStringLiteral("Edit SVG image in the external editor"),
+                                   tr("Edit SVG image in the external editor"),
                                    [this] { edit(ChosenPath::ImageEditor, ChosenPath::Image); }));
     v->addLayout(imageButtons);
 }
@@ -355,9 +355,9 @@ void Ruvo_Manager::addCommandListText(QVBoxLayout* v) {
     drawingReader_ = new QLabel;
     drawingReader_->setObjectName(QStringLiteral("DrawingReader"));
     drawingReader_->setToolTip(
-        QStringLiteral("The SVG reader that read the drawing: the strict reader takes paths of "
-                       "absolute M, L and C commands and draws a curve as a straight line; the "
-                       "full reader takes any SVG drawing and follows its curves"));
+        tr("The SVG reader that read the drawing: the strict reader takes paths of "
+           "absolute M, L and C commands and draws a curve as a straight line; the "
+           "full reader takes any SVG drawing and follows its curves"));
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
     listRow->addStretch();
@@ -368,7 +368,7 @@ void Ruvo_Manager::addCommandListText(QVBoxLayout* v) {
 
 void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
     size_ = lineEdit(QStringLiteral("Size"));
-    size_->setToolTip(QStringLiteral("Size of the image reproduction"));
+    size_->setToolTip(tr("Size of the image reproduction"));
     size_->setMaximumWidth(70);
     v->addWidget(label(QStringLiteral("Taille : TxT"), size_));
     auto* sizeRow = new QHBoxLayout;
@@ -384,7 +384,7 @@ void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
 
     useCorrections_ = new QCheckBox(QStringLiteral("Utiliser corrections"));
     useCorrections_->setObjectName(QStringLiteral("UseCorrections"));
-    useCorrections_->setToolTip(QStringLiteral("Use corrections for image drawing"));
+    useCorrections_->setToolTip(tr("Use corrections for image drawing"));
     useCorrections_->setChecked(true);
     connect(useCorrections_, &QCheckBox::clicked, this, [this](bool checked) {
         state_.useCorrections = checked;
@@ -396,26 +396,25 @@ void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
 
 void Ruvo_Manager::addDrawingButtons(QVBoxLayout* v) {
     v->addWidget(button(QStringLiteral("Calibrate_Ruvo"), QStringLiteral("Calibrer Ruvo"),
-                        QStringLiteral("Open the calibration window"), [this] {
+                        tr("Open the calibration window"), [this] {
                             if (actions_.showCalibration)
                                 actions_.showCalibration();
                         }));
-    v->addWidget(
-        button(QStringLiteral("Generate_Command_List"), QStringLiteral("Generer commandes"),
-               QStringLiteral("Generate the list of card to draw the image and show a preview"),
-               [this] { generateCommandList(); }));
-    v->addWidget(button(
-        QStringLiteral("Send_Image_To_Ruvo"), QStringLiteral("Envoyer vers Ruvo"),
-        QStringLiteral("Generate the list of card to draw the image and send it to the Ruvo"),
-        [this] {
-            if (actions_.sendImage)
-                actions_.sendImage();
-        }));
+    v->addWidget(button(QStringLiteral("Generate_Command_List"),
+                        QStringLiteral("Generer commandes"),
+                        tr("Generate the list of card to draw the image and show a preview"),
+                        [this] { generateCommandList(); }));
+    v->addWidget(button(QStringLiteral("Send_Image_To_Ruvo"), QStringLiteral("Envoyer vers Ruvo"),
+                        tr("Generate the list of card to draw the image and send it to the Ruvo"),
+                        [this] {
+                            if (actions_.sendImage)
+                                actions_.sendImage();
+                        }));
     estimate_ = new QLabel;
     estimate_->setObjectName(QStringLiteral("LabelEstimate"));
     estimate_->setWordWrap(true);
-    estimate_->setToolTip(QStringLiteral("The time to send the drawing of the last \"Generer "
-                                         "commandes\" and the time the Ruvo needs to draw it"));
+    estimate_->setToolTip(tr("The time to send the drawing of the last \"Generer "
+                             "commandes\" and the time the Ruvo needs to draw it"));
     estimate_->setVisible(false);
     v->addWidget(estimate_);
 }
@@ -452,7 +451,7 @@ void Ruvo_Manager::addProgramList(QVBoxLayout* v) {
     programming_->setObjectName(QStringLiteral("programming"));
     insert_ = new QCheckBox(QStringLiteral("Insèrer"));
     insert_->setObjectName(QStringLiteral("Insert"));
-    insert_->setToolTip(QStringLiteral("Insert command before the selected command"));
+    insert_->setToolTip(tr("Insert command before the selected command"));
     auto* modes = new QHBoxLayout;
     modes->addWidget(programming_);
     modes->addWidget(insert_);
@@ -484,15 +483,15 @@ QGridLayout* Ruvo_Manager::programEditButtons() {
                          r, c);
     };
     editButton(QStringLiteral("ClearProgramCommandList"), QStringLiteral("Effacer tout"),
-               QStringLiteral("Clear the Program Command List"), &CardProgram::clear, 0, 0);
+               tr("Clear the Program Command List"), &CardProgram::clear, 0, 0);
     editButton(QStringLiteral("RemoveCommand"), QStringLiteral("Effacer"),
-               QStringLiteral("remove a command from the Program Command List"),
-               &CardProgram::removeSelected, 0, 1);
+               tr("remove a command from the Program Command List"), &CardProgram::removeSelected,
+               0, 1);
     editButton(QStringLiteral("MoveCommandUp"), QStringLiteral("Glisser haut"),
-               QStringLiteral("Move a command up in the Program Command List"),
-               &CardProgram::moveSelectedUp, 1, 0);
+               tr("Move a command up in the Program Command List"), &CardProgram::moveSelectedUp, 1,
+               0);
     editButton(QStringLiteral("MoveCommandDown"), QStringLiteral("Glisser bas"),
-               QStringLiteral("Move a command down in the Program Command List"),
+               tr("Move a command down in the Program Command List"),
                &CardProgram::moveSelectedDown, 1, 1);
     return edits;
 }
@@ -503,20 +502,19 @@ void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
     v->addWidget(programPath_);
     auto* files = new QGridLayout;
     files->addWidget(button(QStringLiteral("selectProgram_Button"),
-                            QStringLiteral("Select Program"),
-                            QStringLiteral("Select a RUVOP program"),
+                            QStringLiteral("Select Program"), tr("Select a RUVOP program"),
                             [this] { choosePath(ChosenPath::Program); }),
                      0, 0);
     files->addWidget(button(QStringLiteral("EditProgram"), QStringLiteral("Edit. Program."),
-                            QStringLiteral("Edit RUVOP program in the external editor"),
+                            tr("Edit RUVOP program in the external editor"),
                             [this] { edit(ChosenPath::ProgramEditor, ChosenPath::Program); }),
                      0, 1);
     files->addWidget(button(QStringLiteral("SaveProgram"), QStringLiteral("Sauv. Program "),
-                            QStringLiteral("Save the RUVOP program"),
+                            tr("Save the RUVOP program"),
                             [this] { editor_.save(programPath_->text()); }),
                      1, 0);
     files->addWidget(button(QStringLiteral("LoadProgram"), QStringLiteral("Charg. Program"),
-                            QStringLiteral("Load the RUVOP program"),
+                            tr("Load the RUVOP program"),
                             [this] {
                                 editor_.load(programPath_->text());
                                 refreshProgramList();
@@ -529,7 +527,7 @@ void Ruvo_Manager::addProgramFiles(QVBoxLayout* v) {
     v->addWidget(programEditorPath_);
     v->addWidget(button(QStringLiteral("SelectProgramEditorButton"),
                         QStringLiteral("Select. Editeur"),
-                        QStringLiteral("Select an external text file editor"),
+                        tr("Select an external text file editor"),
                         [this] { choosePath(ChosenPath::ProgramEditor); }));
 }
 
@@ -537,16 +535,16 @@ void Ruvo_Manager::addProgramSending(QVBoxLayout* v) {
     auto* steps = new QHBoxLayout;
     steps->addWidget(button(
         QStringLiteral("Send_Program_Step_Forward_To_Ruvo"), QStringLiteral("Envoyer pas  +"),
-        QStringLiteral("Send the selected command to the Ruvo and goes to the next command"),
+        tr("Send the selected command to the Ruvo and goes to the next command"),
         [this] { editor_.stepForward([this] { refreshProgramList(); }); }));
     steps->addWidget(button(QStringLiteral("Send_Program_Step_Backward_To_Ruvo"),
                             QStringLiteral("Envoyer pas  -"),
-                            QStringLiteral("Send the opposite of the selected command to "
-                                           "the Ruvo and goes to the previous one"),
+                            tr("Send the opposite of the selected command to "
+                               "the Ruvo and goes to the previous one"),
                             [this] { editor_.stepBackward([this] { refreshProgramList(); }); }));
     v->addLayout(steps);
     v->addWidget(button(QStringLiteral("Send_Program_To_Ruvo"), QStringLiteral("Envoy. vers Ruvo"),
-                        QStringLiteral("Send the Program Command List to the Ruvo"), [this] {
+                        tr("Send the Program Command List to the Ruvo"), [this] {
                             if (editor_.program().count() > 0 && actions_.sendProgram)
                                 actions_.sendProgram();
                         }));
@@ -559,7 +557,7 @@ QWidget* Ruvo_Manager::buildPortFrame() {
     comNumber_->setMaximumWidth(120);
     comSetting_ = new QComboBox;
     comSetting_->setObjectName(QStringLiteral("Combo_Com_Setting"));
-    comSetting_->setToolTip(QStringLiteral("Serial Communication settings"));
+    comSetting_->setToolTip(tr("Serial Communication settings"));
     comSetting_->setEditable(true);
     comSetting_->setMinimumWidth(130);
     comSetting_->setInsertPolicy(QComboBox::NoInsert);
@@ -573,7 +571,7 @@ QWidget* Ruvo_Manager::buildPortFrame() {
             [this](bool busy) { comPorts_->watcher().setPaused(busy); });
     QPushButton* test =
         button(QStringLiteral("Test_Com_Port"), QStringLiteral("Tester"),
-               QStringLiteral("Send the card SONNE to this port: the Ruvo on it rings"), [this] {
+               tr("Send the card SONNE to this port: the Ruvo on it rings"), [this] {
                    if (actions_.testPort)
                        actions_.testPort();
                });
@@ -638,7 +636,7 @@ QWidget* Ruvo_Manager::buildExtraFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Extra"));
     auto* v = new QVBoxLayout(frame);
     v->addWidget(button(QStringLiteral("Show_Manual"), QStringLiteral("Ouvrir manuel Ruvo"),
-                        QStringLiteral("Open the Ruvo manual"), [this] { files_.openManual(); }));
+                        tr("Open the Ruvo manual"), [this] { files_.openManual(); }));
     // F1 opens it from every window of the console.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
@@ -737,10 +735,10 @@ void Ruvo_Manager::refreshProgramEstimate() {
     }
     programEstimate_->setText(text);
     programEstimate_->setToolTip(text.isEmpty() ? QString()
-                                                : QStringLiteral("The time \"Envoy. vers Ruvo\" "
-                                                                 "takes to send the program, and "
-                                                                 "the time the Ruvo needs to "
-                                                                 "carry it out"));
+                                                : tr("The time \"Envoy. vers Ruvo\" "
+                                                     "takes to send the program, and "
+                                                     "the time the Ruvo needs to "
+                                                     "carry it out"));
     showProgramEstimate();
 }
 
@@ -916,9 +914,8 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
     // Closing in the middle of a transmission would cut the robot off half-way.
     if (services_.sender.isBusy()) {
         event->ignore();
-        notice_->setNotice(NoticeLine::Refusal,
-                           QStringLiteral("Cards are being sent to the Ruvo: close the "
-                                          "console once the transmission has ended."));
+        notice_->setNotice(NoticeLine::Refusal, tr("Cards are being sent to the Ruvo: close the "
+                                                   "console once the transmission has ended."));
         return;
     }
     // A drawing half converted is of no use to anyone.

@@ -7,8 +7,18 @@
 #include "prompts.h"
 #include "settings_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+
+namespace {
+
+// The texts of this file, translated in the context "ProgramEditor".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ProgramEditor)
+};
+
+} // namespace
 
 CardRef findCard(const cardListClass& catalogue, UserPrompts& prompts, const QString& name,
                  const QString& context) {
@@ -44,7 +54,7 @@ void ProgramEditor::stepForward(std::function<void()> moved) {
     if (i < 0)
         return;
     const CardRef card =
-        findCard(program_.entries()[i], QStringLiteral("Entry %1 of the program:").arg(i + 1));
+        findCard(program_.entries()[i], Tr::tr("Entry %1 of the program:").arg(i + 1));
     if (!card)
         return;
     // The selection moves on once the card has gone out.
@@ -63,7 +73,7 @@ void ProgramEditor::stepBackward(std::function<void()> moved) {
     if (i <= 0)
         return;
     const QString entry = program_.entries()[i - 1];
-    const CardRef card = findCard(entry, QStringLiteral("Entry %1 of the program:").arg(i));
+    const CardRef card = findCard(entry, Tr::tr("Entry %1 of the program:").arg(i));
     if (!card)
         return;
     const auto stepBack = [this, i, moved = std::move(moved)] {
@@ -73,9 +83,9 @@ void ProgramEditor::stepBackward(std::function<void()> moved) {
     };
     if (card->revert.isEmpty())
         return stepBack();
-    const CardRef reverse = findCard(
-        card->revert,
-        QStringLiteral("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
+    const CardRef reverse =
+        findCard(card->revert,
+                 Tr::tr("The reverse card of entry %1 (\"%2\") cannot be sent:").arg(i).arg(entry));
     if (reverse) {
         sender_.sendCard(reverse, bound([stepBack](const TransmissionOutcome& outcome) {
                              if (outcome.sent())
@@ -87,7 +97,7 @@ void ProgramEditor::stepBackward(std::function<void()> moved) {
 bool ProgramEditor::pathGiven(const QString& path) const {
     if (!path.trimmed().isEmpty())
         return true;
-    prompts_.error(QStringLiteral("No program file is given: choose one with \"Select Program\"."));
+    prompts_.error(Tr::tr("No program file is given: choose one with \"Select Program\"."));
     return false;
 }
 
@@ -96,13 +106,13 @@ void ProgramEditor::save(const QString& path) {
         return;
     // The settings file holds the card catalogue: a program saved over it would lose them all.
     if (isSameFile(path, settings_.path())) {
-        prompts_.error(QStringLiteral("Cannot save the program to \"%1\": it is the settings "
-                                      "file, which holds the cards; choose another file.")
+        prompts_.error(Tr::tr("Cannot save the program to \"%1\": it is the settings "
+                              "file, which holds the cards; choose another file.")
                            .arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (const auto reason = writeProgramFile(path, program_.entries())) {
-        prompts_.error(QStringLiteral("Cannot save the program to \"%1\": %2")
+        prompts_.error(Tr::tr("Cannot save the program to \"%1\": %2")
                            .arg(QDir::toNativeSeparators(path), *reason));
         return;
     }
@@ -114,7 +124,7 @@ void ProgramEditor::load(const QString& path) {
         return;
     const ProgramFileRead read = readProgramFile(path);
     if (!read.error.isEmpty()) {
-        prompts_.error(QStringLiteral("Cannot open the program \"%1\": %2")
+        prompts_.error(Tr::tr("Cannot open the program \"%1\": %2")
                            .arg(QDir::toNativeSeparators(path), read.error));
         return;
     }

@@ -3,7 +3,14 @@
 #include "atomic_file.h"
 #include "text_codec.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// The texts of this file, translated in the context "ProgramFile".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ProgramFile)
+};
 
 bool isLineEnd(QChar c) {
     return c == u'\r' || c == u'\n';
@@ -16,7 +23,7 @@ bool isBlank(QChar c) {
 
 QString tooManyEntries() {
     static_assert(maxProgramEntries == 32767);
-    return QStringLiteral("it holds more than 32,767 cards, the most a program can hold");
+    return Tr::tr("it holds more than 32,767 cards, the most a program can hold");
 }
 
 } // namespace
@@ -28,12 +35,12 @@ ProgramFileBytes programFileBytes(const QStringList& entries) {
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString& entry = entries[i];
         const auto refuse = [&](const QString& why) {
-            return ProgramFileBytes{{}, QStringLiteral("entry %1 %2").arg(i + 1).arg(why)};
+            return ProgramFileBytes{{}, Tr::tr("entry %1 %2").arg(i + 1).arg(why)};
         };
         if (entry.isEmpty())
-            return refuse(QStringLiteral("is empty, and an empty line ends a program file"));
+            return refuse(Tr::tr("is empty, and an empty line ends a program file"));
         if (!QStringView(entry).isValidUtf16())
-            return refuse(QStringLiteral("holds a character that cannot be written"));
+            return refuse(Tr::tr("holds a character that cannot be written"));
         const bool plain = !isBlank(entry.front()) && !isBlank(entry.back()) &&
                            !entry.startsWith(u'"') && !entry.contains(u',') &&
                            !entry.contains(u'\r') && !entry.contains(u'\n');
@@ -42,9 +49,9 @@ ProgramFileBytes programFileBytes(const QStringList& entries) {
         } else if (!entry.contains(u'"')) {
             text += u'"' + entry + u'"';
         } else {
-            return refuse(QStringLiteral("holds a double quotation mark as well as a comma, a line "
-                                         "break or blanks at its ends, which a program file "
-                                         "cannot give back"));
+            return refuse(Tr::tr("holds a double quotation mark as well as a comma, a line "
+                                 "break or blanks at its ends, which a program file "
+                                 "cannot give back"));
         }
         text += QStringLiteral("\r\n");
     }
@@ -110,9 +117,9 @@ ProgramFileRead parseProgramBytes(const QByteArray& bytes) {
 }
 
 ProgramFileRead readProgramFile(const QString& path) {
-    const WholeFile file = readWholeFile(path, maxTextFileBytes, QStringLiteral("a program file"));
+    const WholeFile file = readWholeFile(path, maxTextFileBytes, Tr::tr("a program file"));
     if (!file.exists)
-        return {{}, QStringLiteral("the file does not exist")};
+        return {{}, Tr::tr("the file does not exist")};
     if (!file.error.isEmpty())
         return {{}, file.error};
     return parseProgramBytes(file.bytes);

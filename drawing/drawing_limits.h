@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Lists, positions and counts of a drawing conversion are 16-bit: a drawing has at most this
@@ -12,12 +13,14 @@ inline constexpr int maxDrawingCount = 32767;
 inline constexpr double farAway = 1000000;
 
 inline QString tooManySegmentsMessage() {
-    return QStringLiteral("the drawing has more than 32,767 segments, the most that can be "
-                          "converted");
+    return QCoreApplication::translate(
+        "DrawingLimits", "the drawing has more than 32,767 segments, the most that can be "
+                         "converted");
 }
 
 inline QString tooManyCardsMessage() {
-    return QStringLiteral("the drawing needs more than 32,767 cards, the most that can be sent");
+    return QCoreApplication::translate(
+        "DrawingLimits", "the drawing needs more than 32,767 cards, the most that can be sent");
 }
 
 // Coordinates of a drawing, in its file's units, beyond which it is refused: Qt SVG cannot draw
@@ -25,9 +28,11 @@ inline QString tooManyCardsMessage() {
 inline constexpr double largestCoordinate = 1e9;
 
 inline QString tooLargeMessage() {
-    return QStringLiteral("the drawing's coordinates are too large for the robot's plan");
+    return QCoreApplication::translate(
+        "DrawingLimits", "the drawing's coordinates are too large for the robot's plan");
 }
 
 inline QString noExtentMessage() {
-    return QStringLiteral("the drawing has no extent: all its points lie at one place");
+    return QCoreApplication::translate(
+        "DrawingLimits", "the drawing has no extent: all its points lie at one place");
 }

@@ -1,5 +1,6 @@
 #include "path_data.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPainterPath>
 
@@ -8,6 +9,11 @@
 #include <cmath>
 
 namespace {
+
+// The texts of this file, translated in the context "PathData".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PathData)
+};
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -142,7 +148,7 @@ QString formatSvgNumber(double value) {
 
 bool PathDataReader::fail(const QString& message, qsizetype at) {
     if (error_.isEmpty())
-        error_ = message + QStringLiteral(" (at ") + excerpt(data_, at) + u')';
+        error_ = Tr::tr("%1 (at %2)").arg(message, excerpt(data_, at));
     at_ = data_.size();
     return false;
 }
@@ -195,8 +201,7 @@ std::optional<PathCommand> PathDataReader::next() {
     const QChar c = data_[at_];
     if (argumentCount(c) >= 0) {
         if (repeat_ == 0 && c.toUpper() != u'M') {
-            fail(QStringLiteral("it must start with a move (\"M\" or \"m\"), not \"%1\"").arg(c),
-                 start);
+            fail(Tr::tr("it must start with a move (\"M\" or \"m\"), not \"%1\"").arg(c), start);
             return std::nullopt;
         }
         command.letter = c.unicode();
@@ -204,13 +209,13 @@ std::optional<PathCommand> PathDataReader::next() {
     } else if (atNumberStart() && repeat_ != 0) {
         command.letter = repeat_;
     } else if (repeat_ == 0) {
-        fail(QStringLiteral("it must start with a move (\"M\" or \"m\")"), start);
+        fail(Tr::tr("it must start with a move (\"M\" or \"m\")"), start);
         return std::nullopt;
     } else if (data_[at_] == u',') {
-        fail(QStringLiteral("a number is missing"), start);
+        fail(Tr::tr("a number is missing"), start);
         return std::nullopt;
     } else {
-        fail(QStringLiteral("\"%1\" is not a path command").arg(data_[at_]), start);
+        fail(Tr::tr("\"%1\" is not a path command").arg(data_[at_]), start);
         return std::nullopt;
     }
 
@@ -225,12 +230,12 @@ std::optional<PathCommand> PathDataReader::next() {
         const std::optional<double> value = arc && (i == 3 || i == 4) ? readFlag() : readNumber();
         if (!value) {
             if (arc && (i == 3 || i == 4) && atNumberStart())
-                fail(QStringLiteral("the flags of an arc must be 0 or 1"), start);
+                fail(Tr::tr("the flags of an arc must be 0 or 1"), start);
             else
-                fail(QStringLiteral("\"%1\" needs %2 number%3")
+                fail((count == 1 ? Tr::tr("\"%1\" needs %2 number")
+                                 : Tr::tr("\"%1\" needs %2 numbers"))
                          .arg(QChar(command.letter))
-                         .arg(count)
-                         .arg(count == 1 ? "" : "s"),
+                         .arg(count),
                      start);
             return std::nullopt;
         }
@@ -250,8 +255,7 @@ std::optional<PathCommand> PathDataReader::next() {
         const qsizetype before = at_;
         skipSeparator();
         if (atNumberStart()) {
-            fail(QStringLiteral("a closing \"%1\" takes no number").arg(QChar(command.letter)),
-                 start);
+            fail(Tr::tr("a closing \"%1\" takes no number").arg(QChar(command.letter)), start);
             return std::nullopt;
         }
         at_ = before;

@@ -2,7 +2,17 @@
 
 #include "numbers.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+
+namespace {
+
+// The texts of this file, translated in the context "Preview".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Preview)
+};
+
+} // namespace
 
 std::variant<PreviewPicture, QString> planPreview(const LineList& lines, const QString& sizeText,
                                                   const QLocale& locale, PreviewLayers layers) {
@@ -10,8 +20,8 @@ std::variant<PreviewPicture, QString> planPreview(const LineList& lines, const Q
     const auto number = parseUserNumber(sizeText, locale);
     const double rounded = number ? nearest(*number) : 0;
     if (!number || rounded < 1 || rounded > largestSize)
-        return QStringLiteral("The drawing size \"%1\" cannot be previewed: give a whole number "
-                              "of centimetres from 1 to %2.")
+        return Tr::tr("The drawing size \"%1\" cannot be previewed: give a whole number "
+                      "of centimetres from 1 to %2.")
             .arg(sizeText)
             .arg(largestSize);
 

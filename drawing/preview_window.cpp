@@ -70,9 +70,9 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
         layerBox("CheckInterLine", QStringLiteral("Afficher les lignes non dessinées"), false,
                  QColor(0, 255, 0));
     checkHidden_ = layerBox("CheckHiddenLines", QStringLiteral("Traits cachés"), false, {});
-    checkHidden_->setToolTip(QStringLiteral("Draw also the lines that filled shapes cover in the "
-                                            "picture; unticked, the Ruvo draws only "
-                                            "what the picture shows"));
+    checkHidden_->setToolTip(tr("Draw also the lines that filled shapes cover in the "
+                                "picture; unticked, the Ruvo draws only "
+                                "what the picture shows"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(zone_);
@@ -85,8 +85,8 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
     layout->addLayout(boxes);
     estimate_ = new QLabel;
     estimate_->setObjectName(QStringLiteral("PreviewEstimate"));
-    estimate_->setToolTip(QStringLiteral("The time to send this drawing and the time the Ruvo "
-                                         "needs to draw it"));
+    estimate_->setToolTip(tr("The time to send this drawing and the time the Ruvo "
+                             "needs to draw it"));
     // The window keeps its size whether or not a time is shown.
     QSizePolicy keepRoom = estimate_->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);

@@ -9,6 +9,7 @@
 #include "svg_document.h"
 #include "svg_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -16,6 +17,11 @@
 #include <limits>
 
 namespace {
+
+// The texts of this file, translated in the context "Process".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Process)
+};
 
 void takeStrictReading(ImageReading& reading, SvgFileClass& strict) {
     reading.reader = DrawingReader::Strict;
@@ -112,7 +118,7 @@ QString strictPlanLoss(const LineList& lineList, double minX, double maxX, doubl
         const LineClass& l = *lineList[i];
         const double length = std::hypot(l.x2 - l.x1, l.y2 - l.y1) * scale;
         if (nearest(length) == 0)
-            return QStringLiteral("segment %1 is too short to draw at this size").arg(i + 1);
+            return Tr::tr("segment %1 is too short to draw at this size").arg(i + 1);
         // A curve lies within the hull of its ends and control points: it strays from its chord
         // no farther than its control points do. Those are written as the file has them, y down.
         const double straying =
@@ -120,8 +126,8 @@ QString strictPlanLoss(const LineList& lineList, double minX, double maxX, doubl
                      distanceToSegment(l.x2Curve, -l.y2Curve, l.x1, l.y1, l.x2, l.y2));
         const bool curve = l.x1Curve != 0 || l.y1Curve != 0 || l.x2Curve != 0 || l.y2Curve != 0;
         if (curve && straying * scale > flatness)
-            return QStringLiteral("segment %1 is a curve, which the strict reader draws as a "
-                                  "straight line")
+            return Tr::tr("segment %1 is a curve, which the strict reader draws as a "
+                          "straight line")
                 .arg(i + 1);
     }
     return {};
@@ -235,8 +241,7 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                              DrawingReader reader, OrderingWalk walk, const TracingRule& rule) {
     ImageConversion result;
     const auto fail = [&](const QString& problem) {
-        result.error =
-            u'"' + QDir::toNativeSeparators(imagePath) + QStringLiteral("\": ") + problem;
+        result.error = Tr::tr("\"%1\": %2").arg(QDir::toNativeSeparators(imagePath), problem);
         return result;
     };
 
@@ -247,9 +252,9 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
 
     const std::optional<double> size = parseUserNumber(sizeText, locale);
     if (!size)
-        return fail(QStringLiteral("the size \"%1\" is not a number").arg(sizeText));
+        return fail(Tr::tr("the size \"%1\" is not a number").arg(sizeText));
     if (!(*size > 0))
-        return fail(QStringLiteral("the size \"%1\" is not a positive number").arg(sizeText));
+        return fail(Tr::tr("the size \"%1\" is not a positive number").arg(sizeText));
     const auto traced = traceImage(drawing, *size, rule);
     result.reader = drawing.reader;
     if (traced)
@@ -275,9 +280,9 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
     markEmptySegments(lineList);
 
     if (!orderSegments(lineList, walk))
-        return fail(QStringLiteral("the drawing cannot be put in drawing order: its remaining "
-                                   "segments all lie 1,000,000 cm or more from the robot (is the "
-                                   "size too large?)"));
+        return fail(Tr::tr("the drawing cannot be put in drawing order: its remaining "
+                           "segments all lie 1,000,000 cm or more from the robot (is the "
+                           "size too large?)"));
     addPenUpMoves(lineList);
     if (lineList.size() > static_cast<size_t>(maxDrawingCount))
         return fail(tooManySegmentsMessage());

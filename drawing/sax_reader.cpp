@@ -5,6 +5,7 @@
 #include "ini_file.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -21,6 +22,11 @@
 #include <vector>
 
 namespace {
+
+// The texts of this file, translated in the context "SaxReader".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SaxReader)
+};
 
 // Expat joins a namespace URI, a local name and a prefix with this byte; it never occurs in the
 // UTF-8 that Expat hands over, so no URI can contain it.
@@ -81,8 +87,8 @@ private:
 using DeclaredEntities = QHash<QByteArray, std::optional<QByteArray>>;
 
 QString mebibytes(qint64 bytes) {
-    return bytes % (1024 * 1024) == 0 ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
-                                      : QStringLiteral("%1 bytes").arg(bytes);
+    return bytes % (1024 * 1024) == 0 ? Tr::tr("%1 MiB").arg(bytes / (1024 * 1024))
+                                      : Tr::tr("%1 bytes").arg(bytes);
 }
 
 struct ParseState {
@@ -239,10 +245,10 @@ template <typename F> void guarded(void* userData, F&& callback) {
         if (!callback(*s.handler)) {
             s.failure = s.handler->failure();
             if (s.failure.isEmpty())
-                s.failure = QStringLiteral("the drawing reader refused the document");
+                s.failure = Tr::tr("the drawing reader refused the document");
         }
     } catch (const std::bad_alloc&) {
-        s.failure = QStringLiteral("not enough memory to read it");
+        s.failure = Tr::tr("not enough memory to read it");
     } catch (const std::exception& e) {
         s.failure = QString::fromLocal8Bit(e.what());
     }
@@ -268,14 +274,14 @@ void XMLCALL onStartElement(void* userData, const XML_Char* name, const XML_Char
     s.text.emplace_back(name, 0);
     for (int i = 0; atts[i]; i += 2) {
         if (static_cast<qint64>(std::strlen(atts[i + 1])) > s.limits.attributeBytes)
-            return stop(s, QStringLiteral("the attribute %1 of the element <%2> at line %3 is "
-                                          "longer than %4, the most one attribute may hold")
+            return stop(s, Tr::tr("the attribute %1 of the element <%2> at line %3 is "
+                                  "longer than %4, the most one attribute may hold")
                                .arg(localNameOf(atts[i]), localNameOf(name))
                                .arg(XML_GetCurrentLineNumber(s.parser))
                                .arg(mebibytes(s.limits.attributeBytes)));
     }
     if (++s.depth > maximumDepth && s.failure.isEmpty()) {
-        s.failure = QStringLiteral("its elements are nested more than %1 deep (line %2)")
+        s.failure = Tr::tr("its elements are nested more than %1 deep (line %2)")
                         .arg(maximumDepth)
                         .arg(XML_GetCurrentLineNumber(s.parser));
         XML_StopParser(s.parser, XML_FALSE);
@@ -301,12 +307,11 @@ void XMLCALL onEndElement(void* userData, const XML_Char* name) {
 void XMLCALL onCharacters(void* userData, const XML_Char* s, int len) {
     ParseState& state = stateOf(userData);
     if (!state.text.empty() && (state.text.back().second += len) > state.limits.textBytes)
-        return stop(state,
-                    QStringLiteral("the text of the element <%1> at line %2 is longer than %3, the "
-                                   "most the text of one element may hold")
-                        .arg(localNameOf(state.text.back().first))
-                        .arg(XML_GetCurrentLineNumber(state.parser))
-                        .arg(mebibytes(state.limits.textBytes)));
+        return stop(state, Tr::tr("the text of the element <%1> at line %2 is longer than %3, the "
+                                  "most the text of one element may hold")
+                               .arg(localNameOf(state.text.back().first))
+                               .arg(XML_GetCurrentLineNumber(state.parser))
+                               .arg(mebibytes(state.limits.textBytes)));
     guarded(userData, [&](SaxContentHandler& h) {
         h.characters(QString::fromUtf8(s, len));
         return true;
@@ -395,19 +400,19 @@ int XMLCALL onUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
 
 QString expatError(XML_Parser parser) {
     const XML_Error code = XML_GetErrorCode(parser);
-    const QString where = QStringLiteral("line %1, column %2")
+    const QString where = Tr::tr("line %1, column %2")
                               .arg(XML_GetCurrentLineNumber(parser))
                               .arg(XML_GetCurrentColumnNumber(parser) + 1);
     switch (code) {
     case XML_ERROR_NO_MEMORY:
-        return QStringLiteral("not enough memory to read it");
+        return Tr::tr("not enough memory to read it");
     case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
-        return QStringLiteral("refers to an external entity at %1; external entities are not read")
+        return Tr::tr("refers to an external entity at %1; external entities are not read")
             .arg(where);
     case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
-        return QStringLiteral("its entities expand too much (at %1)").arg(where);
+        return Tr::tr("its entities expand too much (at %1)").arg(where);
     default:
-        return QStringLiteral("not well-formed XML at %1 (%2)")
+        return Tr::tr("not well-formed XML at %1 (%2)")
             .arg(where, QString::fromUtf8(XML_ErrorString(code)));
     }
 }
@@ -417,12 +422,12 @@ QString expatError(XML_Parser parser) {
 std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler,
                                     const XmlLimits& limits) {
     if (QFileInfo(path).isDir())
-        return QStringLiteral("cannot be read (it is a folder)");
+        return Tr::tr("cannot be read (it is a folder)");
     QFile file;
     if (const auto error = openRegularFile(file, path))
-        return QStringLiteral("cannot be read (%1)").arg(*error);
+        return Tr::tr("cannot be read (%1)").arg(*error);
     const auto tooLarge = [&] {
-        return QStringLiteral("the file is larger than %1, the most a drawing file may hold")
+        return Tr::tr("the file is larger than %1, the most a drawing file may hold")
             .arg(mebibytes(limits.fileBytes));
     };
     if (file.size() > limits.fileBytes)
@@ -431,7 +436,7 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
         XML_ParserCreateNS(nullptr, nameSeparator), &XML_ParserFree);
     if (!parser)
-        return QStringLiteral("not enough memory to read it");
+        return Tr::tr("not enough memory to read it");
     XML_Parser p = parser.get();
 
     ParseState state;
@@ -472,10 +477,10 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
         const qint64 wanted = std::clamp(file.size() - file.pos(), qint64(1), chunk);
         void* buffer = XML_GetBuffer(p, static_cast<int>(wanted));
         if (!buffer)
-            return QStringLiteral("not enough memory to read it");
+            return Tr::tr("not enough memory to read it");
         const qint64 n = file.read(static_cast<char*>(buffer), wanted);
         if (n < 0)
-            return QStringLiteral("cannot be read (%1)").arg(file.errorString());
+            return Tr::tr("cannot be read (%1)").arg(file.errorString());
         read += n;
         if (read > limits.fileBytes) // it grew while being read
             return tooLarge();
@@ -491,8 +496,8 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
             break;
         pending = state.events == eventsBefore ? pending + n : 0;
         if (pending > largestToken)
-            return QStringLiteral("it holds a tag, a comment or a declaration longer than %1 "
-                                  "(from line %2)")
+            return Tr::tr("it holds a tag, a comment or a declaration longer than %1 "
+                          "(from line %2)")
                 .arg(mebibytes(largestToken))
                 .arg(XML_GetCurrentLineNumber(p));
         // Growing, a chunk never takes more than one byte beyond the longest token, so that a

@@ -2,6 +2,7 @@
 
 #include "path_data.h"
 
+#include <QCoreApplication>
 #include <QtMath>
 
 #include <cmath>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace {
+
+// The texts of this file, translated in the context "SvgAttributes".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SvgAttributes)
+};
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -71,7 +77,7 @@ std::optional<std::vector<double>> readTransformNumbers(NumberScanner& s, const 
                                                         QString& message) {
     s.skipBlanks();
     if (s.peek() != u'(') {
-        message = QStringLiteral("\"%1\" lacks its numbers in brackets").arg(name);
+        message = Tr::tr("\"%1\" lacks its numbers in brackets").arg(name);
         return std::nullopt;
     }
     s.advance();
@@ -82,14 +88,14 @@ std::optional<std::vector<double>> readTransformNumbers(NumberScanner& s, const 
             s.skipSeparator();
         const std::optional<double> n = s.number();
         if (!n) {
-            message = QStringLiteral("the numbers of \"%1\" cannot be read").arg(name);
+            message = Tr::tr("the numbers of \"%1\" cannot be read").arg(name);
             return std::nullopt;
         }
         v.push_back(*n);
         s.skipBlanks();
     }
     if (s.atEnd()) {
-        message = QStringLiteral("\"%1\" lacks its closing bracket").arg(name);
+        message = Tr::tr("\"%1\" lacks its closing bracket").arg(name);
         return std::nullopt;
     }
     s.advance();
@@ -142,9 +148,9 @@ std::optional<QTransform> parseTransformList(QStringView text, QString& message)
         s.advance(nameLength);
         const std::optional<std::pair<int, int>> arity = transformArity(name);
         if (!arity) {
-            message = name.isEmpty() ? QStringLiteral("the transform \"%1\" cannot be read")
+            message = name.isEmpty() ? Tr::tr("the transform \"%1\" cannot be read")
                                            .arg(text.toString().simplified())
-                                     : QStringLiteral("\"%1\" is not a transform").arg(name);
+                                     : Tr::tr("\"%1\" is not a transform").arg(name);
             return std::nullopt;
         }
         const std::optional<std::vector<double>> v = readTransformNumbers(s, name, message);
@@ -153,10 +159,10 @@ std::optional<QTransform> parseTransformList(QStringView text, QString& message)
         const int count = static_cast<int>(v->size());
         if (count < arity->first || count > arity->second ||
             (name == QLatin1String("rotate") && count == 2)) {
-            message = QStringLiteral("\"%1\" does not take %2 number%3")
+            message = (count == 1 ? Tr::tr("\"%1\" does not take %2 number")
+                                  : Tr::tr("\"%1\" does not take %2 numbers"))
                           .arg(name)
-                          .arg(count)
-                          .arg(count == 1 ? "" : "s");
+                          .arg(count);
             return std::nullopt;
         }
         // Qt multiplies row vectors: the transform written first applies last.

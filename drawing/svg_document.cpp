@@ -5,6 +5,7 @@
 #include "svg_attributes.h"
 #include "svg_file.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
@@ -18,6 +19,11 @@
 #include <set>
 
 namespace {
+
+// The texts of this file, translated in the context "SvgDocument".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SvgDocument)
+};
 
 const QString svgNamespace = QStringLiteral("http://www.w3.org/2000/svg");
 const QString xlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
@@ -328,11 +334,11 @@ private:
             return std::nullopt;
         const std::optional<SvgLength> l = parseLength(*text);
         if (!l) {
-            fail(QStringLiteral("its %1 \"%2\" is not a length").arg(name, text->simplified()));
+            fail(Tr::tr("its %1 \"%2\" is not a length").arg(name, text->simplified()));
             return std::nullopt;
         }
         if (positive && l->value < 0) {
-            fail(QStringLiteral("its %1 is negative").arg(name));
+            fail(Tr::tr("its %1 is negative").arg(name));
             return std::nullopt;
         }
         return l;
@@ -378,8 +384,8 @@ private:
             return;
         const std::optional<std::vector<double>> v = parseNumberList(*text);
         if (!v || v->size() != 4 || (*v)[2] < 0 || (*v)[3] < 0) {
-            fail(QStringLiteral("its viewBox \"%1\" is not four numbers giving a place, a width "
-                                "and a height")
+            fail(Tr::tr("its viewBox \"%1\" is not four numbers giving a place, a width "
+                        "and a height")
                      .arg(text->simplified()));
             return;
         }
@@ -392,7 +398,7 @@ private:
             if (const std::optional<AspectRatio> aspect = parseAspectRatio(*a))
                 n_.aspect = *aspect;
             else
-                fail(QStringLiteral("its preserveAspectRatio \"%1\" is not a known alignment")
+                fail(Tr::tr("its preserveAspectRatio \"%1\" is not a known alignment")
                          .arg(a->simplified()));
         }
     }
@@ -576,7 +582,7 @@ private:
             }
         }
         if (!reader.error().isEmpty())
-            fail(QStringLiteral("its data ") + reader.error());
+            fail(Tr::tr("its data %1").arg(reader.error()));
         if (marked())
             n_.markedPath = plain;
         if (numbers > longPathNumbers)
@@ -590,12 +596,11 @@ private:
         const QString text = attributes_.value(QStringLiteral("points")).value_or(QString());
         const std::optional<std::vector<double>> points = parseNumberList(text);
         if (!points) {
-            fail(QStringLiteral("its points \"%1\" are not numbers")
-                     .arg(text.simplified().left(40)));
+            fail(Tr::tr("its points \"%1\" are not numbers").arg(text.simplified().left(40)));
             return;
         }
         if (points->size() % 2 != 0) {
-            fail(QStringLiteral("its points have an odd number of coordinates"));
+            fail(Tr::tr("its points have an odd number of coordinates"));
             return;
         }
         QString plain;
@@ -632,7 +637,7 @@ qint64 SvgDocumentHandler::line() const {
 }
 
 QString SvgDocumentHandler::elementLabel(const QString& name) const {
-    return QStringLiteral("the <%1> at line %2").arg(name).arg(line());
+    return Tr::tr("the <%1> at line %2").arg(name).arg(line());
 }
 
 void SvgDocumentHandler::refuseStrict(const QString& why) {
@@ -690,22 +695,22 @@ void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label
     if (style) {
         const std::optional<QString> cssTransform = styleProperty(*style, u"transform");
         if (cssTransform && *cssTransform != QLatin1String("none") && f.rendered)
-            refuseStrict(label + QStringLiteral(" is moved by its style"));
+            refuseStrict(Tr::tr("%1 is moved by its style").arg(label));
     }
     if (f.name == QLatin1String("path")) {
         if (!f.svg)
-            refuseStrict(label + QStringLiteral(" is not an SVG path"));
+            refuseStrict(Tr::tr("%1 is not an SVG path").arg(label));
         else if (!f.rendered || !f.visible)
-            refuseStrict(label + QStringLiteral(" is not shown"));
+            refuseStrict(Tr::tr("%1 is not shown").arg(label));
         else if (f.moved)
-            refuseStrict(label + QStringLiteral(" is moved by a transform"));
+            refuseStrict(Tr::tr("%1 is moved by a transform").arg(label));
         else if (f.inSwitch)
-            refuseStrict(label + QStringLiteral(" is one choice of a switch"));
+            refuseStrict(Tr::tr("%1 is one choice of a switch").arg(label));
         else if (strictWhy_.isEmpty() && !strictFailed_)
             checkStrictPath(f, pathData.value_or(QString()));
     } else if (f.svg && f.rendered && f.visible &&
                (isShape(f.name) || f.name == QLatin1String("use"))) {
-        refuseStrict(label + QStringLiteral(" is a shape the strict reader does not read"));
+        refuseStrict(Tr::tr("%1 is a shape the strict reader does not read").arg(label));
     }
 }
 
@@ -713,7 +718,7 @@ void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label
 // stretches the drawing, which the strict reader ignores.
 void SvgDocumentHandler::checkRootStretch() {
     if (root_ && root_->viewBoxEmpty)
-        refuseStrict(QStringLiteral("the drawing's viewBox has no size: it shows nothing"));
+        refuseStrict(Tr::tr("the drawing's viewBox has no size: it shows nothing"));
     if (!root_ || !root_->viewBox || !root_->aspect.none || !root_->width || !root_->height)
         return;
     const std::optional<double> w = root_->width->inUserUnits();
@@ -722,7 +727,7 @@ void SvgDocumentHandler::checkRootStretch() {
         const double sx = *w / root_->viewBox->width();
         const double sy = *h / root_->viewBox->height();
         if (std::abs(sx - sy) > 1e-9 * std::max(sx, sy))
-            refuseStrict(QStringLiteral("the drawing is stretched by its viewBox"));
+            refuseStrict(Tr::tr("the drawing is stretched by its viewBox"));
     }
 }
 
@@ -780,8 +785,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         }
     }
     if ((markers || dashes) && f.svg && f.rendered && f.visible && f.name == QLatin1String("path"))
-        refuseStrict(label + QStringLiteral(" has markers or dashes, which the robot does not "
-                                            "draw"));
+        refuseStrict(Tr::tr("%1 has markers or dashes, which the robot does not draw").arg(label));
     checkStrictElement(f, label, attributes.style(), attributes.value(QStringLiteral("d")));
 
     // The full reader's copy.
@@ -789,10 +793,9 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
     const bool keep = svg && fullError_.isEmpty() && (isRoot || into) && !f.inText &&
                       (isRoot || isCopiedElement(name));
     if (isRoot && (!svg || name != QLatin1String("svg")))
-        failFull(
-            QStringLiteral("it is not an SVG drawing (its first element is <%1>)").arg(sQName));
+        failFull(Tr::tr("it is not an SVG drawing (its first element is <%1>)").arg(sQName));
     if (keep && stack_.size() >= maximumNesting)
-        failFull(QStringLiteral("its elements are nested more than %1 deep (line %2)")
+        failFull(Tr::tr("its elements are nested more than %1 deep (line %2)")
                      .arg(maximumNesting)
                      .arg(line()));
     for (const double m :
@@ -802,9 +805,9 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
             failFull(tooLargeMessage());
     }
     if (keep && !transform.error.isEmpty())
-        failFull(label + QStringLiteral(" cannot be read: ") + transform.error);
+        failFull(Tr::tr("%1 cannot be read: %2").arg(label, transform.error));
     if (keep && ++elements_ > maximumElements)
-        failFull(QStringLiteral("it has more than %1 elements to draw (line %2)")
+        failFull(Tr::tr("it has more than %1 elements to draw (line %2)")
                      .arg(maximumElements)
                      .arg(line()));
     if (!keep && svg && !isRoot) {
@@ -825,7 +828,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         if (reader.error() == tooLargeMessage())
             failFull(reader.error());
         else if (!reader.error().isEmpty())
-            failFull(label + QStringLiteral(" cannot be read: ") + reader.error());
+            failFull(Tr::tr("%1 cannot be read: %2").arg(label, reader.error()));
         f.node = node.get();
         if (isRoot)
             root_ = std::move(node);
@@ -863,18 +866,18 @@ void SvgDocumentHandler::checkStrictPath(const Frame&, const QString& data) {
         case u'Z':
         case u'z':
             if (currentX_ != startX || currentY_ != startY)
-                refuseStrict(elementLabel(QStringLiteral("path")) +
-                             QStringLiteral(" closes a shape with a line"));
+                refuseStrict(Tr::tr("%1 closes a shape with a line")
+                                 .arg(elementLabel(QStringLiteral("path"))));
             break;
         default:
-            refuseStrict(elementLabel(QStringLiteral("path")) +
-                         QStringLiteral(" has the command \"%1\"").arg(QChar(c->letter)));
+            refuseStrict(Tr::tr("%1 has the command \"%2\"")
+                             .arg(elementLabel(QStringLiteral("path")), QChar(c->letter)));
             return;
         }
     }
     if (!reader.error().isEmpty())
-        refuseStrict(elementLabel(QStringLiteral("path")) + QStringLiteral(" has data that is "
-                                                                           "not SVG"));
+        refuseStrict(
+            Tr::tr("%1 has data that is not SVG").arg(elementLabel(QStringLiteral("path"))));
 }
 
 bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString& sLocalName,
@@ -888,7 +891,7 @@ bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString&
             if (css.contains(QLatin1String("display")) ||
                 css.contains(QLatin1String("visibility")) ||
                 css.contains(QLatin1String("transform")))
-                refuseStrict(QStringLiteral("a style sheet may hide or move shapes"));
+                refuseStrict(Tr::tr("a style sheet may hide or move shapes"));
         }
         stack_.pop_back();
     }
@@ -906,22 +909,22 @@ bool SvgDocumentHandler::strictReadsAll() const {
 
 QString SvgDocumentHandler::strictVerdict() const {
     if (!strict_)
-        return QStringLiteral("the strict reader did not read it");
+        return Tr::tr("the strict reader did not read it");
     if (strictFailed_)
-        return QStringLiteral("the strict reader cannot read it: ") + strict_->failure();
+        return Tr::tr("the strict reader cannot read it: %1").arg(strict_->failure());
     if (!strictWhy_.isEmpty())
         return strictWhy_;
     const LineList& read = strict_->lineList;
     if (read.empty())
-        return QStringLiteral("the strict reader finds nothing to draw");
+        return Tr::tr("the strict reader finds nothing to draw");
     if (read.size() != expected_.size())
-        return QStringLiteral("the strict reader reads other segments than the file holds");
+        return Tr::tr("the strict reader reads other segments than the file holds");
     for (size_t i = 0; i < read.size(); ++i) {
         const LineClass& l = *read[i];
         const std::array<double, 8> got = {l.x1,      l.y1,      l.x2,      l.y2,
                                            l.x1Curve, l.y1Curve, l.x2Curve, l.y2Curve};
         if (got != expected_[i])
-            return QStringLiteral("the strict reader misreads segment %1").arg(i + 1);
+            return Tr::tr("the strict reader misreads segment %1").arg(i + 1);
     }
     return {};
 }
@@ -1025,8 +1028,8 @@ private:
         if (use.href.isEmpty())
             return nullptr;
         if (!use.href.startsWith(u'#')) {
-            error = QStringLiteral("the <use> at line %1 refers to \"%2\" in another file, which "
-                                   "is not read")
+            error = Tr::tr("the <use> at line %1 refers to \"%2\" in another file, which "
+                           "is not read")
                         .arg(use.line)
                         .arg(use.href);
             return nullptr;
@@ -1042,14 +1045,14 @@ private:
         if (const auto it = counted_.find(&node); it != counted_.end())
             return it->second;
         if (counting_.contains(&node)) {
-            error = QStringLiteral("the <%1> at line %2 draws itself again and again")
+            error = Tr::tr("the <%1> at line %2 draws itself again and again")
                         .arg(node.marker ? QStringLiteral("marker") : QStringLiteral("use"))
                         .arg(node.line);
             return 0;
         }
         if (depth > maximumNesting) {
-            error = QStringLiteral("its copies (use elements) are nested more than %1 deep (line "
-                                   "%2)")
+            error = Tr::tr("its copies (use elements) are nested more than %1 deep (line "
+                           "%2)")
                         .arg(maximumNesting)
                         .arg(node.line);
             return 0;
@@ -1075,7 +1078,7 @@ private:
         }
         counting_.remove(&node);
         if (shapes > maximumShapes && error.isEmpty())
-            error = QStringLiteral("its copies (use elements) would draw more than %1 shapes")
+            error = Tr::tr("its copies (use elements) would draw more than %1 shapes")
                         .arg(maximumShapes);
         if (clippedAway(node)) {
             clippedAway_ += shapes;
@@ -1348,7 +1351,7 @@ std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
     if (!fullError_.isEmpty())
         return fullError_;
     if (!root_)
-        return QStringLiteral("it is not an SVG drawing");
+        return Tr::tr("it is not an SVG drawing");
     SvgScene scene;
     scene.skipped = skipped_;
     const Node& root = *root_;

@@ -3,9 +3,15 @@
 #include "drawing_limits.h"
 #include "path_data.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace {
+
+// The texts of this file, translated in the context "SvgFile".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SvgFile)
+};
 
 // The command letters in the order the splitting tests them; -1 for any other character.
 int testOrder(QChar c) {
@@ -112,14 +118,13 @@ bool SvgFileClass::startElement(const QString&, const QString& sLocalName, const
     std::optional<QString> d = oAttributes.value(QStringView(), u"d");
     if (!d) {
         pieceData_.clear();
-        return fail(pathLabel() + QStringLiteral(" has no \"d\" attribute"));
+        return fail(Tr::tr("%1 has no \"d\" attribute").arg(pathLabel()));
     }
     if (const std::optional<QString> entity = oAttributes.undefinedEntity(QStringView(), u"d")) {
         pieceData_.clear();
-        return fail(pathLabel() + QStringLiteral(": its data uses the entity \"%1\", which the "
-                                                 "drawing does not declare (declarations in an "
-                                                 "external DTD are not read)")
-                                      .arg(*entity));
+        return fail(Tr::tr("%1: its data uses the entity \"%2\", which the drawing does not "
+                           "declare (declarations in an external DTD are not read)")
+                        .arg(pathLabel(), *entity));
     }
     pieceData_ = std::move(*d);
     return true;
@@ -168,8 +173,8 @@ bool SvgFileClass::readPiece(QStringView piece) {
         const double x = number(u',');
         const double y = number(std::nullopt);
         if (!ok)
-            return fail(pathLabel() + QStringLiteral(": ") + quotedPiece(piece) +
-                        QStringLiteral(" is not a valid coordinate pair"));
+            return fail(Tr::tr("%1: %2 is not a valid coordinate pair")
+                            .arg(pathLabel(), quotedPiece(piece)));
         if (command == u'M') {
             currentX_ = x;
             currentY_ = -y;
@@ -185,8 +190,8 @@ bool SvgFileClass::readPiece(QStringView piece) {
         const double x = number(u',');
         const double y = number(std::nullopt);
         if (!ok)
-            return fail(pathLabel() + QStringLiteral(": ") + quotedPiece(piece) +
-                        QStringLiteral(" is not a valid curve (three coordinate pairs)"));
+            return fail(Tr::tr("%1: %2 is not a valid curve (three coordinate pairs)")
+                            .arg(pathLabel(), quotedPiece(piece)));
         addSegment(line, x, -y);
     }
     if (lineList.size() > static_cast<size_t>(maxDrawingCount))
@@ -218,10 +223,9 @@ void SvgFileClass::addSegment(const LineRef& line, double x2, double y2) {
 }
 
 QString SvgFileClass::pathLabel() const {
-    QString label = QStringLiteral("path %1").arg(piecePath_);
     if (pieceLine_ > 0)
-        label += QStringLiteral(" (line %1)").arg(pieceLine_);
-    return label;
+        return Tr::tr("path %1 (line %2)").arg(piecePath_).arg(pieceLine_);
+    return Tr::tr("path %1").arg(piecePath_);
 }
 
 bool SvgFileClass::fail(const QString& message) {

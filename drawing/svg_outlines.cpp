@@ -4,6 +4,7 @@
 #include "drawing_limits.h"
 #include "path_data.h"
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,6 +19,11 @@
 #include <mutex>
 
 namespace {
+
+// The texts of this file, translated in the context "SvgOutlines".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SvgOutlines)
+};
 
 // A paint engine that keeps the outline of every shape painted on it, with the painter's
 // transform, and paints nothing.
@@ -268,28 +274,34 @@ QRectF SvgDrawing::bounds() const {
 }
 
 QString nothingToDrawMessage(const std::vector<SkippedContent>& skipped) {
-    QString message = QStringLiteral("there is nothing to draw: the file shows no line or shape");
+    QString message = Tr::tr("there is nothing to draw: the file shows no line or shape");
     QStringList held;
     for (const SkippedContent& s : skipped) {
         const bool several = s.count() > 1;
-        QString what = s.kind == QLatin1String("texte")   ? QStringLiteral("text")
-                       : s.kind == QLatin1String("image") ? QStringLiteral("picture")
+        const auto count = [&](const char* one, const char* many) {
+            return Tr::tr(several ? many : one).arg(s.count());
+        };
+        QString item = s.kind == QLatin1String("texte")
+                           ? count(QT_TRANSLATE_NOOP("SvgOutlines", "%1 text"),
+                                   QT_TRANSLATE_NOOP("SvgOutlines", "%1 texts"))
+                       : s.kind == QLatin1String("image")
+                           ? count(QT_TRANSLATE_NOOP("SvgOutlines", "%1 picture"),
+                                   QT_TRANSLATE_NOOP("SvgOutlines", "%1 pictures"))
                        : s.kind == QLatin1String("copie sans original")
-                           ? QStringLiteral("use of nothing")
-                           : QStringLiteral("invisible shape");
-        if (several)
-            what = what == QLatin1String("use of nothing") ? QStringLiteral("uses of nothing")
-                                                           : what + u's';
-        QString item = QStringLiteral("%1 %2").arg(s.count()).arg(what);
+                           ? count(QT_TRANSLATE_NOOP("SvgOutlines", "%1 use of nothing"),
+                                   QT_TRANSLATE_NOOP("SvgOutlines", "%1 uses of nothing"))
+                           : count(QT_TRANSLATE_NOOP("SvgOutlines", "%1 invisible shape"),
+                                   QT_TRANSLATE_NOOP("SvgOutlines", "%1 invisible shapes"));
         if (!s.lines.empty()) {
             const QString lines = shownLines(s.lines);
-            item += QStringLiteral(" (line%1 %2)").arg(lines.contains(u',') ? "s" : "", lines);
+            item +=
+                (lines.contains(u',') ? Tr::tr(" (lines %1)") : Tr::tr(" (line %1)")).arg(lines);
         }
         held.append(item);
     }
     if (!held.isEmpty())
-        message += QStringLiteral(", only ") + held.join(QStringLiteral(" and ")) +
-                   QStringLiteral(", which the robot does not draw");
+        message +=
+            Tr::tr(", only %1, which the robot does not draw").arg(held.join(Tr::tr(" and ")));
     return message;
 }
 
@@ -367,7 +379,7 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
         QSvgRenderer renderer;
         if (!renderer.load(scene.document)) {
             const QStringList said = messages.messages();
-            return QStringLiteral("its drawing cannot be read") +
+            return Tr::tr("its drawing cannot be read") +
                    (said.isEmpty() ? QString()
                                    : QStringLiteral(": ") + said.join(QStringLiteral("; ")));
         }

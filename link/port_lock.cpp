@@ -1,5 +1,6 @@
 #include "port_lock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,15 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// The texts of this file, translated in the context "PortLock".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PortLock)
+};
+
+} // namespace
 
 namespace {
 
@@ -38,8 +48,8 @@ QString processName(qint64 pid) {
 
 QString processText(qint64 pid) {
     const QString name = processName(pid);
-    return name.isEmpty() ? QStringLiteral("process %1").arg(pid)
-                          : QStringLiteral("process %1, %2").arg(pid).arg(name);
+    return name.isEmpty() ? Tr::tr("process %1").arg(pid)
+                          : Tr::tr("process %1, %2").arg(pid).arg(name);
 }
 #endif
 
@@ -114,24 +124,24 @@ std::optional<QString> checkPortLocks(const QString& device, const QStringList& 
         if (pid && *pid == ::getpid())
             continue; // this program's own
         if (!pid)
-            return QStringLiteral("The serial port %1 is locked by the file \"%2\", which names no "
-                                  "process. If no program uses the port, remove that file.")
+            return Tr::tr("The serial port %1 is locked by the file \"%2\", which names no "
+                          "process. If no program uses the port, remove that file.")
                 .arg(device, native(lockPath));
         if (isRunning(*pid))
-            return QStringLiteral("The serial port %1 is in use by another program (%2), which "
-                                  "holds its lock \"%3\".")
+            return Tr::tr("The serial port %1 is in use by another program (%2), which "
+                          "holds its lock \"%3\".")
                 .arg(device, processText(*pid), native(lockPath));
         // The program that took the lock has ended without removing it.
         if (::unlink(QFile::encodeName(lockPath).constData()) != 0 && errno != ENOENT) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             const QString owner = QFileInfo(lockPath).owner();
-            return QStringLiteral("The serial port %1 is locked by \"%2\", left by process %3, "
-                                  "which has ended; this program cannot remove it (%4). Remove "
-                                  "it as %5 or as the administrator: rm \"%2\"")
+            return Tr::tr("The serial port %1 is locked by \"%2\", left by process %3, "
+                          "which has ended; this program cannot remove it (%4). Remove "
+                          "it as %5 or as the administrator: rm \"%2\"")
                 .arg(device, native(lockPath))
                 .arg(*pid)
-                .arg(reason, owner.isEmpty() ? QStringLiteral("its owner")
-                                             : QStringLiteral("its owner %1").arg(owner));
+                .arg(reason,
+                     owner.isEmpty() ? Tr::tr("its owner") : Tr::tr("its owner %1").arg(owner));
         }
     }
 #else

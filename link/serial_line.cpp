@@ -3,20 +3,26 @@
 #include "numbers.h"
 #include "serial_port_line.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
 
 namespace {
 
+// The texts of this file, translated in the context "SerialLine".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SerialLine)
+};
+
 const QString settingsFormat =
-    QStringLiteral("the line settings must be written \"baud,parity,data bits,stop bits\", such "
-                   "as \"1200,N,8,2\"");
+    Tr::tr("the line settings must be written \"baud,parity,data bits,stop bits\", such "
+           "as \"1200,N,8,2\"");
 
 std::optional<LineSettings> badSettings(const QString& text, const QString& reason,
                                         QString* error) {
     if (error)
-        *error = QStringLiteral("The line settings \"%1\" are not valid: %2.").arg(text, reason);
+        *error = Tr::tr("The line settings \"%1\" are not valid: %2.").arg(text, reason);
     return std::nullopt;
 }
 
@@ -44,8 +50,7 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     settings.baudRate = baud.toInt(&ok);
     if (!isDigits(baud) || !ok || settings.baudRate <= 0)
         return badSettings(
-            text, QStringLiteral("the baud rate \"%1\" is not a positive whole number").arg(baud),
-            error);
+            text, Tr::tr("the baud rate \"%1\" is not a positive whole number").arg(baud), error);
 
     const QString parity = fields[1].trimmed().toUpper();
     if (parity == u'N')
@@ -56,15 +61,14 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
         settings.parity = LineSettings::Parity::Odd;
     else
         return badSettings(
-            text,
-            QStringLiteral("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()),
+            text, Tr::tr("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()),
             error);
 
     const QString data = fields[2].trimmed();
     settings.dataBits = data.toInt(&ok);
     if (!isDigits(data) || !ok || settings.dataBits < 5 || settings.dataBits > 8)
-        return badSettings(
-            text, QStringLiteral("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data), error);
+        return badSettings(text, Tr::tr("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data),
+                           error);
 
     const QString stop = fields[3].trimmed();
     if (stop == u'1')
@@ -74,8 +78,8 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     else if (stop == u'2')
         settings.stopBits = LineSettings::StopBits::Two;
     else
-        return badSettings(
-            text, QStringLiteral("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop), error);
+        return badSettings(text, Tr::tr("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop),
+                           error);
     return settings;
 }
 
@@ -87,7 +91,7 @@ std::optional<QString> parsePort(const QString& text, QString* error) {
     const QString port = text.trimmed();
     if (port.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No serial port is given.");
+            *error = Tr::tr("No serial port is given.");
         return std::nullopt;
     }
     if (isVirtualPort(port))
@@ -98,7 +102,7 @@ std::optional<QString> parsePort(const QString& text, QString* error) {
         return port;
     if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber) {
         if (error)
-            *error = QStringLiteral("The port number \"%1\" is not a whole number from 1 to %2.")
+            *error = Tr::tr("The port number \"%1\" is not a whole number from 1 to %2.")
                          .arg(text)
                          .arg(maxPortNumber);
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "port_lock.h"
 
 #ifdef Q_OS_UNIX
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,15 @@
 #include <termios.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// The texts of this file, translated in the context "SerialPortLine".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SerialPortLine)
+};
+
+} // namespace
 
 namespace {
 
@@ -60,8 +70,8 @@ SerialPortLine::SerialPortLine(QString device) : device_(std::move(device)) {
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialPortLine::progress);
     connect(&drainPoll_, &QTimer::timeout, this, &SerialPortLine::progress);
     connect(&watchdog_, &QTimer::timeout, this, [this] {
-        complete(QStringLiteral("The serial port %1 cannot be written to: it has taken no byte "
-                                "for %2 seconds.")
+        complete(Tr::tr("The serial port %1 cannot be written to: it has taken no byte "
+                        "for %2 seconds.")
                      .arg(device_)
                      .arg(writeTimeoutMs / 1000));
     });
@@ -76,9 +86,9 @@ QString SerialPortLine::failure(const QString& what) const {
 #ifdef Q_OS_UNIX
     // What the system says of a file or device that takes no line settings.
     if (reason == QString::fromLocal8Bit(std::strerror(ENOTTY)))
-        reason = QStringLiteral("it is not a serial device");
+        reason = Tr::tr("it is not a serial device");
 #endif
-    return QStringLiteral("The serial port %1 %2: %3.").arg(device_, what, reason);
+    return Tr::tr("The serial port %1 %2: %3.").arg(device_, what, reason);
 }
 
 std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
@@ -87,9 +97,9 @@ std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
     // The terminal interface has one or two stop bits; asked for one and a half, Qt would give
     // one without a word.
     if (settings.stopBits == LineSettings::StopBits::OneAndHalf)
-        return QStringLiteral("The serial port %1 cannot be set to \"%2\": the stop bits \"1.5\" "
-                              "(the last field of the line settings) are not available on this "
-                              "system, whose serial ports have 1 or 2 stop bits.")
+        return Tr::tr("The serial port %1 cannot be set to \"%2\": the stop bits \"1.5\" "
+                      "(the last field of the line settings) are not available on this "
+                      "system, whose serial ports have 1 or 2 stop bits.")
             .arg(device_, settings.text);
 #endif
     port_.clearError();
@@ -99,8 +109,7 @@ std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
     if (!port_.open(QIODevice::WriteOnly))
         return openFailure();
     if (!applyLineSettings(port_, settings)) {
-        const QString message =
-            failure(QStringLiteral("cannot be set to \"%1\"").arg(settings.text));
+        const QString message = failure(Tr::tr("cannot be set to \"%1\"").arg(settings.text));
         close();
         return message;
     }
@@ -111,7 +120,7 @@ void SerialPortLine::write(const QByteArray& bytes, Done done) {
     pending_ = Pending::Write;
     done_ = std::move(done);
     if (port_.write(bytes) != bytes.size())
-        return complete(failure(QStringLiteral("cannot be written to")));
+        return complete(failure(Tr::tr("cannot be written to")));
     // Hand the bytes to the driver now (the port is non-blocking), so that the pause after a
     // card starts when it has gone.
     port_.flush();
@@ -135,7 +144,7 @@ void SerialPortLine::progress() {
         return;
     if (port_.error() != QSerialPort::NoError) {
         if (!takesNoMoreForNow())
-            return complete(failure(QStringLiteral("cannot be written to")));
+            return complete(failure(Tr::tr("cannot be written to")));
         // The port keeps the bytes and hands them over once the line takes them again; until
         // then the watchdog runs.
         port_.clearError();
@@ -150,7 +159,7 @@ void SerialPortLine::progress() {
     // The driver says it holds nothing; make sure before the port closes, which could drop the
     // last bytes. This returns at once once the queue is empty.
     if (::tcdrain(static_cast<int>(port_.handle())) != 0)
-        return complete(QStringLiteral("The serial port %1 cannot be written to: %2.")
+        return complete(Tr::tr("The serial port %1 cannot be written to: %2.")
                             .arg(device_, QString::fromLocal8Bit(std::strerror(errno))));
 #endif
     complete(std::nullopt);
@@ -170,12 +179,12 @@ QString SerialPortLine::openFailure() const {
     if (error == EBUSY) {
         const QStringList users = processesUsing(device_);
         return users.isEmpty()
-                   ? QStringLiteral("The serial port %1 is in use by another program.").arg(device_)
-                   : QStringLiteral("The serial port %1 is in use by another program (%2).")
+                   ? Tr::tr("The serial port %1 is in use by another program.").arg(device_)
+                   : Tr::tr("The serial port %1 is in use by another program (%2).")
                          .arg(device_, users.join(QStringLiteral("; ")));
     }
 #endif
-    return failure(QStringLiteral("cannot be opened"));
+    return failure(Tr::tr("cannot be opened"));
 }
 
 bool SerialPortLine::takesNoMoreForNow() const {

@@ -4,9 +4,15 @@
 #include "numbers.h"
 #include "programming_keys.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
+
+// The texts of this file, translated in the context "TransmissionPlans".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(TransmissionPlans)
+};
 
 // The fixed pauses of a calibration test's opening.
 constexpr int calibrationPauseMs = 500;
@@ -145,20 +151,20 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
         const QString& name = entries.at(i);
         CardRef card = cards.listByName().find(name);
         if (!card)
-            return QStringLiteral("Entry %1 of the program: %2")
+            return Tr::tr("Entry %1 of the program: %2")
                 .arg(QString::number(i + 1), unknownCardIn(cards, name));
 
         const E effect = robot.receive(card, name);
         plan.robotTimeMs += robot.spent();
         TransmissionStep step = batchStep(card, robot);
         step.programEntry = i;
-        step.progressText =
-            progressText(QStringLiteral("Sending command "), i + 1, count, card->text);
+        step.progressText = progressText(Tr::tr("Sending command "), i + 1, count, card->text);
         step.progressValue = i + 1;
         // What the robot runs is waited for by the user, who answers the notice once it is
         // done; what it records takes it no time.
         if (effect == E::RunsProgram || effect == E::CallsProcedure) {
-            step.notice = effect == E::RunsProgram ? executeNotice : procedureNotice;
+            step.notice = Tr::tr(
+                (effect == E::RunsProgram ? executeNotice : procedureNotice).toUtf8().constData());
             step.noticeMs = robot.spent();
         } else if (!robot.learning()) {
             addRunningTime(step);
@@ -188,8 +194,8 @@ std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawin
         return *missing;
     // The opening and closing cards alone would only wipe what the robot has learned.
     if (drawingCards.isEmpty())
-        return QStringLiteral("The drawing gives no card at this size, its lines being too short "
-                              "for the Ruvo's steps: nothing was sent.");
+        return Tr::tr("The drawing gives no card at this size, its lines being too short "
+                      "for the Ruvo's steps: nothing was sent.");
     const QList<CardRef>& all = std::get<QList<CardRef>>(sequence);
     TransmissionPlan plan;
     plan.progressMaximum = cardCount;
@@ -217,8 +223,8 @@ std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawin
 std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std::int16_t target,
                                                         const cardListClass& cards) {
     if (card->value == 0)
-        return QStringLiteral("The card \"%1\" cannot be tested: its nominal step (section "
-                              "[value] of the settings file) is 0.")
+        return Tr::tr("The card \"%1\" cannot be tested: its nominal step (section "
+                      "[value] of the settings file) is 0.")
             .arg(card->name);
     // The cards of the test program around the tested one.
     const CardInfo* fixed[] = {&cardDoing(CardAction::Forget),
@@ -259,7 +265,7 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
     const int count = static_cast<int>(nearest(target / card->value));
     for (int k = 1; k <= count; ++k) {
         TransmissionStep* step = add(card);
-        step->progressText = progressText(QStringLiteral("Sending command "), k, count, card->text);
+        step->progressText = progressText(Tr::tr("Sending command "), k, count, card->text);
         step->progressValue = static_cast<double>(k) / count * 100;
     }
     if (card->isRotation)
@@ -293,12 +299,12 @@ QString durationText(qint64 ms) {
 }
 
 QString stoppedMessage(const TransmissionOutcome& outcome) {
-    QString text = QStringLiteral("The transmission was stopped: %1 of %2 cards went out.")
-                       .arg(outcome.cardsSent)
-                       .arg(outcome.cardCount);
+    QString text =
+        Tr::tr("The transmission was stopped: %n of %1 cards went out.", nullptr, outcome.cardsSent)
+            .arg(outcome.cardCount);
     if (outcome.robotForgot)
-        text += QStringLiteral(" The Ruvo was learning: OUBLIE was sent after the last card, so "
-                               "that it keeps nothing of the half program.");
+        text += Tr::tr(" The Ruvo was learning: OUBLIE was sent after the last card, so "
+                       "that it keeps nothing of the half program.");
     return text;
 }
 

@@ -3,16 +3,20 @@
 #include "card_list.h"
 #include "transmission.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdint>
 #include <variant>
 
-// The two notices of a card program that wait for the robot.
-inline const QString executeNotice =
-    QStringLiteral("Wait for the Ruvo to finish the \"EXECUTE\" command and then clic \"OK\"");
-inline const QString procedureNotice =
-    QStringLiteral("Wait for the Ruvo to finish the \"PROCEDURE_Nx\" command and then clic \"OK\"");
+// The two notices of a card program that wait for the robot, as written (texts of the context
+// TransmissionPlans, translated where the plan is made).
+inline const QString executeNotice = QStringLiteral(
+    QT_TRANSLATE_NOOP("TransmissionPlans",
+                      "Wait for the Ruvo to finish the \"EXECUTE\" command and then clic \"OK\""));
+inline const QString procedureNotice = QStringLiteral(QT_TRANSLATE_NOOP(
+    "TransmissionPlans",
+    "Wait for the Ruvo to finish the \"PROCEDURE_Nx\" command and then clic \"OK\""));
 
 // The pause after every card of a batch.
 inline constexpr int batchPauseMs = 100;

@@ -2,11 +2,21 @@
 
 #include "transmission_plans.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+
+namespace {
+
+// The texts of this file, translated in the context "TransmissionProgress".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(TransmissionProgress)
+};
+
+} // namespace
 
 TransmissionProgress::TransmissionProgress(QWidget* window, const std::function<void()>& stop)
     : label_(new QLabel), timeLeft_(new QLabel), bar_(new QProgressBar),
@@ -24,8 +34,7 @@ TransmissionProgress::TransmissionProgress(QWidget* window, const std::function<
         w->setVisible(false);
     }
     stop_->setObjectName(QStringLiteral("Stop_Sending"));
-    stop_->setToolTip(
-        QStringLiteral("Stop the transmission once the card going out has gone (Esc)"));
+    stop_->setToolTip(Tr::tr("Stop the transmission once the card going out has gone (Esc)"));
     stop_->setEnabled(false);
     QObject::connect(stop_, &QPushButton::clicked, stop_, [stop] {
         if (stop)

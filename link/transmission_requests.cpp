@@ -3,6 +3,17 @@
 #include "numbers.h"
 #include "settings_store.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The texts of this file, translated in the context "TransmissionRequests".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(TransmissionRequests)
+};
+
+} // namespace
+
 TransmissionRequests::TransmissionRequests(Com& com, const cardListClass& cards,
                                            UserPrompts& prompts, const SettingsStore& settings,
                                            QObject* parent)
@@ -51,8 +62,8 @@ bool TransmissionRequests::sendProgram(const QStringList& entries, const PortCho
     if (entries.isEmpty())
         return com_.sendProgram(entries, port, display, std::move(done));
     return sendOnceConfirmed(programPlan(entries, cards_),
-                             QStringLiteral("Sending this program takes about %1, and the Ruvo "
-                                            "then needs about %2 to carry it out. Send it now?"),
+                             Tr::tr("Sending this program takes about %1, and the Ruvo "
+                                    "then needs about %2 to carry it out. Send it now?"),
                              port, display, std::move(done));
 }
 
@@ -60,8 +71,8 @@ bool TransmissionRequests::sendDrawing(const QList<CardRef>& drawingCards, std::
                                        const PortChoice& port, TransmissionDisplay& display,
                                        TransmissionDone done) {
     return sendOnceConfirmed(drawingPlan(drawingCards, cardCount, cards_),
-                             QStringLiteral("Sending this drawing takes about %1, and the Ruvo "
-                                            "then needs about %2 to draw it. Send it now?"),
+                             Tr::tr("Sending this drawing takes about %1, and the Ruvo "
+                                    "then needs about %2 to draw it. Send it now?"),
                              port, display, std::move(done));
 }
 

@@ -19,7 +19,7 @@ SerialListener::SerialListener(QString device, VirtualRobot& robot, QObject* par
 std::optional<QString> SerialListener::open(const LineSettings& settings) {
     if (!port_.open(QIODevice::ReadOnly) || !applyLineSettings(port_, settings)) {
         const QString message =
-            QStringLiteral("The serial port %1 cannot be opened for reading with \"%2\": %3.")
+            tr("The serial port %1 cannot be opened for reading with \"%2\": %3.")
                 .arg(device_, settings.text, port_.errorString());
         port_.close();
         return message;

@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "numbers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 
@@ -10,6 +11,11 @@
 #include <cmath>
 
 namespace {
+
+// The texts of this file, translated in the context "TrailPicture".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(TrailPicture)
+};
 
 // The blank floor of an empty trail, in centimetres.
 constexpr double emptyFloorCm = 20;
@@ -27,7 +33,7 @@ QString point(const QPointF& p) {
 template <typename Content>
 std::optional<QString> save(const QString& path, const Content& content) {
     if (const auto reason = writeFileAtomically(path, content))
-        return QStringLiteral("The file \"%1\" cannot be written: %2.")
+        return Tr::tr("The file \"%1\" cannot be written: %2.")
             .arg(QDir::toNativeSeparators(path), *reason);
     return std::nullopt;
 }

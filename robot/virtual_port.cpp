@@ -1,6 +1,13 @@
 #include "virtual_port.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// The texts of this file, translated in the context "VirtualPort".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(VirtualPort)
+};
 
 // A line to the virtual robot: whatever is written arrives at once, byte by byte, with the
 // time it was written.
@@ -15,7 +22,7 @@ public:
     }
     void write(const QByteArray& bytes, Done done) override {
         if (!open_)
-            return done(QStringLiteral("The virtual robot's port is not open."));
+            return done(Tr::tr("The virtual robot's port is not open."));
         port_.receive(bytes);
         done(std::nullopt);
     }

@@ -173,9 +173,9 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
 
     calibrationError_ = new QCheckBox(QStringLiteral("Avec l'erreur de calibration"), this);
     calibrationError_->setObjectName(QStringLiteral("Calibration_Error"));
-    calibrationError_->setToolTip(QStringLiteral(
-        "Move and turn by the steps the calibration measured (target and result of the settings "
-        "file) instead of the nominal steps, as a robot that is not calibrated would."));
+    calibrationError_->setToolTip(
+        tr("Move and turn by the steps the calibration measured (target and result of the settings "
+           "file) instead of the nominal steps, as a robot that is not calibrated would."));
     calibrationError_->setChecked(port_.robot().steps() == VirtualRobot::Steps::CalibrationError);
     connect(calibrationError_, &QCheckBox::toggled, this, [this](bool checked) {
         port_.robot().setSteps(checked ? VirtualRobot::Steps::CalibrationError
@@ -185,9 +185,9 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
     realPace_ = new QCheckBox(QStringLiteral("Au rythme réel"), this);
     realPace_->setObjectName(QStringLiteral("Real_Pace"));
     realPace_->setToolTip(
-        QStringLiteral("Play the programs the robot runs (EXECUTE, a procedure) at its real pace, "
-                       "each card over its running time from the settings file, instead of %1 ms "
-                       "a card.")
+        tr("Play the programs the robot runs (EXECUTE, a procedure) at its real pace, "
+           "each card over its running time from the settings file, instead of %1 ms "
+           "a card.")
             .arg(RobotAnimation::programPaceMs));
     connect(realPace_, &QCheckBox::toggled, this, [this](bool checked) {
         animation_.setPace(checked ? RobotAnimation::Pace::Real : RobotAnimation::Pace::Quick);
@@ -195,9 +195,9 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
 
     auto* clear = new QPushButton(QStringLiteral("Effacer"), this);
     clear->setObjectName(QStringLiteral("Clear_Floor"));
-    clear->setToolTip(QStringLiteral("Clear the floor: the trail and the log go, and the robot "
-                                     "stands at the origin facing right. What it has learnt "
-                                     "stays."));
+    clear->setToolTip(tr("Clear the floor: the trail and the log go, and the robot "
+                         "stands at the origin facing right. What it has learnt "
+                         "stays."));
     connect(clear, &QPushButton::clicked, this, &VirtualRobotWindow::clearFloor);
 
     memory_ = new QPlainTextEdit(this);

@@ -4,12 +4,18 @@
 #include "ini_file.h"
 #include "numbers.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// The texts of this file, translated in the context "ScrollConfiguration".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ScrollConfiguration)
+};
 
 const QString scrollingSection = QStringLiteral("scrolling");
 const QString categorySection = QStringLiteral("category");
@@ -27,15 +33,14 @@ QString flagText(bool on) {
 constexpr int maxMs = std::numeric_limits<std::int16_t>::max();
 
 // A whole number of milliseconds within [minimum, maximum], or the problem with the text.
+// empty and unusable begin the message, for an empty text and for another one ("%1").
 CheckedOption<int> checkMilliseconds(const QString& text, int minimum, int maximum,
-                                     const QString& what, const QString& range) {
+                                     const QString& empty, const QString& unusable,
+                                     const QString& range) {
     if (const auto v = parseInteger(text, minimum, maximum))
         return {static_cast<int>(*v), {}};
-    const QString problem = text.trimmed().isEmpty()
-                                ? QStringLiteral("The %1 is empty: ").arg(what)
-                                : QStringLiteral("The %1 \"%2\" cannot be used: ").arg(what, text);
-    return {std::nullopt,
-            problem + QStringLiteral("give a whole number of milliseconds %1.").arg(range)};
+    const QString problem = text.trimmed().isEmpty() ? empty : unusable.arg(text);
+    return {std::nullopt, problem + Tr::tr("give a whole number of milliseconds %1.").arg(range)};
 }
 
 } // namespace
@@ -98,29 +103,34 @@ WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& co
 }
 
 CheckedOption<int> checkScrollingTime(const QString& text) {
-    return checkMilliseconds(text, 0, maxMs, QStringLiteral("scanning time"),
-                             QStringLiteral("from 0 (the scanning stops) to 32767"));
+    return checkMilliseconds(text, 0, maxMs, Tr::tr("The scanning time is empty: "),
+                             Tr::tr("The scanning time \"%1\" cannot be used: "),
+                             Tr::tr("from 0 (the scanning stops) to 32767"));
 }
 
 CheckedOption<int> checkConfirmTime(const QString& text) {
     return checkMilliseconds(
-        text, std::numeric_limits<std::int16_t>::min(), maxMs, QStringLiteral("confirmation time"),
-        QStringLiteral("up to 32767 (0 or less: the question waits for the second press)"));
+        text, std::numeric_limits<std::int16_t>::min(), maxMs,
+        Tr::tr("The confirmation time is empty: "),
+        Tr::tr("The confirmation time \"%1\" cannot be used: "),
+        Tr::tr("up to 32767 (0 or less: the question waits for the second press)"));
 }
 
 CheckedOption<int> checkDebounceTime(const QString& text) {
-    return checkMilliseconds(text, 0, maxMs, QStringLiteral("debounce time"),
-                             QStringLiteral("from 0 (every press counts) to 32767"));
+    return checkMilliseconds(text, 0, maxMs, Tr::tr("The debounce time is empty: "),
+                             Tr::tr("The debounce time \"%1\" cannot be used: "),
+                             Tr::tr("from 0 (every press counts) to 32767"));
 }
 
 CheckedOption<int> checkGraceTime(const QString& text, const QString& scrollingTime) {
-    CheckedOption<int> grace = checkMilliseconds(text, 0, maxMs, QStringLiteral("grace time"),
-                                                 QStringLiteral("from 0 (none) to 32767"));
+    CheckedOption<int> grace = checkMilliseconds(
+        text, 0, maxMs, Tr::tr("The grace time is empty: "),
+        Tr::tr("The grace time \"%1\" cannot be used: "), Tr::tr("from 0 (none) to 32767"));
     const auto interval = checkScrollingTime(scrollingTime).value;
     if (grace.value && *grace.value > 0 && interval && *interval > 0 && *grace.value >= *interval)
         return {std::nullopt,
-                QStringLiteral("The grace time (%1 ms) must be shorter than the scanning time "
-                               "(%2 ms).")
+                Tr::tr("The grace time (%1 ms) must be shorter than the scanning time "
+                       "(%2 ms).")
                     .arg(*grace.value)
                     .arg(*interval)};
     return grace;
@@ -132,9 +142,9 @@ CheckedOption<double> checkFirstElementDelay(const QString& text) {
         return {*v, {}};
     const QString problem =
         text.trimmed().isEmpty()
-            ? QStringLiteral("The first-element delay is empty: ")
-            : QStringLiteral("The first-element delay \"%1\" cannot be used: ").arg(text);
-    return {std::nullopt, problem + QStringLiteral("give a number from 1 to 10.")};
+            ? Tr::tr("The first-element delay is empty: ")
+            : Tr::tr("The first-element delay \"%1\" cannot be used: ").arg(text);
+    return {std::nullopt, problem + Tr::tr("give a number from 1 to 10.")};
 }
 
 std::int16_t confirmTimeFrom(const QString& text) {

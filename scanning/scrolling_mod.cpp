@@ -148,7 +148,7 @@ void Scrolling_Mod::buildNoticeBand() {
     noticeButton_->setObjectName(QStringLiteral("ScanningNoticeButton"));
     noticeButton_->setFocusPolicy(Qt::NoFocus);
     noticeButton_->setAutoDefault(false);
-    noticeButton_->setToolTip(QStringLiteral("Close the notice"));
+    noticeButton_->setToolTip(tr("Close the notice"));
     auto* noticeLayout = new QHBoxLayout(noticeBand_);
     noticeLayout->setContentsMargins(8, 6, 8, 6);
     noticeLayout->addWidget(noticeText_, 1);
@@ -171,9 +171,9 @@ void Scrolling_Mod::buildButtons() {
     fullScreenButton_->setFocusPolicy(Qt::NoFocus);
     fullScreenButton_->setAutoDefault(false);
     fullScreenButton_->setToolTip(
-        QStringLiteral("Show the scanning full screen for the pupil: the picture fills the screen "
-                       "and the caption is large. Escape, or going to another window of the "
-                       "console, leaves it."));
+        tr("Show the scanning full screen for the pupil: the picture fills the screen "
+           "and the caption is large. Escape, or going to another window of the "
+           "console, leaves it."));
     configurationButton_ = new QPushButton(QStringLiteral("Configuration"), this);
     configurationButton_->setObjectName(QStringLiteral("Scrolling_Configuraton_Button"));
     configurationButton_->setFocusPolicy(Qt::NoFocus);
@@ -209,8 +209,7 @@ void Scrolling_Mod::connectControls() {
     connect(
         logic_.get(), &ScanningLogic::soundDeviceMissing, this,
         [this] {
-            showNotice(QStringLiteral(
-                "No sound device was found: the scanning mode goes on without sound."));
+            showNotice(tr("No sound device was found: the scanning mode goes on without sound."));
         },
         Qt::QueuedConnection);
     // The teacher going to another window of the console leaves the full-screen view.

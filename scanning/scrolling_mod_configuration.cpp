@@ -215,51 +215,50 @@ QWidget* Scrolling_Mod_Configuration::buildOptions() {
 // The times and modes of the scanning, the sounds and the confirmation.
 void Scrolling_Mod_Configuration::buildTimingOptions(QWidget* frame) {
     scrollTime_ = optionTimeBox(frame, "scroll_time",
-                                QStringLiteral("How long each card or category stays on screen, in "
-                                               "milliseconds. 0 stops the scanning."));
+                                tr("How long each card or category stays on screen, in "
+                                   "milliseconds. 0 stops the scanning."));
     soundMod_ =
         optionModeList(frame, "sound_mod",
                        {QStringLiteral("Non"), QStringLiteral("Bip"), QStringLiteral("Parole")});
-    soundMod_->setToolTip(QStringLiteral("The sound of a press: none, a beep, or a beep and then "
-                                         "the spoken name of what was selected."));
+    soundMod_->setToolTip(tr("The sound of a press: none, a beep, or a beep and then "
+                             "the spoken name of what was selected."));
     useCategory_ = optionCheckBox(frame, QStringLiteral("Utiliser catégorie"), "Use_Category",
-                                  QStringLiteral("Scan the categories first, then the cards of the "
-                                                 "category chosen."));
+                                  tr("Scan the categories first, then the cards of the "
+                                     "category chosen."));
     autoReturn_ = optionCheckBox(
         frame, QStringLiteral("Retour automatique aux catégories après carte"), "Auto_Return",
-        QStringLiteral("After a card is sent without confirmation, go back to "
-                       "the categories."));
-    confirmTime_ =
-        optionTimeBox(frame, "confirm_time",
-                      QStringLiteral("How long a confirmation waits for the second press, in "
-                                     "milliseconds. 0 or less: it waits until the second "
-                                     "press."));
+        tr("After a card is sent without confirmation, go back to "
+           "the categories."));
+    confirmTime_ = optionTimeBox(frame, "confirm_time",
+                                 tr("How long a confirmation waits for the second press, in "
+                                    "milliseconds. 0 or less: it waits until the second "
+                                    "press."));
     confirmMod_ = optionModeList(
         frame, "confirm_mod",
         {QStringLiteral("Non"), QStringLiteral("Accepter"), QStringLiteral("Annuler")});
     confirmMod_->setToolTip(
-        QStringLiteral("Non: a press sends the card at once. Accepter: a second press within "
-                       "the confirmation time sends it. Annuler: the card is sent when the time "
-                       "is up, unless a second press cancels it."));
+        tr("Non: a press sends the card at once. Accepter: a second press within "
+           "the confirmation time sends it. Annuler: the card is sent when the time "
+           "is up, unless a second press cancels it."));
     showCountdown_ =
         optionCheckBox(frame, QStringLiteral("Afficher le temps restant"), "show_countdown",
-                       QStringLiteral("While a confirmation waits, show under the question "
-                                      "how much time is left."));
-    debounceTime_ = optionTimeBox(
-        frame, "debounce_time",
-        QStringLiteral("Presses of the switch closer together than this, in milliseconds, count "
-                       "as one: a switch that bounces or a hand that shakes gives one press. 0 "
-                       "takes every press."));
-    graceTime_ = optionTimeBox(
-        frame, "grace_time",
-        QStringLiteral("For this long after each step, in milliseconds, a press still selects "
-                       "what was on screen before the step, for a pupil who presses a little "
-                       "late. 0: a press selects what is on screen."));
-    firstElementDelay_ = optionTimeBox(
-        frame, "first_element_delay",
-        QStringLiteral("The first card shown after a category is entered stays on screen this "
-                       "many times the scanning time (1: as long as the others), to give the "
-                       "pupil time to start."));
+                       tr("While a confirmation waits, show under the question "
+                          "how much time is left."));
+    debounceTime_ =
+        optionTimeBox(frame, "debounce_time",
+                      tr("Presses of the switch closer together than this, in milliseconds, count "
+                         "as one: a switch that bounces or a hand that shakes gives one press. 0 "
+                         "takes every press."));
+    graceTime_ =
+        optionTimeBox(frame, "grace_time",
+                      tr("For this long after each step, in milliseconds, a press still selects "
+                         "what was on screen before the step, for a pupil who presses a little "
+                         "late. 0: a press selects what is on screen."));
+    firstElementDelay_ =
+        optionTimeBox(frame, "first_element_delay",
+                      tr("The first card shown after a category is entered stays on screen this "
+                         "many times the scanning time (1: as long as the others), to give the "
+                         "pupil time to start."));
 }
 
 // The switch key, full screen, and the line that says what cannot be used.
@@ -271,21 +270,18 @@ void Scrolling_Mod_Configuration::buildSwitchOptions(QWidget* frame) {
     switchKeyBox_->setFixedWidth(110);
     switchKeyBox_->setPlaceholderText(QStringLiteral("aucune"));
     switchKeyBox_->setToolTip(
-        QStringLiteral("The key your switch interface sends, if it is not Space or Enter. Space, "
-                       "Enter and every mouse button always act as the switch."));
-    learnKey_ =
-        optionButton(frame, QStringLiteral("Apprendre une touche"), "learn_switch_key",
-                     QStringLiteral("Click, then press the switch: the key it sends becomes the "
-                                    "switch key. Escape gives up."));
-    forgetKey_ =
-        optionButton(frame, QStringLiteral("Oublier la touche"), "forget_switch_key",
-                     QStringLiteral("No switch key any more: Space, Enter and the mouse buttons "
-                                    "remain the switch."));
-    fullScreen_ =
-        optionCheckBox(frame, QStringLiteral("Plein écran pour l'élève"), "full_screen",
-                       QStringLiteral("Open the scanning window full screen: the picture "
-                                      "fills the screen and the caption is large. Escape, or "
-                                      "going to another window of the console, leaves it."));
+        tr("The key your switch interface sends, if it is not Space or Enter. Space, "
+           "Enter and every mouse button always act as the switch."));
+    learnKey_ = optionButton(frame, QStringLiteral("Apprendre une touche"), "learn_switch_key",
+                             tr("Click, then press the switch: the key it sends becomes the "
+                                "switch key. Escape gives up."));
+    forgetKey_ = optionButton(frame, QStringLiteral("Oublier la touche"), "forget_switch_key",
+                              tr("No switch key any more: Space, Enter and the mouse buttons "
+                                 "remain the switch."));
+    fullScreen_ = optionCheckBox(frame, QStringLiteral("Plein écran pour l'élève"), "full_screen",
+                                 tr("Open the scanning window full screen: the picture "
+                                    "fills the screen and the caption is large. Escape, or "
+                                    "going to another window of the console, leaves it."));
     problems_ = new QLabel(frame);
     problems_->setObjectName(QStringLiteral("options_problem"));
     problems_->setWordWrap(true);
@@ -414,7 +410,7 @@ bool Scrolling_Mod_Configuration::markProblems(const QLineEdit* edited) {
                                     : checked.toolTip + QStringLiteral("\n\n") + problem);
         checked.box->setProperty("problem", problem);
         if (!problem.isEmpty())
-            problems.append(problem + QStringLiteral(" It is not stored."));
+            problems.append(problem + tr(" It is not stored."));
         if (checked.box == edited)
             editedUsable = problem.isEmpty();
     }

@@ -16,6 +16,9 @@ packages=(
     libexpat1-dev libgtest-dev libgmock-dev libbenchmark-dev
     # the offscreen platform of the window tests, and the font of the pictures' captions
     qt6-qpa-plugins fonts-dejavu-core
+    # the translations: Qt's Linguist tools and their CMake package, Qt's own French, and the
+    # French locale that the tests of the French texts run in
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
 )
 for group in "$@"; do
     case "$group" in
@@ -29,6 +32,18 @@ for group in "$@"; do
     esac
 done
 
+# The French locale is generated once the locales package is there (as root, like apt-get).
+ensure_french_locale() {
+    locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8' && return 0
+    local as_root=()
+    [[ $(id -u) -ne 0 ]] && as_root=(sudo)
+    echo "install-deps: generating the locale fr_FR.UTF-8" >&2
+    "${as_root[@]}" sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -qx 'fr_FR.UTF-8 UTF-8' /etc/locale.gen ||
+        echo 'fr_FR.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" locale-gen >/dev/null
+}
+
 # One question to dpkg for them all; a name it does not know is left out of its answer.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
     awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }' || true)
@@ -36,7 +51,10 @@ missing=()
 for p in "${packages[@]}"; do
     grep -qxF -- "$p" <<<"$installed" || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+    ensure_french_locale
+    exit 0
+fi
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -47,3 +65,4 @@ echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+ensure_french_locale

@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +20,15 @@
 #else
 #include <QSaveFile>
 #endif
+
+namespace {
+
+// The texts of this file, translated in the context "AtomicFile".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(AtomicFile)
+};
+
+} // namespace
 
 std::optional<QString> followLinks(const QString& path) {
     QString at = QFileInfo(path).absoluteFilePath();
@@ -54,7 +64,7 @@ FileStamp fileStamp(const QString& path) {
 
 std::optional<QString> openRegularFile(QFile& file, const QString& path) {
     if (QFileInfo(path).isDir())
-        return QStringLiteral("a folder has that name");
+        return Tr::tr("a folder has that name");
 #ifdef Q_OS_UNIX
     // Not blocking, so that a FIFO without a writer does not hold the open; the descriptor says
     // what it is before anything is read.
@@ -66,12 +76,12 @@ std::optional<QString> openRegularFile(QFile& file, const QString& path) {
         const mode_t type = st.st_mode & S_IFMT;
         ::close(fd);
         if (type == S_IFIFO)
-            return QStringLiteral("it is a FIFO (a named pipe), not a file");
+            return Tr::tr("it is a FIFO (a named pipe), not a file");
         if (type == S_IFCHR || type == S_IFBLK)
-            return QStringLiteral("it is a device, not a file");
+            return Tr::tr("it is a device, not a file");
         if (type == S_IFSOCK)
-            return QStringLiteral("it is a socket, not a file");
-        return QStringLiteral("it is not a regular file");
+            return Tr::tr("it is a socket, not a file");
+        return Tr::tr("it is not a regular file");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -84,7 +94,7 @@ std::optional<QString> openRegularFile(QFile& file, const QString& path) {
         return file.errorString();
     if (file.isSequential()) {
         file.close();
-        return QStringLiteral("it is not a regular file");
+        return Tr::tr("it is not a regular file");
     }
 #endif
     return std::nullopt;
@@ -108,7 +118,7 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
         return result;
     const auto tooBig = [&] {
         result.bytes.clear();
-        result.error = QStringLiteral("the file is larger than %1 MiB, the most %2 may hold")
+        result.error = Tr::tr("the file is larger than %1 MiB, the most %2 may hold")
                            .arg(maxBytes / (1024 * 1024))
                            .arg(kind);
         return result;
@@ -147,7 +157,7 @@ std::optional<QString> writeFileAtomically(const QString& path,
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !produce(buffer))
-        return QStringLiteral("its content cannot be made");
+        return Tr::tr("its content cannot be made");
     return writeFileAtomically(path, bytes);
 }
 
@@ -258,16 +268,15 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     // A link is followed to the file it names, which is made if it is missing: the link stays.
     const std::optional<QString> followed = followLinks(path);
     if (!followed)
-        return QStringLiteral("its links go round in a loop");
+        return Tr::tr("its links go round in a loop");
     const QFileInfo info(*followed);
     if (!info.absoluteDir().exists())
         return *followed == QFileInfo(path).absoluteFilePath()
-                   ? QStringLiteral("the folder \"%1\" does not exist")
-                         .arg(native(info.absolutePath()))
-                   : QStringLiteral("it is a link to \"%1\", whose folder does not exist")
+                   ? Tr::tr("the folder \"%1\" does not exist").arg(native(info.absolutePath()))
+                   : Tr::tr("it is a link to \"%1\", whose folder does not exist")
                          .arg(native(*followed));
     if (info.isDir())
-        return QStringLiteral("a folder has that name");
+        return Tr::tr("a folder has that name");
     const QString target = info.exists()
                                ? info.canonicalFilePath()
                                : info.absoluteDir().canonicalPath() + u'/' + info.fileName();
@@ -276,9 +285,9 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
-        return QStringLiteral("it is not a regular file");
+        return Tr::tr("it is not a regular file");
     if (replacing && ::access(targetName.constData(), W_OK) != 0)
-        return errno == EACCES || errno == EROFS ? QStringLiteral("the file is read-only")
+        return errno == EACCES || errno == EROFS ? Tr::tr("the file is read-only")
                                                  : systemError(errno);
 
     removeLeftOvers(QFileInfo(target));
@@ -288,11 +297,11 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
         const int error = errno;
         const QString folder = native(QFileInfo(target).absolutePath());
         if (error == EACCES || error == EPERM || error == EROFS)
-            return QStringLiteral("the folder \"%1\" cannot be written (%2). The file is saved by "
-                                  "writing a new file in its folder and putting it in place of "
-                                  "the old one, so that a failed save never leaves half a file")
+            return Tr::tr("the folder \"%1\" cannot be written (%2). The file is saved by "
+                          "writing a new file in its folder and putting it in place of "
+                          "the old one, so that a failed save never leaves half a file")
                 .arg(folder, systemError(error));
-        return QStringLiteral("no new file can be made in the folder \"%1\" (%2)")
+        return Tr::tr("no new file can be made in the folder \"%1\" (%2)")
             .arg(folder, systemError(error));
     }
     // The lock of the temporary file stays with this second descriptor until the file is in
@@ -359,10 +368,10 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
                                            const AtomicWriteCalls&) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        return QStringLiteral("the folder \"%1\" does not exist")
+        return Tr::tr("the folder \"%1\" does not exist")
             .arg(QDir::toNativeSeparators(info.absolutePath()));
     if (info.isDir())
-        return QStringLiteral("a folder has that name");
+        return Tr::tr("a folder has that name");
     QSaveFile out(info.exists() ? info.canonicalFilePath() : path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return out.errorString();

@@ -5,8 +5,18 @@
 #include "numbers.h"
 #include "paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// The texts of this file, translated in the context "CardList".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(CardList)
+};
+
+} // namespace
 
 bool CardCollection::add(const QString& key, CardRef card) {
     const QString folded = key.toCaseFolded();
@@ -22,7 +32,7 @@ CardRef CardCollection::find(const QString& key) const {
 }
 
 QString unknownCardMessage(const QString& name) {
-    return QStringLiteral("\"%1\" is not a card of the catalogue.").arg(name);
+    return Tr::tr("\"%1\" is not a card of the catalogue.").arg(name);
 }
 
 cardListClass::cardListClass(QString iniPath, QString programFolder,
@@ -35,7 +45,7 @@ cardListClass::cardListClass(QString iniPath, QString programFolder,
 bool cardListClass::fail(const QString& problem) {
     listByName_ = CardCollection();
     listByCode_ = CardCollection();
-    error_ = QStringLiteral("The cards cannot be loaded from the settings file \"%1\": %2")
+    error_ = Tr::tr("The cards cannot be loaded from the settings file \"%1\": %2")
                  .arg(QDir::toNativeSeparators(iniPath_), problem);
     return false;
 }
@@ -45,7 +55,7 @@ bool cardListClass::init() {
     listByCode_ = CardCollection();
     error_.clear();
     if (!QFileInfo::exists(iniPath_))
-        return fail(QStringLiteral("the file does not exist."));
+        return fail(Tr::tr("the file does not exist."));
     const IniFile ini = IniFile::load(iniPath_);
     if (!ini.existed())
         return fail(ini.loadError() + u'.');
@@ -73,12 +83,12 @@ public:
     std::optional<std::int16_t> code() {
         const auto codeText = ini_.value(QStringLiteral("code"), name_);
         if (!codeText || codeText->trimmed().isEmpty()) {
-            problem_ = QStringLiteral("card \"%1\" has no code in section [code].").arg(name_);
+            problem_ = Tr::tr("card \"%1\" has no code in section [code].").arg(name_);
             return std::nullopt;
         }
         const auto code = parseInteger(*codeText, 0, 255);
         if (!code) {
-            bad(QStringLiteral("code"), *codeText, QStringLiteral("a whole number from 0 to 255"));
+            bad(QStringLiteral("code"), *codeText, Tr::tr("a whole number from 0 to 255"));
             return std::nullopt;
         }
         return static_cast<std::int16_t>(*code);
@@ -100,7 +110,7 @@ public:
 
 private:
     void bad(const QString& section, const QString& value, const QString& expected) {
-        problem_ = QStringLiteral("card \"%1\" has \"%2\" in section [%3], which is not %4.")
+        problem_ = Tr::tr("card \"%1\" has \"%2\" in section [%3], which is not %4.")
                        .arg(name_, value, section, expected);
     }
 
@@ -111,8 +121,8 @@ private:
 
 // Reads a card's values, in the order of the sections; false at the first that cannot be read.
 bool readCard(CardReader& read, CardClass& card, const QString& programFolder) {
-    const QString wholeNumber = QStringLiteral("a whole number");
-    const QString decimal = QStringLiteral("a number");
+    const QString wholeNumber = Tr::tr("a whole number");
+    const QString decimal = Tr::tr("a number");
 
     const auto code = read.code();
     if (!code)
@@ -175,8 +185,8 @@ bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
 
     const QString codeKey = QString::number(card->code);
     if (const CardRef other = listByCode_.find(codeKey))
-        return fail(QStringLiteral("card \"%1\" has the code %2 in section [code], which card "
-                                   "\"%3\" already has.")
+        return fail(Tr::tr("card \"%1\" has the code %2 in section [code], which card "
+                           "\"%3\" already has.")
                         .arg(name, codeKey, other->name));
     CardRef shared = std::move(card);
     listByName_.add(name, shared);

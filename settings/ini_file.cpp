@@ -2,6 +2,7 @@
 
 #include "atomic_file.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -12,8 +13,13 @@
 
 namespace {
 
+// The texts of this file, translated in the context "IniFile".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(IniFile)
+};
+
 QString describe(const QString& section, const QString& key, const QString& path) {
-    return QStringLiteral("Cannot save the setting \"%1\" of section [%2] in \"%3\"")
+    return Tr::tr("Cannot save the setting \"%1\" of section [%2] in \"%3\"")
         .arg(key, section, QDir::toNativeSeparators(path));
 }
 
@@ -30,19 +36,18 @@ QString withoutLineEnd(const QString& line) {
 }
 
 QString unreadableReason(const QString& loadError) {
-    return QStringLiteral("the file cannot be read (%1), so nothing is written to it")
-        .arg(loadError);
+    return Tr::tr("the file cannot be read (%1), so nothing is written to it").arg(loadError);
 }
 
 QString tooBigReason() {
-    return QStringLiteral("the file would grow beyond %1 MiB, the most a settings file may hold")
+    return Tr::tr("the file would grow beyond %1 MiB, the most a settings file may hold")
         .arg(IniFile::maxFileBytes / (1024 * 1024));
 }
 
 } // namespace
 
 IniFile IniFile::load(const QString& path) {
-    const WholeFile file = readWholeFile(path, maxFileBytes, QStringLiteral("a settings file"));
+    const WholeFile file = readWholeFile(path, maxFileBytes, Tr::tr("a settings file"));
     if (file.exists && file.error.isEmpty())
         return fromBytes(path, file.bytes);
     IniFile ini;
@@ -78,7 +83,7 @@ IniFile IniFile::fromBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString IniFile::loadErrorMessage() const {
-    return QStringLiteral("The settings file \"%1\" cannot be read: %2.")
+    return Tr::tr("The settings file \"%1\" cannot be read: %2.")
         .arg(QDir::toNativeSeparators(path_), loadError_);
 }
 
@@ -233,7 +238,7 @@ WriteResult IniFile::insertLines(qsizetype after, const QStringList& lines,
     for (const QString& line : lines) {
         const auto encoded = encode(line, -1);
         if (!encoded)
-            return {false, QStringLiteral("the text holds a character that cannot be written")};
+            return {false, Tr::tr("the text holds a character that cannot be written")};
         starts.push_back(static_cast<quint32>(bytes.size()));
         bytes += *encoded;
     }
@@ -271,11 +276,11 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
     };
     if (hasBreak(section) || section.contains(u'[') || section.contains(u']') ||
         section.trimmed().isEmpty())
-        return failure(section, key, path_, QStringLiteral("the section name is not valid"));
+        return failure(section, key, path_, Tr::tr("the section name is not valid"));
     if (hasBreak(key) || key.contains(u'=') || key.trimmed().isEmpty())
-        return failure(section, key, path_, QStringLiteral("the key name is not valid"));
+        return failure(section, key, path_, Tr::tr("the key name is not valid"));
     if (hasBreak(value))
-        return failure(section, key, path_, QStringLiteral("a value cannot hold a line break"));
+        return failure(section, key, path_, Tr::tr("a value cannot hold a line break"));
     if (!loadError_.isEmpty())
         return {false,
                 describe(section, key, path_) + QStringLiteral(": ") + unreadableReason(loadError_),
@@ -290,7 +295,7 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
         const auto encoded = encode(p.name.toString() + u'=' + value, *line);
         if (!encoded)
             return failure(section, key, path_,
-                           QStringLiteral("the value holds a character that cannot be written"));
+                           Tr::tr("the value holds a character that cannot be written"));
         const QByteArray endBytes = *encode(end, *line);
         const qsizetype begin = lineBegin(*line);
         const qsizetype length = lineEnd(*line) - begin - endBytes.size();
@@ -334,18 +339,18 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
 
 WriteResult IniFile::save() const {
     if (const auto reason = saveReason())
-        return {
-            false,
-            QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *reason),
-            !loadError_.isEmpty()};
+        return {false,
+                Tr::tr("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *reason),
+                !loadError_.isEmpty()};
     return {};
 }
 
 WriteResult IniFile::saveChanges(FileStamp* written) const {
     const IniFileLock lock(path_);
     if (lock.failure())
-        return {false, QStringLiteral("Cannot save \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(path_), *lock.failure())};
+        return {
+            false,
+            Tr::tr("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *lock.failure())};
     IniFile now = load(path_);
     for (const Change& c : changes_) {
         if (WriteResult r = now.setValue(c.section, c.key, c.value); !r)
@@ -385,9 +390,9 @@ IniFileLock::IniFileLock(const QString& path) {
     QString program;
     const QString lockPath = QDir::toNativeSeparators(lock_->fileName());
     if (lock_->getLockInfo(&pid, &host, &program))
-        failure_ = QStringLiteral("another program (%1, process %2 on %3) has been saving the file "
-                                  "for more than %4 seconds; its lock \"%5\" is taken over after "
-                                  "%6 seconds, or at once when that program ends")
+        failure_ = Tr::tr("another program (%1, process %2 on %3) has been saving the file "
+                          "for more than %4 seconds; its lock \"%5\" is taken over after "
+                          "%6 seconds, or at once when that program ends")
                        .arg(QFileInfo(program).fileName())
                        .arg(pid)
                        .arg(host)
@@ -395,8 +400,8 @@ IniFileLock::IniFileLock(const QString& path) {
                        .arg(lockPath)
                        .arg(staleLockMs / 1000);
     else
-        failure_ = QStringLiteral("another program has been saving the file for more than %1 "
-                                  "seconds (its lock \"%2\")")
+        failure_ = Tr::tr("another program has been saving the file for more than %1 "
+                          "seconds (its lock \"%2\")")
                        .arg(waitMs / 1000)
                        .arg(lockPath);
 }

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The texts of this file, translated in the context "SettingsLocation".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SettingsLocation)
+};
+
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -24,14 +29,13 @@ QString settingsIn(const QString& folder) {
 // of a failure, or nothing.
 std::optional<QString> makeUserCopy(const QString& templatePath, const QString& userPath) {
     const WholeFile source =
-        readWholeFile(templatePath, maxTextFileBytes, QStringLiteral("a settings file"));
+        readWholeFile(templatePath, maxTextFileBytes, Tr::tr("a settings file"));
     if (!source.exists || !source.error.isEmpty())
-        return QStringLiteral("\"%1\" cannot be read: %2")
-            .arg(native(templatePath),
-                 source.exists ? source.error : QStringLiteral("it does not exist"));
+        return Tr::tr("\"%1\" cannot be read: %2")
+            .arg(native(templatePath), source.exists ? source.error : Tr::tr("it does not exist"));
     const QString folder = QFileInfo(userPath).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("the folder \"%1\" cannot be made").arg(native(folder));
+        return Tr::tr("the folder \"%1\" cannot be made").arg(native(folder));
     return writeFileAtomically(userPath, source.bytes);
 }
 
@@ -93,12 +97,12 @@ SettingsLocation locateSettings(const QString& given, const ProgramFolders& fold
     if (where.templatePath.isEmpty()) {
         where.kind = SettingsLocation::Kind::NotFound;
         where.path = native(beside);
-        where.error = QStringLiteral("neither \"%1\" nor \"%2\" exists")
-                          .arg(native(beside), native(installed));
+        where.error =
+            Tr::tr("neither \"%1\" nor \"%2\" exists").arg(native(beside), native(installed));
         return where;
     }
     const std::optional<QString> failure =
-        where.userPath.isEmpty() ? QStringLiteral("the platform gives no configuration folder")
+        where.userPath.isEmpty() ? Tr::tr("the platform gives no configuration folder")
                                  : makeUserCopy(where.templatePath, where.userPath);
     if (failure) {
         where.kind = SettingsLocation::Kind::TemplateOnly;
@@ -116,18 +120,18 @@ QString SettingsLocation::notice() const {
     case Kind::BesideProgram:
         return QString();
     case Kind::Given:
-        return QStringLiteral("Settings file: \"%1\" (given with --settings).").arg(native(path));
+        return Tr::tr("Settings file: \"%1\" (given with --settings).").arg(native(path));
     case Kind::UserCopyMade:
-        return QStringLiteral("Settings file: your own copy \"%1\", made now from \"%2\".")
+        return Tr::tr("Settings file: your own copy \"%1\", made now from \"%2\".")
             .arg(path, templatePath);
     case Kind::UserCopy:
-        return QStringLiteral("Settings file: your own copy \"%1\".").arg(path);
+        return Tr::tr("Settings file: your own copy \"%1\".").arg(path);
     case Kind::TemplateOnly:
-        return QStringLiteral("Settings file: \"%1\", which cannot be written; your own copy could "
-                              "not be made (%2), so changes are not saved.")
+        return Tr::tr("Settings file: \"%1\", which cannot be written; your own copy could "
+                      "not be made (%2), so changes are not saved.")
             .arg(path, error);
     case Kind::NotFound:
         break;
     }
-    return QStringLiteral("No settings file found: %1; the console uses \"%2\".").arg(error, path);
+    return Tr::tr("No settings file found: %1; the console uses \"%2\".").arg(error, path);
 }

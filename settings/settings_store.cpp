@@ -1,11 +1,17 @@
 #include "settings_store.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMetaMethod>
 #include <QTextStream>
 
 namespace {
+
+// The texts of this file, translated in the context "SettingsStore".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(SettingsStore)
+};
 // Long enough to take the temporary file, the rename and the lock of one save as one change.
 constexpr int settleMs = 100;
 } // namespace
@@ -65,7 +71,7 @@ std::optional<QString> SettingsStore::readProblem() const {
 
 QString SettingsStore::unreadableProblem(const QString& readProblem) {
     return readProblem +
-           QStringLiteral(" The console uses its defaults and saves nothing until it can be read.");
+           Tr::tr(" The console uses its defaults and saves nothing until it can be read.");
 }
 
 void SettingsStore::checkReadable() {

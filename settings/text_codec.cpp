@@ -1,8 +1,14 @@
 #include "text_codec.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace {
+
+// The texts of this file, translated in the context "TextCodec".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(TextCodec)
+};
 
 // Characters of 0x80-0x9F in Windows-1252; the undefined ones keep their own number.
 constexpr char16_t cp1252High[32] = {
@@ -52,8 +58,8 @@ TextFileStart textFileStart(QByteArrayView bytes) {
         start.bomSize = 2;
         start.encoding = bytes[0] == '\xFF' ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
         if (bytes.size() % 2 != 0)
-            start.problem = QStringLiteral("it begins with a UTF-16 byte-order mark but has an odd "
-                                           "number of bytes, so it is not UTF-16 text");
+            start.problem = Tr::tr("it begins with a UTF-16 byte-order mark but has an odd "
+                                   "number of bytes, so it is not UTF-16 text");
     } else if (bytes.startsWith(utf8Bom)) {
         start.bomSize = utf8Bom.size();
     }

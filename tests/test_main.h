@@ -11,6 +11,11 @@
 template <class Application> int runAllTests(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's texts as written, in English, whatever language the developer reads, for the
+    // tests and the programs they start; the tests of the French translation ask for it.
+    qunsetenv("LC_ALL");
+    qunsetenv("LANGUAGE");
+    qputenv("LC_MESSAGES", "C");
     Application app(argc, argv);
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleMock(&argc, argv);

@@ -16,12 +16,14 @@ struct Outcome {
     QString err;
 };
 
-// Runs the program with the settings file and a French locale for its numbers.
+// Runs the program with the settings file and a French locale for its numbers; its messages stay
+// in the source texts' English, which these tests read.
 Outcome convert(const TestSettings& settings, QStringList args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "fr_FR.UTF-8");
+    env.remove("LC_ALL");
     env.insert("LANG", "fr_FR.UTF-8");
+    env.insert("LC_MESSAGES", "C");
     p.setProcessEnvironment(env);
     args.prepend("convert");
     args << "--settings" << settings.path();

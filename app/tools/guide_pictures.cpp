@@ -9,6 +9,7 @@
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
 #include "settings_location.h"
+#include "translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,6 +59,8 @@ template <typename T> T* child(QWidget& window, const char* name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The guide is French: so are the windows it shows.
+    const FrenchTranslation french;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: ruvo-guide-pictures SHIPPED_FOLDER OUTPUT_FOLDER\n");

@@ -1,0 +1,1573 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AtomicFile</name>
+    <message>
+        <source>a folder has that name</source>
+        <translation>un dossier porte ce nom</translation>
+    </message>
+    <message>
+        <source>it is a FIFO (a named pipe), not a file</source>
+        <translation>c&apos;est une FIFO (un tube nommé), pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>c&apos;est un périphérique, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>c&apos;est un socket, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 MiB, the most %2 may hold</source>
+        <translation>le fichier dépasse %1 Mio, le maximum pour %2</translation>
+    </message>
+    <message>
+        <source>its content cannot be made</source>
+        <translation>son contenu ne peut pas être préparé</translation>
+    </message>
+    <message>
+        <source>its links go round in a loop</source>
+        <translation>ses liens symboliques tournent en boucle</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>le dossier « %1 » n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>it is a link to &quot;%1&quot;, whose folder does not exist</source>
+        <translation>c&apos;est un lien vers « %1 », dont le dossier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>le fichier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be written (%2). The file is saved by writing a new file in its folder and putting it in place of the old one, so that a failed save never leaves half a file</source>
+        <translation>impossible d&apos;écrire dans le dossier « %1 » (%2). Le fichier est enregistré en écrivant un nouveau fichier dans son dossier, qui prend ensuite la place de l&apos;ancien : ainsi, un enregistrement raté ne laisse jamais un fichier à moitié écrit</translation>
+    </message>
+    <message>
+        <source>no new file can be made in the folder &quot;%1&quot; (%2)</source>
+        <translation>impossible de créer un nouveau fichier dans le dossier « %1 » (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>Calibration</name>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) must be negative, like the step of %1 (%3 %4)</source>
+        <translation>L&apos;objectif de %1 (« %2 ») doit être négatif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) must be positive, like the step of %1 (%3 %4)</source>
+        <translation>L&apos;objectif de %1 (« %2 ») doit être positif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The result of %1 (&quot;%2&quot;) must be negative, like the step of %1 (%3 %4)</source>
+        <translation>Le résultat de %1 (« %2 ») doit être négatif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The result of %1 (&quot;%2&quot;) must be positive, like the step of %1 (%3 %4)</source>
+        <translation>Le résultat de %1 (« %2 ») doit être positif, comme le pas de %1 (%3 %4)</translation>
+    </message>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) is not a number from -32768 to 32767; nothing was sent.</source>
+        <translation>L&apos;objectif de %1 (« %2 ») n&apos;est pas un nombre de -32768 à 32767 ; rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>; nothing was sent.</source>
+        <translation> ; rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>The target of %1 (&quot;%2&quot;) is not a number; nothing was saved.</source>
+        <translation>L&apos;objectif de %1 (« %2 ») n&apos;est pas un nombre ; rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>The result of %1 (&quot;%2&quot;) is not a number; nothing was saved.</source>
+        <translation>Le résultat de %1 (« %2 ») n&apos;est pas un nombre ; rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>; nothing was saved.</source>
+        <translation> ; rien n&apos;a été enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>CardList</name>
+    <message>
+        <source>&quot;%1&quot; is not a card of the catalogue.</source>
+        <translation>« %1 » n&apos;est pas une carte du catalogue.</translation>
+    </message>
+    <message>
+        <source>The cards cannot be loaded from the settings file &quot;%1&quot;: %2</source>
+        <translation>Les cartes ne peuvent pas être chargées depuis le fichier de réglages « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist.</source>
+        <translation>le fichier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>card &quot;%1&quot; has no code in section [code].</source>
+        <translation>la carte « %1 » n&apos;a pas de code dans la section [code].</translation>
+    </message>
+    <message>
+        <source>a whole number from 0 to 255</source>
+        <translation>un nombre entier de 0 à 255</translation>
+    </message>
+    <message>
+        <source>card &quot;%1&quot; has &quot;%2&quot; in section [%3], which is not %4.</source>
+        <translation>la carte « %1 » a « %2 » dans la section [%3], ce qui n&apos;est pas %4.</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>un nombre entier</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un nombre</translation>
+    </message>
+    <message>
+        <source>card &quot;%1&quot; has the code %2 in section [code], which card &quot;%3&quot; already has.</source>
+        <translation>la carte « %1 » a le code %2 dans la section [code], que la carte « %3 » a déjà.</translation>
+    </message>
+</context>
+<context>
+    <name>CardsCommand</name>
+    <message>
+        <source>ruvo-manager cards [--no-corrections] [--settings FILE]</source>
+        <translation>ruvo-manager cards [--no-corrections] [--settings FICHIER]</translation>
+    </message>
+</context>
+<context>
+    <name>ComPortsButton</name>
+    <message>
+        <source>The serial ports present: choose the Ruvo&apos;s port</source>
+        <translation>Les ports série présents : choisissez le port du Ruvo</translation>
+    </message>
+    <message>
+        <source>New serial port: %1
+Open this list to choose the Ruvo&apos;s port.</source>
+        <translation>Nouveau port série : %1
+Ouvrez cette liste pour choisir le port du Ruvo.</translation>
+    </message>
+    <message>
+        <source>New serial ports: %1
+Open this list to choose the Ruvo&apos;s port.</source>
+        <translation>Nouveaux ports série : %1
+Ouvrez cette liste pour choisir le port du Ruvo.</translation>
+    </message>
+    <message>
+        <source>The serial port &quot;%1&quot; (%2) is not present.
+Ports present:</source>
+        <translation>Le port série « %1 » (%2) n&apos;est pas présent.
+Ports présents :</translation>
+    </message>
+    <message>
+        <source>The serial port &quot;%1&quot; is not present.
+Ports present:</source>
+        <translation>Le port série « %1 » n&apos;est pas présent.
+Ports présents :</translation>
+    </message>
+</context>
+<context>
+    <name>CommandArguments</name>
+    <message>
+        <source>The settings file to use.</source>
+        <translation>Le fichier de réglages à utiliser.</translation>
+    </message>
+    <message>
+        <source>an argument is empty</source>
+        <translation>un argument est vide</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;--%1&quot;</source>
+        <translation>option inconnue « --%1 »</translation>
+    </message>
+    <message>
+        <source>the option --%1 is given twice</source>
+        <translation>l&apos;option --%1 est donnée deux fois</translation>
+    </message>
+    <message>
+        <source>the option --%1 takes no value</source>
+        <translation>l&apos;option --%1 ne prend pas de valeur</translation>
+    </message>
+    <message>
+        <source>the option --%1 needs a value (%2)</source>
+        <translation>l&apos;option --%1 demande une valeur (%2)</translation>
+    </message>
+    <message>
+        <source>the option --%1 needs a value (%2), not an empty text</source>
+        <translation>l&apos;option --%1 demande une valeur (%2), pas un texte vide</translation>
+    </message>
+    <message>
+        <source>missing argument</source>
+        <translation>argument manquant</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+    <message>
+        <source>the options %1 cannot be used together</source>
+        <translation>les options %1 ne peuvent pas être utilisées ensemble</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>the option --%1 names &quot;%2&quot;, which the command reads; nothing was written</source>
+        <translation>l&apos;option --%1 désigne « %2 », que la commande lit ; rien n&apos;a été écrit</translation>
+    </message>
+    <message>
+        <source>the options --%1 and --%2 name the same file</source>
+        <translation>les options --%1 et --%2 désignent le même fichier</translation>
+    </message>
+    <message>
+        <source>
+usage: %1</source>
+        <translation>
+utilisation : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleCommand</name>
+    <message>
+        <source>ruvo-manager [--settings FILE]</source>
+        <translation>ruvo-manager [--settings FICHIER]</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleFiles</name>
+    <message>
+        <source>Select a SVG image editor</source>
+        <translation>Choisir un éditeur d&apos;images SVG</translation>
+    </message>
+    <message>
+        <source>Executable Files</source>
+        <translation>Programmes</translation>
+    </message>
+    <message>
+        <source>Select a SVG image</source>
+        <translation>Choisir une image SVG</translation>
+    </message>
+    <message>
+        <source>SVG Files</source>
+        <translation>Images SVG</translation>
+    </message>
+    <message>
+        <source>Select a texte editor</source>
+        <translation>Choisir un éditeur de texte</translation>
+    </message>
+    <message>
+        <source>Select a program</source>
+        <translation>Choisir un programme</translation>
+    </message>
+    <message>
+        <source>Ruvo program</source>
+        <translation>Programme Ruvo</translation>
+    </message>
+    <message>
+        <source>Cannot start the image editor &quot;%1&quot;: %2</source>
+        <translation>Impossible de lancer l&apos;éditeur d&apos;images « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Cannot start the text editor &quot;%1&quot;: %2</source>
+        <translation>Impossible de lancer l&apos;éditeur de texte « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Cannot open the manual &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;ouvrir le manuel « %1 » : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingCommands</name>
+    <message>
+        <source>the choice &quot;%1&quot; for hidden lines is not one of keep, remove</source>
+        <translation>le choix « %1 » pour les traits cachés n&apos;est ni keep ni remove</translation>
+    </message>
+    <message>
+        <source>the reader &quot;%1&quot; is not one of auto, strict, full</source>
+        <translation>le lecteur « %1 » n&apos;est ni auto, ni strict, ni full</translation>
+    </message>
+    <message>
+        <source>the layer &quot;%1&quot; is not one of image, real, pen-up</source>
+        <translation>le calque « %1 » n&apos;est ni image, ni real, ni pen-up</translation>
+    </message>
+    <message>
+        <source>The preview cannot be written to &quot;%1&quot;: %2.</source>
+        <translation>L&apos;aperçu ne peut pas être écrit dans « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FILE.png [--layers image,real,pen-up]] [--settings FILE]</source>
+        <translation>ruvo-manager convert DESSIN.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FICHIER.png [--layers image,real,pen-up]] [--settings FICHIER]</translation>
+    </message>
+    <message>
+        <source>--layers needs --preview</source>
+        <translation>--layers demande --preview</translation>
+    </message>
+    <message>
+        <source>the drawing gives no card at this size: none of its lines is long enough for the Ruvo&apos;s steps</source>
+        <translation>le dessin ne donne aucune carte à cette taille : aucun de ses traits n&apos;est assez long pour les pas du Ruvo</translation>
+    </message>
+    <message>
+        <source>send-drawing DRAWING.svg</source>
+        <translation>send-drawing DESSIN.svg</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingLimits</name>
+    <message>
+        <source>the drawing has more than 32,767 segments, the most that can be converted</source>
+        <translation>le dessin a plus de 32 767 segments, le maximum qui puisse être converti</translation>
+    </message>
+    <message>
+        <source>the drawing needs more than 32,767 cards, the most that can be sent</source>
+        <translation>le dessin demande plus de 32 767 cartes, le maximum qui puisse être envoyé</translation>
+    </message>
+    <message>
+        <source>the drawing&apos;s coordinates are too large for the robot&apos;s plan</source>
+        <translation>les coordonnées du dessin sont trop grandes pour le plan du robot</translation>
+    </message>
+    <message>
+        <source>the drawing has no extent: all its points lie at one place</source>
+        <translation>le dessin n&apos;a pas d&apos;étendue : tous ses points sont au même endroit</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>Cannot save the setting &quot;%1&quot; of section [%2] in &quot;%3&quot;</source>
+        <translation>Impossible d&apos;enregistrer le réglage « %1 » de la section [%2] dans « %3 »</translation>
+    </message>
+    <message>
+        <source>the file cannot be read (%1), so nothing is written to it</source>
+        <translation>le fichier ne peut pas être lu (%1), donc rien n&apos;y est écrit</translation>
+    </message>
+    <message>
+        <source>the file would grow beyond %1 MiB, the most a settings file may hold</source>
+        <translation>le fichier dépasserait %1 Mio, le maximum pour un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>a settings file</source>
+        <translation>un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Le fichier de réglages « %1 » ne peut pas être lu : %2.</translation>
+    </message>
+    <message>
+        <source>the text holds a character that cannot be written</source>
+        <translation>le texte contient un caractère qui ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>the section name is not valid</source>
+        <translation>le nom de la section n&apos;est pas valable</translation>
+    </message>
+    <message>
+        <source>the key name is not valid</source>
+        <translation>le nom de la clé n&apos;est pas valable</translation>
+    </message>
+    <message>
+        <source>a value cannot hold a line break</source>
+        <translation>une valeur ne peut pas contenir de retour à la ligne</translation>
+    </message>
+    <message>
+        <source>the value holds a character that cannot be written</source>
+        <translation>la valeur contient un caractère qui ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;enregistrer « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>another program (%1, process %2 on %3) has been saving the file for more than %4 seconds; its lock &quot;%5&quot; is taken over after %6 seconds, or at once when that program ends</source>
+        <translation>un autre programme (%1, processus %2 sur %3) enregistre le fichier depuis plus de %4 secondes ; son verrou « %5 » est repris au bout de %6 secondes, ou dès que ce programme se termine</translation>
+    </message>
+    <message>
+        <source>another program has been saving the file for more than %1 seconds (its lock &quot;%2&quot;)</source>
+        <translation>un autre programme enregistre le fichier depuis plus de %1 secondes (son verrou « %2 »)</translation>
+    </message>
+</context>
+<context>
+    <name>Launcher</name>
+    <message>
+        <source>the program does not exist</source>
+        <translation>le programme n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the file is not a program that can be started</source>
+        <translation>le fichier n&apos;est pas un programme que l&apos;on peut lancer</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>no program to show it could be started</source>
+        <translation>aucun programme pour l&apos;afficher n&apos;a pu être lancé</translation>
+    </message>
+</context>
+<context>
+    <name>LinkCommands</name>
+    <message>
+        <source>send-card NAME</source>
+        <translation>send-card NOM</translation>
+    </message>
+    <message>
+        <source>send-program FILE.ruvop</source>
+        <translation>send-program FICHIER.ruvop</translation>
+    </message>
+    <message>
+        <source>The program file &quot;%1&quot; cannot be read: %2</source>
+        <translation>Le fichier de programme « %1 » ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>The program is empty: nothing was sent.</source>
+        <translation>Le programme est vide : rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>calibrate CARD TARGET</source>
+        <translation>calibrate CARTE CIBLE</translation>
+    </message>
+    <message>
+        <source>The target &quot;%1&quot; is not a number from -32768 to 32767.</source>
+        <translation>La cible « %1 » n&apos;est pas un nombre de -32768 à 32767.</translation>
+    </message>
+</context>
+<context>
+    <name>PathData</name>
+    <message>
+        <source>%1 (at %2)</source>
+        <translation>%1 (à %2)</translation>
+    </message>
+    <message>
+        <source>it must start with a move (&quot;M&quot; or &quot;m&quot;), not &quot;%1&quot;</source>
+        <translation>il doit commencer par un déplacement (« M » ou « m »), pas par « %1 »</translation>
+    </message>
+    <message>
+        <source>it must start with a move (&quot;M&quot; or &quot;m&quot;)</source>
+        <translation>il doit commencer par un déplacement (« M » ou « m »)</translation>
+    </message>
+    <message>
+        <source>a number is missing</source>
+        <translation>il manque un nombre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a path command</source>
+        <translation>« %1 » n&apos;est pas une commande de chemin</translation>
+    </message>
+    <message>
+        <source>the flags of an arc must be 0 or 1</source>
+        <translation>les indicateurs d&apos;un arc doivent valoir 0 ou 1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; needs %2 number</source>
+        <translation>« %1 » demande %2 nombre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; needs %2 numbers</source>
+        <translation>« %1 » demande %2 nombres</translation>
+    </message>
+    <message>
+        <source>a closing &quot;%1&quot; takes no number</source>
+        <translation>une fermeture « %1 » ne prend pas de nombre</translation>
+    </message>
+</context>
+<context>
+    <name>PortLock</name>
+    <message>
+        <source>process %1</source>
+        <translation>processus %1</translation>
+    </message>
+    <message>
+        <source>process %1, %2</source>
+        <translation>processus %1, %2</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is locked by the file &quot;%2&quot;, which names no process. If no program uses the port, remove that file.</source>
+        <translation>Le port série %1 est verrouillé par le fichier « %2 », qui ne désigne aucun processus. Si aucun programme n&apos;utilise le port, supprimez ce fichier.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program (%2), which holds its lock &quot;%3&quot;.</source>
+        <translation>Le port série %1 est utilisé par un autre programme (%2), qui détient son verrou « %3 ».</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is locked by &quot;%2&quot;, left by process %3, which has ended; this program cannot remove it (%4). Remove it as %5 or as the administrator: rm &quot;%2&quot;</source>
+        <translation>Le port série %1 est verrouillé par « %2 », laissé par le processus %3, qui est terminé ; ce programme ne peut pas le supprimer (%4). Supprimez-le en tant que %5 ou en tant qu&apos;administrateur : rm &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>its owner</source>
+        <translation>son propriétaire</translation>
+    </message>
+    <message>
+        <source>its owner %1</source>
+        <translation>son propriétaire %1</translation>
+    </message>
+</context>
+<context>
+    <name>PortsCommand</name>
+    <message>
+        <source>ruvo-manager ports [--settings FILE]</source>
+        <translation>ruvo-manager ports [--settings FICHIER]</translation>
+    </message>
+</context>
+<context>
+    <name>Preview</name>
+    <message>
+        <source>The drawing size &quot;%1&quot; cannot be previewed: give a whole number of centimetres from 1 to %2.</source>
+        <translation>La taille de dessin « %1 » ne permet pas d&apos;aperçu : donnez un nombre entier de centimètres de 1 à %2.</translation>
+    </message>
+    <message>
+        <source>Draw also the lines that filled shapes cover in the picture; unticked, the Ruvo draws only what the picture shows</source>
+        <translation>Tracer aussi les traits que les formes remplies recouvrent dans l&apos;image ; décoché, le Ruvo ne trace que ce que l&apos;image montre</translation>
+    </message>
+    <message>
+        <source>The time to send this drawing and the time the Ruvo needs to draw it</source>
+        <translation>Le temps d&apos;envoi de ce dessin et le temps que le Ruvo met à le tracer</translation>
+    </message>
+</context>
+<context>
+    <name>Process</name>
+    <message>
+        <source>segment %1 is too short to draw at this size</source>
+        <translation>le segment %1 est trop court pour être tracé à cette taille</translation>
+    </message>
+    <message>
+        <source>segment %1 is a curve, which the strict reader draws as a straight line</source>
+        <translation>le segment %1 est une courbe, que le lecteur strict trace en ligne droite</translation>
+    </message>
+    <message>
+        <source>the size &quot;%1&quot; is not a number</source>
+        <translation>la taille « %1 » n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>the size &quot;%1&quot; is not a positive number</source>
+        <translation>la taille « %1 » n&apos;est pas un nombre positif</translation>
+    </message>
+    <message>
+        <source>the drawing cannot be put in drawing order: its remaining segments all lie 1,000,000 cm or more from the robot (is the size too large?)</source>
+        <translation>le dessin ne peut pas être mis dans l&apos;ordre du tracé : ses segments restants sont tous à 1 000 000 cm ou plus du robot (la taille est-elle trop grande ?)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>« %1 » : %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramEditor</name>
+    <message>
+        <source>Entry %1 of the program:</source>
+        <translation>Ligne %1 du programme :</translation>
+    </message>
+    <message>
+        <source>The reverse card of entry %1 (&quot;%2&quot;) cannot be sent:</source>
+        <translation>La carte inverse de la ligne %1 (« %2 ») ne peut pas être envoyée :</translation>
+    </message>
+    <message>
+        <source>No program file is given: choose one with &quot;Select Program&quot;.</source>
+        <translation>Aucun fichier de programme n&apos;est indiqué : choisissez-en un avec « Select Program ».</translation>
+    </message>
+    <message>
+        <source>Cannot save the program to &quot;%1&quot;: it is the settings file, which holds the cards; choose another file.</source>
+        <translation>Impossible d&apos;enregistrer le programme dans « %1 » : c&apos;est le fichier de réglages, qui contient les cartes ; choisissez un autre fichier.</translation>
+    </message>
+    <message>
+        <source>Cannot save the program to &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;enregistrer le programme dans « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Cannot open the program &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;ouvrir le programme « %1 » : %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFile</name>
+    <message>
+        <source>it holds more than 32,767 cards, the most a program can hold</source>
+        <translation>il contient plus de 32 767 cartes, le maximum pour un programme</translation>
+    </message>
+    <message>
+        <source>entry %1 %2</source>
+        <translation>la ligne %1 %2</translation>
+    </message>
+    <message>
+        <source>is empty, and an empty line ends a program file</source>
+        <translation>est vide, et une ligne vide termine un fichier de programme</translation>
+    </message>
+    <message>
+        <source>holds a character that cannot be written</source>
+        <translation>contient un caractère qui ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>holds a double quotation mark as well as a comma, a line break or blanks at its ends, which a program file cannot give back</source>
+        <translation>contient un guillemet en plus d&apos;une virgule, d&apos;un retour à la ligne ou d&apos;espaces à ses bouts, ce qu&apos;un fichier de programme ne peut pas restituer</translation>
+    </message>
+    <message>
+        <source>a program file</source>
+        <translation>un fichier de programme</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n&apos;existe pas</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Lecteur</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+</context>
+<context>
+    <name>RobotCommand</name>
+    <message>
+        <source>the option --png OUT.png is missing</source>
+        <translation>l&apos;option --png SORTIE.png manque</translation>
+    </message>
+    <message>
+        <source>The idle time &quot;%1&quot; is not a number of seconds above 0 and at most 86400.</source>
+        <translation>Le temps d&apos;attente « %1 » n&apos;est pas un nombre de secondes supérieur à 0 et d&apos;au plus 86400.</translation>
+    </message>
+    <message>
+        <source>The robot listens on a serial device; &quot;%1&quot; is the virtual robot&apos;s own port.</source>
+        <translation>Le robot écoute sur un port série ; « %1 » est le port du robot virtuel lui-même.</translation>
+    </message>
+</context>
+<context>
+    <name>Ruvo_Manager</name>
+    <message>
+        <source>Select an external  SVG image editor</source>
+        <translation>Choisir un éditeur externe d&apos;images SVG</translation>
+    </message>
+    <message>
+        <source>Select a SVG image</source>
+        <translation>Choisir une image SVG</translation>
+    </message>
+    <message>
+        <source>Edit SVG image in the external editor</source>
+        <translation>Modifier l&apos;image SVG dans l&apos;éditeur externe</translation>
+    </message>
+    <message>
+        <source>The SVG reader that read the drawing: the strict reader takes paths of absolute M, L and C commands and draws a curve as a straight line; the full reader takes any SVG drawing and follows its curves</source>
+        <translation>Le lecteur SVG qui a lu le dessin : le lecteur strict prend les chemins faits des commandes absolues M, L et C et trace une courbe en ligne droite ; le lecteur complet prend tout dessin SVG et suit ses courbes</translation>
+    </message>
+    <message>
+        <source>Size of the image reproduction</source>
+        <translation>Taille du dessin reproduit par le Ruvo</translation>
+    </message>
+    <message>
+        <source>Use corrections for image drawing</source>
+        <translation>Utiliser les corrections de la calibration pour tracer le dessin</translation>
+    </message>
+    <message>
+        <source>Open the calibration window</source>
+        <translation>Ouvrir la fenêtre de calibration</translation>
+    </message>
+    <message>
+        <source>Generate the list of card to draw the image and show a preview</source>
+        <translation>Faire la liste des cartes qui tracent l&apos;image et en montrer un aperçu</translation>
+    </message>
+    <message>
+        <source>Generate the list of card to draw the image and send it to the Ruvo</source>
+        <translation>Faire la liste des cartes qui tracent l&apos;image et l&apos;envoyer au Ruvo</translation>
+    </message>
+    <message>
+        <source>The time to send the drawing of the last &quot;Generer commandes&quot; and the time the Ruvo needs to draw it</source>
+        <translation>Le temps d&apos;envoi du dessin du dernier « Generer commandes » et le temps que le Ruvo met à le tracer</translation>
+    </message>
+    <message>
+        <source>Insert command before the selected command</source>
+        <translation>Insérer la carte avant la carte choisie</translation>
+    </message>
+    <message>
+        <source>Clear the Program Command List</source>
+        <translation>Effacer toute la liste du programme</translation>
+    </message>
+    <message>
+        <source>remove a command from the Program Command List</source>
+        <translation>Retirer une carte de la liste du programme</translation>
+    </message>
+    <message>
+        <source>Move a command up in the Program Command List</source>
+        <translation>Monter une carte dans la liste du programme</translation>
+    </message>
+    <message>
+        <source>Move a command down in the Program Command List</source>
+        <translation>Descendre une carte dans la liste du programme</translation>
+    </message>
+    <message>
+        <source>Select a RUVOP program</source>
+        <translation>Choisir un programme RUVOP</translation>
+    </message>
+    <message>
+        <source>Edit RUVOP program in the external editor</source>
+        <translation>Modifier le programme RUVOP dans l&apos;éditeur externe</translation>
+    </message>
+    <message>
+        <source>Save the RUVOP program</source>
+        <translation>Enregistrer le programme RUVOP</translation>
+    </message>
+    <message>
+        <source>Load the RUVOP program</source>
+        <translation>Charger le programme RUVOP</translation>
+    </message>
+    <message>
+        <source>Select an external text file editor</source>
+        <translation>Choisir un éditeur de texte externe</translation>
+    </message>
+    <message>
+        <source>Send the selected command to the Ruvo and goes to the next command</source>
+        <translation>Envoyer la carte choisie au Ruvo et passer à la suivante</translation>
+    </message>
+    <message>
+        <source>Send the opposite of the selected command to the Ruvo and goes to the previous one</source>
+        <translation>Envoyer au Ruvo l&apos;inverse de la carte choisie et revenir à la précédente</translation>
+    </message>
+    <message>
+        <source>Send the Program Command List to the Ruvo</source>
+        <translation>Envoyer la liste du programme au Ruvo</translation>
+    </message>
+    <message>
+        <source>Serial Communication settings</source>
+        <translation>Réglages de la liaison série</translation>
+    </message>
+    <message>
+        <source>Send the card SONNE to this port: the Ruvo on it rings</source>
+        <translation>Envoyer la carte SONNE sur ce port : le Ruvo qui y est branché sonne</translation>
+    </message>
+    <message>
+        <source>Open the Ruvo manual</source>
+        <translation>Ouvrir le manuel du Ruvo</translation>
+    </message>
+    <message>
+        <source>The time &quot;Envoy. vers Ruvo&quot; takes to send the program, and the time the Ruvo needs to carry it out</source>
+        <translation>Le temps que « Envoy. vers Ruvo » met à envoyer le programme, et le temps que le Ruvo met à l&apos;exécuter</translation>
+    </message>
+    <message>
+        <source>Cards are being sent to the Ruvo: close the console once the transmission has ended.</source>
+        <translation>Des cartes sont en cours d&apos;envoi au Ruvo : fermez la console une fois l&apos;envoi terminé.</translation>
+    </message>
+</context>
+<context>
+    <name>SaxReader</name>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%L1 octets</translation>
+    </message>
+    <message>
+        <source>the drawing reader refused the document</source>
+        <translation>le lecteur de dessins a refusé le document</translation>
+    </message>
+    <message>
+        <source>not enough memory to read it</source>
+        <translation>pas assez de mémoire pour le lire</translation>
+    </message>
+    <message>
+        <source>the attribute %1 of the element &lt;%2&gt; at line %3 is longer than %4, the most one attribute may hold</source>
+        <translation>l&apos;attribut %1 de l&apos;élément &lt;%2&gt; à la ligne %3 dépasse %4, le maximum pour un attribut</translation>
+    </message>
+    <message>
+        <source>its elements are nested more than %1 deep (line %2)</source>
+        <translation>ses éléments sont imbriqués sur plus de %1 niveaux (ligne %2)</translation>
+    </message>
+    <message>
+        <source>the text of the element &lt;%1&gt; at line %2 is longer than %3, the most the text of one element may hold</source>
+        <translation>le texte de l&apos;élément &lt;%1&gt; à la ligne %2 dépasse %3, le maximum pour le texte d&apos;un élément</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>ligne %1, colonne %2</translation>
+    </message>
+    <message>
+        <source>refers to an external entity at %1; external entities are not read</source>
+        <translation>renvoie à une entité externe (%1) ; les entités externes ne sont pas lues</translation>
+    </message>
+    <message>
+        <source>its entities expand too much (at %1)</source>
+        <translation>ses entités se développent trop (%1)</translation>
+    </message>
+    <message>
+        <source>not well-formed XML at %1 (%2)</source>
+        <translation>XML mal formé (%1) : %2</translation>
+    </message>
+    <message>
+        <source>cannot be read (it is a folder)</source>
+        <translation>ne peut pas être lu (c&apos;est un dossier)</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>ne peut pas être lu (%1)</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1, the most a drawing file may hold</source>
+        <translation>le fichier dépasse %1, le maximum pour un fichier de dessin</translation>
+    </message>
+    <message>
+        <source>it holds a tag, a comment or a declaration longer than %1 (from line %2)</source>
+        <translation>il contient une balise, un commentaire ou une déclaration de plus de %1 (à partir de la ligne %2)</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollConfiguration</name>
+    <message>
+        <source>give a whole number of milliseconds %1.</source>
+        <translation>donnez un nombre entier de millisecondes %1.</translation>
+    </message>
+    <message>
+        <source>The scanning time is empty: </source>
+        <translation>Le temps de défilement est vide : </translation>
+    </message>
+    <message>
+        <source>The scanning time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps de défilement « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>from 0 (the scanning stops) to 32767</source>
+        <translation>de 0 (le défilement s&apos;arrête) à 32767</translation>
+    </message>
+    <message>
+        <source>The confirmation time is empty: </source>
+        <translation>Le temps de confirmation est vide : </translation>
+    </message>
+    <message>
+        <source>The confirmation time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps de confirmation « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>up to 32767 (0 or less: the question waits for the second press)</source>
+        <translation>jusqu&apos;à 32767 (0 ou moins : la question attend le second appui)</translation>
+    </message>
+    <message>
+        <source>The debounce time is empty: </source>
+        <translation>Le temps d&apos;anti-rebond est vide : </translation>
+    </message>
+    <message>
+        <source>The debounce time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps d&apos;anti-rebond « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>from 0 (every press counts) to 32767</source>
+        <translation>de 0 (chaque appui compte) à 32767</translation>
+    </message>
+    <message>
+        <source>The grace time is empty: </source>
+        <translation>Le temps de grâce est vide : </translation>
+    </message>
+    <message>
+        <source>The grace time &quot;%1&quot; cannot be used: </source>
+        <translation>Le temps de grâce « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>from 0 (none) to 32767</source>
+        <translation>de 0 (aucun) à 32767</translation>
+    </message>
+    <message>
+        <source>The grace time (%1 ms) must be shorter than the scanning time (%2 ms).</source>
+        <translation>Le temps de grâce (%1 ms) doit être plus court que le temps de défilement (%2 ms).</translation>
+    </message>
+    <message>
+        <source>The first-element delay is empty: </source>
+        <translation>Le délai du premier élément est vide : </translation>
+    </message>
+    <message>
+        <source>The first-element delay &quot;%1&quot; cannot be used: </source>
+        <translation>Le délai du premier élément « %1 » ne convient pas : </translation>
+    </message>
+    <message>
+        <source>give a number from 1 to 10.</source>
+        <translation>donnez un nombre de 1 à 10.</translation>
+    </message>
+</context>
+<context>
+    <name>Scrolling_Mod</name>
+    <message>
+        <source>Close the notice</source>
+        <translation>Fermer le message</translation>
+    </message>
+    <message>
+        <source>Show the scanning full screen for the pupil: the picture fills the screen and the caption is large. Escape, or going to another window of the console, leaves it.</source>
+        <translation>Afficher le défilement en plein écran pour l&apos;élève : l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
+    </message>
+    <message>
+        <source>No sound device was found: the scanning mode goes on without sound.</source>
+        <translation>Aucun périphérique audio n&apos;a été trouvé : le mode défilement continue sans son.</translation>
+    </message>
+</context>
+<context>
+    <name>Scrolling_Mod_Configuration</name>
+    <message>
+        <source>How long each card or category stays on screen, in milliseconds. 0 stops the scanning.</source>
+        <translation>Le temps pendant lequel chaque carte ou catégorie reste à l&apos;écran, en millisecondes. 0 arrête le défilement.</translation>
+    </message>
+    <message>
+        <source>The sound of a press: none, a beep, or a beep and then the spoken name of what was selected.</source>
+        <translation>Le son d&apos;un appui : aucun, un bip, ou un bip puis le nom prononcé de ce qui a été choisi.</translation>
+    </message>
+    <message>
+        <source>Scan the categories first, then the cards of the category chosen.</source>
+        <translation>Faire défiler d&apos;abord les catégories, puis les cartes de la catégorie choisie.</translation>
+    </message>
+    <message>
+        <source>After a card is sent without confirmation, go back to the categories.</source>
+        <translation>Après une carte envoyée sans confirmation, revenir aux catégories.</translation>
+    </message>
+    <message>
+        <source>How long a confirmation waits for the second press, in milliseconds. 0 or less: it waits until the second press.</source>
+        <translation>Le temps pendant lequel une confirmation attend le second appui, en millisecondes. 0 ou moins : elle attend jusqu&apos;au second appui.</translation>
+    </message>
+    <message>
+        <source>Non: a press sends the card at once. Accepter: a second press within the confirmation time sends it. Annuler: the card is sent when the time is up, unless a second press cancels it.</source>
+        <translation>Non : un appui envoie la carte tout de suite. Accepter : un second appui pendant le temps de confirmation l&apos;envoie. Annuler : la carte est envoyée à la fin du temps, sauf si un second appui l&apos;annule.</translation>
+    </message>
+    <message>
+        <source>While a confirmation waits, show under the question how much time is left.</source>
+        <translation>Pendant qu&apos;une confirmation attend, afficher sous la question le temps qui reste.</translation>
+    </message>
+    <message>
+        <source>Presses of the switch closer together than this, in milliseconds, count as one: a switch that bounces or a hand that shakes gives one press. 0 takes every press.</source>
+        <translation>Les appuis sur le contacteur plus rapprochés que cette durée, en millisecondes, comptent pour un seul : un contacteur qui rebondit ou une main qui tremble ne donne qu&apos;un appui. 0 prend chaque appui.</translation>
+    </message>
+    <message>
+        <source>For this long after each step, in milliseconds, a press still selects what was on screen before the step, for a pupil who presses a little late. 0: a press selects what is on screen.</source>
+        <translation>Pendant cette durée après chaque pas, en millisecondes, un appui choisit encore ce qui était à l&apos;écran avant le pas, pour un élève qui appuie un peu tard. 0 : un appui choisit ce qui est à l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>The first card shown after a category is entered stays on screen this many times the scanning time (1: as long as the others), to give the pupil time to start.</source>
+        <translation>La première carte montrée à l&apos;entrée dans une catégorie reste à l&apos;écran ce nombre de fois le temps de défilement (1 : aussi longtemps que les autres), pour laisser à l&apos;élève le temps de commencer.</translation>
+    </message>
+    <message>
+        <source>The key your switch interface sends, if it is not Space or Enter. Space, Enter and every mouse button always act as the switch.</source>
+        <translation>La touche qu&apos;envoie votre interface de contacteur, si ce n&apos;est ni Espace ni Entrée. Espace, Entrée et tous les boutons de la souris servent toujours de contacteur.</translation>
+    </message>
+    <message>
+        <source>Click, then press the switch: the key it sends becomes the switch key. Escape gives up.</source>
+        <translation>Cliquez, puis appuyez sur le contacteur : la touche qu&apos;il envoie devient la touche du contacteur. Échap abandonne.</translation>
+    </message>
+    <message>
+        <source>No switch key any more: Space, Enter and the mouse buttons remain the switch.</source>
+        <translation>Plus de touche de contacteur : Espace, Entrée et les boutons de la souris restent le contacteur.</translation>
+    </message>
+    <message>
+        <source>Open the scanning window full screen: the picture fills the screen and the caption is large. Escape, or going to another window of the console, leaves it.</source>
+        <translation>Ouvrir la fenêtre de défilement en plein écran : l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
+    </message>
+    <message>
+        <source> It is not stored.</source>
+        <translation> Il n&apos;est pas enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>SerialLine</name>
+    <message>
+        <source>the line settings must be written &quot;baud,parity,data bits,stop bits&quot;, such as &quot;1200,N,8,2&quot;</source>
+        <translation>les réglages de la ligne s&apos;écrivent « vitesse,parité,bits de données,bits d&apos;arrêt », par exemple « 1200,N,8,2 »</translation>
+    </message>
+    <message>
+        <source>The line settings &quot;%1&quot; are not valid: %2.</source>
+        <translation>Les réglages de la ligne « %1 » ne sont pas valables : %2.</translation>
+    </message>
+    <message>
+        <source>the baud rate &quot;%1&quot; is not a positive whole number</source>
+        <translation>la vitesse « %1 » n&apos;est pas un nombre entier positif</translation>
+    </message>
+    <message>
+        <source>the parity &quot;%1&quot; is none of N, E and O</source>
+        <translation>la parité « %1 » n&apos;est ni N, ni E, ni O</translation>
+    </message>
+    <message>
+        <source>the data bits &quot;%1&quot; are not 5, 6, 7 or 8</source>
+        <translation>les bits de données « %1 » ne valent pas 5, 6, 7 ou 8</translation>
+    </message>
+    <message>
+        <source>the stop bits &quot;%1&quot; are not 1, 1.5 or 2</source>
+        <translation>les bits d&apos;arrêt « %1 » ne valent pas 1, 1.5 ou 2</translation>
+    </message>
+    <message>
+        <source>No serial port is given.</source>
+        <translation>Aucun port série n&apos;est indiqué.</translation>
+    </message>
+    <message>
+        <source>The port number &quot;%1&quot; is not a whole number from 1 to %2.</source>
+        <translation>Le numéro de port « %1 » n&apos;est pas un nombre entier de 1 à %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SerialListener</name>
+    <message>
+        <source>The serial port %1 cannot be opened for reading with &quot;%2&quot;: %3.</source>
+        <translation>Le port série %1 ne peut pas être ouvert en lecture avec « %2 » : %3.</translation>
+    </message>
+</context>
+<context>
+    <name>SerialPortLine</name>
+    <message>
+        <source>The serial port %1 cannot be written to: it has taken no byte for %2 seconds.</source>
+        <translation>Impossible d&apos;écrire sur le port série %1 : il n&apos;a accepté aucun octet depuis %2 secondes.</translation>
+    </message>
+    <message>
+        <source>it is not a serial device</source>
+        <translation>ce n&apos;est pas un port série</translation>
+    </message>
+    <message>
+        <source>The serial port %1 %2: %3.</source>
+        <translation>Le port série %1 %2 : %3.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 cannot be set to &quot;%2&quot;: the stop bits &quot;1.5&quot; (the last field of the line settings) are not available on this system, whose serial ports have 1 or 2 stop bits.</source>
+        <translation>Le port série %1 ne peut pas être réglé sur « %2 » : les bits d&apos;arrêt « 1.5 » (le dernier champ des réglages de la ligne) n&apos;existent pas sur ce système, dont les ports série ont 1 ou 2 bits d&apos;arrêt.</translation>
+    </message>
+    <message>
+        <source>cannot be set to &quot;%1&quot;</source>
+        <translation>ne peut pas être réglé sur « %1 »</translation>
+    </message>
+    <message>
+        <source>cannot be written to</source>
+        <translation>n&apos;accepte pas l&apos;écriture</translation>
+    </message>
+    <message>
+        <source>The serial port %1 cannot be written to: %2.</source>
+        <translation>Impossible d&apos;écrire sur le port série %1 : %2.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program.</source>
+        <translation>Le port série %1 est utilisé par un autre programme.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program (%2).</source>
+        <translation>Le port série %1 est utilisé par un autre programme (%2).</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>ne peut pas être ouvert</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsLocation</name>
+    <message>
+        <source>a settings file</source>
+        <translation>un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read: %2</source>
+        <translation>« %1 » ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>il n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be made</source>
+        <translation>le dossier « %1 » ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>neither &quot;%1&quot; nor &quot;%2&quot; exists</source>
+        <translation>ni « %1 » ni « %2 » n&apos;existent</translation>
+    </message>
+    <message>
+        <source>the platform gives no configuration folder</source>
+        <translation>le système ne donne pas de dossier de configuration</translation>
+    </message>
+    <message>
+        <source>Settings file: &quot;%1&quot; (given with --settings).</source>
+        <translation>Fichier de réglages : « %1 » (donné par --settings).</translation>
+    </message>
+    <message>
+        <source>Settings file: your own copy &quot;%1&quot;, made now from &quot;%2&quot;.</source>
+        <translation>Fichier de réglages : votre copie « %1 », faite à l&apos;instant à partir de « %2 ».</translation>
+    </message>
+    <message>
+        <source>Settings file: your own copy &quot;%1&quot;.</source>
+        <translation>Fichier de réglages : votre copie « %1 ».</translation>
+    </message>
+    <message>
+        <source>Settings file: &quot;%1&quot;, which cannot be written; your own copy could not be made (%2), so changes are not saved.</source>
+        <translation>Fichier de réglages : « %1 », où l&apos;on ne peut pas écrire ; votre propre copie n&apos;a pas pu être faite (%2), les changements ne sont donc pas enregistrés.</translation>
+    </message>
+    <message>
+        <source>No settings file found: %1; the console uses &quot;%2&quot;.</source>
+        <translation>Aucun fichier de réglages trouvé : %1 ; la console utilise « %2 ».</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source> The console uses its defaults and saves nothing until it can be read.</source>
+        <translation> La console utilise ses valeurs par défaut et n&apos;enregistre rien tant qu&apos;il ne peut pas être lu.</translation>
+    </message>
+</context>
+<context>
+    <name>SvgAttributes</name>
+    <message>
+        <source>&quot;%1&quot; lacks its numbers in brackets</source>
+        <translation>« %1 » n&apos;a pas ses nombres entre parenthèses</translation>
+    </message>
+    <message>
+        <source>the numbers of &quot;%1&quot; cannot be read</source>
+        <translation>les nombres de « %1 » ne peuvent pas être lus</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; lacks its closing bracket</source>
+        <translation>« %1 » n&apos;a pas sa parenthèse fermante</translation>
+    </message>
+    <message>
+        <source>the transform &quot;%1&quot; cannot be read</source>
+        <translation>la transformation « %1 » ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a transform</source>
+        <translation>« %1 » n&apos;est pas une transformation</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not take %2 number</source>
+        <translation>« %1 » ne prend pas %2 nombre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not take %2 numbers</source>
+        <translation>« %1 » ne prend pas %2 nombres</translation>
+    </message>
+</context>
+<context>
+    <name>SvgDocument</name>
+    <message>
+        <source>its %1 &quot;%2&quot; is not a length</source>
+        <translation>son attribut %1 « %2 » n&apos;est pas une longueur</translation>
+    </message>
+    <message>
+        <source>its %1 is negative</source>
+        <translation>son attribut %1 est négatif</translation>
+    </message>
+    <message>
+        <source>its viewBox &quot;%1&quot; is not four numbers giving a place, a width and a height</source>
+        <translation>son viewBox « %1 » n&apos;est pas fait de quatre nombres donnant une position, une largeur et une hauteur</translation>
+    </message>
+    <message>
+        <source>its preserveAspectRatio &quot;%1&quot; is not a known alignment</source>
+        <translation>son preserveAspectRatio « %1 » n&apos;est pas un alignement connu</translation>
+    </message>
+    <message>
+        <source>its data %1</source>
+        <translation>ses données : %1</translation>
+    </message>
+    <message>
+        <source>its points &quot;%1&quot; are not numbers</source>
+        <translation>ses points « %1 » ne sont pas des nombres</translation>
+    </message>
+    <message>
+        <source>its points have an odd number of coordinates</source>
+        <translation>ses points ont un nombre impair de coordonnées</translation>
+    </message>
+    <message>
+        <source>the &lt;%1&gt; at line %2</source>
+        <translation>l&apos;élément &lt;%1&gt; de la ligne %2</translation>
+    </message>
+    <message>
+        <source>%1 is moved by its style</source>
+        <translation>%1 est déplacé par son style</translation>
+    </message>
+    <message>
+        <source>%1 is not an SVG path</source>
+        <translation>%1 n&apos;est pas un chemin SVG</translation>
+    </message>
+    <message>
+        <source>%1 is not shown</source>
+        <translation>%1 n&apos;est pas affiché</translation>
+    </message>
+    <message>
+        <source>%1 is moved by a transform</source>
+        <translation>%1 est déplacé par une transformation</translation>
+    </message>
+    <message>
+        <source>%1 is one choice of a switch</source>
+        <translation>%1 est l&apos;un des choix d&apos;un élément switch</translation>
+    </message>
+    <message>
+        <source>%1 is a shape the strict reader does not read</source>
+        <translation>%1 est une forme que le lecteur strict ne lit pas</translation>
+    </message>
+    <message>
+        <source>the drawing&apos;s viewBox has no size: it shows nothing</source>
+        <translation>le viewBox du dessin n&apos;a pas de taille : il ne montre rien</translation>
+    </message>
+    <message>
+        <source>the drawing is stretched by its viewBox</source>
+        <translation>le dessin est étiré par son viewBox</translation>
+    </message>
+    <message>
+        <source>%1 has markers or dashes, which the robot does not draw</source>
+        <translation>%1 a des marqueurs ou des pointillés, que le robot ne trace pas</translation>
+    </message>
+    <message>
+        <source>it is not an SVG drawing (its first element is &lt;%1&gt;)</source>
+        <translation>ce n&apos;est pas un dessin SVG (son premier élément est &lt;%1&gt;)</translation>
+    </message>
+    <message>
+        <source>its elements are nested more than %1 deep (line %2)</source>
+        <translation>ses éléments sont imbriqués sur plus de %1 niveaux (ligne %2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>it has more than %1 elements to draw (line %2)</source>
+        <translation>il a plus de %L1 éléments à tracer (ligne %L2)</translation>
+    </message>
+    <message>
+        <source>%1 closes a shape with a line</source>
+        <translation>%1 ferme une forme par un trait</translation>
+    </message>
+    <message>
+        <source>%1 has the command &quot;%2&quot;</source>
+        <translation>%1 a la commande « %2 »</translation>
+    </message>
+    <message>
+        <source>%1 has data that is not SVG</source>
+        <translation>%1 a des données qui ne sont pas du SVG</translation>
+    </message>
+    <message>
+        <source>a style sheet may hide or move shapes</source>
+        <translation>une feuille de style peut cacher ou déplacer des formes</translation>
+    </message>
+    <message>
+        <source>the strict reader did not read it</source>
+        <translation>le lecteur strict ne l&apos;a pas lu</translation>
+    </message>
+    <message>
+        <source>the strict reader cannot read it: %1</source>
+        <translation>le lecteur strict ne peut pas le lire : %1</translation>
+    </message>
+    <message>
+        <source>the strict reader finds nothing to draw</source>
+        <translation>le lecteur strict ne trouve rien à tracer</translation>
+    </message>
+    <message>
+        <source>the strict reader reads other segments than the file holds</source>
+        <translation>le lecteur strict lit d&apos;autres segments que ceux du fichier</translation>
+    </message>
+    <message>
+        <source>the strict reader misreads segment %1</source>
+        <translation>le lecteur strict lit mal le segment %1</translation>
+    </message>
+    <message>
+        <source>the &lt;use&gt; at line %1 refers to &quot;%2&quot; in another file, which is not read</source>
+        <translation>l&apos;élément &lt;use&gt; de la ligne %1 renvoie à « %2 » dans un autre fichier, qui n&apos;est pas lu</translation>
+    </message>
+    <message>
+        <source>the &lt;%1&gt; at line %2 draws itself again and again</source>
+        <translation>l&apos;élément &lt;%1&gt; de la ligne %2 se dessine lui-même sans fin</translation>
+    </message>
+    <message>
+        <source>its copies (use elements) are nested more than %1 deep (line %2)</source>
+        <translation>ses copies (éléments use) sont imbriquées sur plus de %1 niveaux (ligne %2)</translation>
+    </message>
+    <message>
+        <source>its copies (use elements) would draw more than %1 shapes</source>
+        <translation>ses copies (éléments use) traceraient plus de %L1 formes</translation>
+    </message>
+    <message>
+        <source>it is not an SVG drawing</source>
+        <translation>ce n&apos;est pas un dessin SVG</translation>
+    </message>
+</context>
+<context>
+    <name>SvgFile</name>
+    <message>
+        <source>%1 has no &quot;d&quot; attribute</source>
+        <translation>%1 n&apos;a pas d&apos;attribut « d »</translation>
+    </message>
+    <message>
+        <source>%1: its data uses the entity &quot;%2&quot;, which the drawing does not declare (declarations in an external DTD are not read)</source>
+        <translation>%1 : ses données utilisent l&apos;entité « %2 », que le dessin ne déclare pas (les déclarations d&apos;une DTD externe ne sont pas lues)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a valid coordinate pair</source>
+        <translation>%1 : %2 n&apos;est pas une paire de coordonnées valable</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a valid curve (three coordinate pairs)</source>
+        <translation>%1 : %2 n&apos;est pas une courbe valable (trois paires de coordonnées)</translation>
+    </message>
+    <message>
+        <source>path %1 (line %2)</source>
+        <translation>le chemin %1 (ligne %2)</translation>
+    </message>
+    <message>
+        <source>path %1</source>
+        <translation>le chemin %1</translation>
+    </message>
+</context>
+<context>
+    <name>SvgOutlines</name>
+    <message>
+        <source>there is nothing to draw: the file shows no line or shape</source>
+        <translation>il n&apos;y a rien à tracer : le fichier ne montre ni trait ni forme</translation>
+    </message>
+    <message>
+        <source>%1 text</source>
+        <translation>%1 texte</translation>
+    </message>
+    <message>
+        <source>%1 texts</source>
+        <translation>%1 textes</translation>
+    </message>
+    <message>
+        <source>%1 picture</source>
+        <translation>%1 image</translation>
+    </message>
+    <message>
+        <source>%1 pictures</source>
+        <translation>%1 images</translation>
+    </message>
+    <message>
+        <source>%1 use of nothing</source>
+        <translation>%1 copie sans original</translation>
+    </message>
+    <message>
+        <source>%1 uses of nothing</source>
+        <translation>%1 copies sans original</translation>
+    </message>
+    <message>
+        <source>%1 invisible shape</source>
+        <translation>%1 forme invisible</translation>
+    </message>
+    <message>
+        <source>%1 invisible shapes</source>
+        <translation>%1 formes invisibles</translation>
+    </message>
+    <message>
+        <source> (lines %1)</source>
+        <translation> (lignes %1)</translation>
+    </message>
+    <message>
+        <source> (line %1)</source>
+        <translation> (ligne %1)</translation>
+    </message>
+    <message>
+        <source>, only %1, which the robot does not draw</source>
+        <translation>, seulement %1, que le robot ne trace pas</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>its drawing cannot be read</source>
+        <translation>son dessin ne peut pas être lu</translation>
+    </message>
+</context>
+<context>
+    <name>TerminalLink</name>
+    <message>
+        <source> [press Enter for OK]</source>
+        <translation> [appuyez sur Entrée pour OK]</translation>
+    </message>
+    <message>
+        <source>Time left: %1</source>
+        <translation>Temps restant : %1</translation>
+    </message>
+    <message>
+        <source>[--port P] [--line-settings S] [--settings FILE]</source>
+        <translation>[--port P] [--line-settings R] [--settings FICHIER]</translation>
+    </message>
+    <message>
+        <source>Stopping after the card in flight...</source>
+        <translation>Arrêt après la carte en cours d&apos;envoi...</translation>
+    </message>
+</context>
+<context>
+    <name>TextCodec</name>
+    <message>
+        <source>it begins with a UTF-16 byte-order mark but has an odd number of bytes, so it is not UTF-16 text</source>
+        <translation>il commence par une marque d&apos;ordre des octets UTF-16 mais a un nombre impair d&apos;octets : ce n&apos;est donc pas du texte UTF-16</translation>
+    </message>
+</context>
+<context>
+    <name>TrailPicture</name>
+    <message>
+        <source>The file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>Le fichier « %1 » ne peut pas être écrit : %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TransmissionPlans</name>
+    <message>
+        <source>Entry %1 of the program: %2</source>
+        <translation>Ligne %1 du programme : %2</translation>
+    </message>
+    <message>
+        <source>Sending command </source>
+        <translation>Envoi commande </translation>
+    </message>
+    <message>
+        <source>The drawing gives no card at this size, its lines being too short for the Ruvo&apos;s steps: nothing was sent.</source>
+        <translation>Le dessin ne donne aucune carte à cette taille, ses traits étant trop courts pour les pas du Ruvo : rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>The card &quot;%1&quot; cannot be tested: its nominal step (section [value] of the settings file) is 0.</source>
+        <translation>La carte « %1 » ne peut pas être testée : son pas nominal (section [value] du fichier de réglages) vaut 0.</translation>
+    </message>
+    <message>
+        <source> The Ruvo was learning: OUBLIE was sent after the last card, so that it keeps nothing of the half program.</source>
+        <translation> Le Ruvo était en apprentissage : OUBLIE a été envoyé après la dernière carte, pour qu&apos;il ne garde rien du programme à moitié reçu.</translation>
+    </message>
+    <message>
+        <source>Wait for the Ruvo to finish the &quot;EXECUTE&quot; command and then clic &quot;OK&quot;</source>
+        <translation>Attendez que le Ruvo ait fini la commande « EXECUTE », puis cliquez sur « OK »</translation>
+    </message>
+    <message>
+        <source>Wait for the Ruvo to finish the &quot;PROCEDURE_Nx&quot; command and then clic &quot;OK&quot;</source>
+        <translation>Attendez que le Ruvo ait fini la commande « PROCEDURE_Nx », puis cliquez sur « OK »</translation>
+    </message>
+    <message numerus="yes">
+        <source>The transmission was stopped: %n of %1 cards went out.</source>
+        <translation>
+            <numerusform>L&apos;envoi a été arrêté : %Ln carte sur %L1 est partie.</numerusform>
+            <numerusform>L&apos;envoi a été arrêté : %Ln cartes sur %L1 sont parties.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TransmissionProgress</name>
+    <message>
+        <source>Stop the transmission once the card going out has gone (Esc)</source>
+        <translation>Arrêter l&apos;envoi dès que la carte en cours est partie (Échap)</translation>
+    </message>
+</context>
+<context>
+    <name>TransmissionRequests</name>
+    <message>
+        <source>Sending this program takes about %1, and the Ruvo then needs about %2 to carry it out. Send it now?</source>
+        <translation>L&apos;envoi de ce programme prend environ %1, puis le Ruvo met environ %2 à l&apos;exécuter. L&apos;envoyer maintenant ?</translation>
+    </message>
+    <message>
+        <source>Sending this drawing takes about %1, and the Ruvo then needs about %2 to draw it. Send it now?</source>
+        <translation>L&apos;envoi de ce dessin prend environ %1, puis le Ruvo met environ %2 à le tracer. L&apos;envoyer maintenant ?</translation>
+    </message>
+</context>
+<context>
+    <name>Usage</name>
+    <message>
+        <source>[--no-corrections]</source>
+        <translation>[--no-corrections]</translation>
+    </message>
+    <message>
+        <source>NAME [LINK]</source>
+        <translation>NOM [LIAISON]</translation>
+    </message>
+    <message>
+        <source>FILE.ruvop [LINK]</source>
+        <translation>FICHIER.ruvop [LIAISON]</translation>
+    </message>
+    <message>
+        <source>CARD TARGET [LINK]</source>
+        <translation>CARTE CIBLE [LIAISON]</translation>
+    </message>
+    <message>
+        <source>DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FILE.png [--layers image,real,pen-up]]</source>
+        <translation>DESSIN.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FICHIER.png [--layers image,real,pen-up]]</translation>
+    </message>
+    <message>
+        <source>DRAWING.svg [--size CM] [--no-corrections] [--reader auto|strict|full] [--hidden-lines keep|remove] [LINK]</source>
+        <translation>DESSIN.svg [--size CM] [--no-corrections] [--reader auto|strict|full] [--hidden-lines keep|remove] [LIAISON]</translation>
+    </message>
+    <message>
+        <source>--png OUT.png [--svg OUT.svg] [--idle SECONDS] [--calibration-error] [LINK]</source>
+        <translation>--png SORTIE.png [--svg SORTIE.svg] [--idle SECONDES] [--calibration-error] [LIAISON]</translation>
+    </message>
+    <message>
+        <source>usage: ruvo-manager [--settings FILE]
+       ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]
+       ruvo-manager --help | --version
+</source>
+        <translation>utilisation : ruvo-manager [--settings FICHIER]
+              ruvo-manager COMMANDE [ARGUMENTS] [--settings FICHIER]
+              ruvo-manager --help | --version
+</translation>
+    </message>
+    <message>
+        <source>commands: %1</source>
+        <translation>commandes : %1</translation>
+    </message>
+    <message>
+        <source>
+Without a command, ruvo-manager opens the console of the Ruvo turtle.
+The commands run without a window:
+</source>
+        <translation>
+Sans commande, ruvo-manager ouvre la console de la tortue Ruvo.
+Les commandes s&apos;exécutent sans fenêtre :
+</translation>
+    </message>
+    <message>
+        <source>LINK: [--port P] [--line-settings S], a serial port (a number, a device or &quot;virtuel&quot;) and its
+line settings such as 1200,N,8,2; by default those of the settings file.
+
+Settings file: --settings FILE; else &quot;Ruvo Manager.ini&quot; beside the program when it can be
+written; else your own copy in &quot;Ruvo Manager&quot; of your configuration folder, made at the first
+start from the file beside the program or the installed one.
+More in the manual page: man ruvo-manager
+</source>
+        <translation>LIAISON : [--port P] [--line-settings R], un port série (un numéro, un périphérique ou
+« virtuel ») et ses réglages de ligne, par exemple 1200,N,8,2 ; par défaut ceux du fichier
+de réglages.
+
+Fichier de réglages : --settings FICHIER ; sinon « Ruvo Manager.ini » à côté du programme
+quand on peut y écrire ; sinon votre propre copie dans « Ruvo Manager » de votre dossier de
+configuration, faite au premier démarrage à partir du fichier à côté du programme ou du
+fichier installé.
+Plus de détails dans la page de manuel : man ruvo-manager
+</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;
+</source>
+        <translation>commande inconnue « %1 »
+</translation>
+    </message>
+    <message>
+        <source>the command &quot;%1&quot; comes first, its options after it: ruvo-manager %1 ... [--settings FILE]
+</source>
+        <translation>la commande « %1 » vient en premier, ses options ensuite : ruvo-manager %1 ... [--settings FICHIER]
+</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualPort</name>
+    <message>
+        <source>The virtual robot&apos;s port is not open.</source>
+        <translation>Le port du robot virtuel n&apos;est pas ouvert.</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualRobotWindow</name>
+    <message>
+        <source>Move and turn by the steps the calibration measured (target and result of the settings file) instead of the nominal steps, as a robot that is not calibrated would.</source>
+        <translation>Avancer et tourner selon les pas que la calibration a mesurés (objectif et résultat du fichier de réglages) au lieu des pas nominaux, comme le ferait un robot non calibré.</translation>
+    </message>
+    <message>
+        <source>Play the programs the robot runs (EXECUTE, a procedure) at its real pace, each card over its running time from the settings file, instead of %1 ms a card.</source>
+        <translation>Jouer les programmes que le robot exécute (EXECUTE, une procédure) à son rythme réel, chaque carte pendant sa durée du fichier de réglages, au lieu de %1 ms par carte.</translation>
+    </message>
+    <message>
+        <source>Clear the floor: the trail and the log go, and the robot stands at the origin facing right. What it has learnt stays.</source>
+        <translation>Effacer le sol : le tracé et le journal disparaissent, et le robot revient à l&apos;origine, tourné vers la droite. Ce qu&apos;il a appris reste.</translation>
+    </message>
+</context>
+</TS>
