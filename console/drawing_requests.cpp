@@ -112,7 +112,7 @@ void DrawingRequests::showProgress() {
 }
 
 QString DrawingRequests::progressText(ConversionControl::Step step) {
-    return QStringLiteral("Converting the drawing: %1…").arg(conversionStepText(step));
+    return tr("Converting the drawing: %1…").arg(conversionStepText(step));
 }
 
 std::variant<TransmissionEstimate, QString>

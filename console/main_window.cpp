@@ -796,8 +796,8 @@ void Ruvo_Manager::applyBusy() {
     // first.
     const bool cancels = converting_ && !sending_;
     progress_->stopButton()->setText(cancels ? cancelCaption() : stopCaption_);
-    progress_->stopButton()->setToolTip(
-        cancels ? QStringLiteral("Stop converting the drawing (Esc)") : stopToolTip_);
+    progress_->stopButton()->setToolTip(cancels ? tr("Stop converting the drawing (Esc)")
+                                                : stopToolTip_);
 }
 
 void Ruvo_Manager::setConverting(bool converting) {

@@ -128,7 +128,7 @@ private:
     void applyBusy();
     // Shows a drawing converted by "Generer commandes": its segments, times and preview.
     void showGenerated(const ImageConversion& conversion);
-    static QString cancelCaption() { return QStringLiteral("Cancel"); }
+    static QString cancelCaption() { return tr("Cancel"); }
 
     void buildUi();
     // The size the window opens at: what its controls need, within the screen's free area.

@@ -1,5 +1,7 @@
 #include "conversion_control.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -10,6 +12,11 @@ namespace {
 constexpr std::array<int, 9> stepStarts = {0, 450, 600, 650, 800, 880, 940, 970, 1000};
 
 thread_local ConversionControl* current = nullptr;
+
+// The texts of this file, translated in the context "ConversionControl".
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ConversionControl)
+};
 
 int stepIndex(ConversionControl::Step step) {
     return static_cast<int>(step);
@@ -67,21 +74,21 @@ bool conversionCancelled() {
 QString conversionStepText(ConversionControl::Step step) {
     switch (step) {
     case ConversionControl::Step::Reading:
-        return QStringLiteral("reading the file");
+        return Tr::tr("reading the file");
     case ConversionControl::Step::Drawing:
-        return QStringLiteral("drawing its shapes");
+        return Tr::tr("drawing its shapes");
     case ConversionControl::Step::Tracing:
-        return QStringLiteral("tracing its outlines");
+        return Tr::tr("tracing its outlines");
     case ConversionControl::Step::HiddenLines:
-        return QStringLiteral("leaving out the lines that fills hide");
+        return Tr::tr("leaving out the lines that fills hide");
     case ConversionControl::Step::Joining:
-        return QStringLiteral("joining the short pieces");
+        return Tr::tr("joining the short pieces");
     case ConversionControl::Step::Ordering:
-        return QStringLiteral("putting the lines in drawing order");
+        return Tr::tr("putting the lines in drawing order");
     case ConversionControl::Step::Choosing:
-        return QStringLiteral("choosing the cards");
+        return Tr::tr("choosing the cards");
     case ConversionControl::Step::Listing:
         break;
     }
-    return QStringLiteral("writing the card list");
+    return Tr::tr("writing the card list");
 }

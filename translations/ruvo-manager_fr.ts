@@ -284,6 +284,41 @@ utilisation : %1</translation>
     </message>
 </context>
 <context>
+    <name>ConversionControl</name>
+    <message>
+        <source>reading the file</source>
+        <translation>lecture du fichier</translation>
+    </message>
+    <message>
+        <source>drawing its shapes</source>
+        <translation>tracé de ses formes</translation>
+    </message>
+    <message>
+        <source>tracing its outlines</source>
+        <translation>suivi de ses contours</translation>
+    </message>
+    <message>
+        <source>leaving out the lines that fills hide</source>
+        <translation>retrait des traits que cachent les remplissages</translation>
+    </message>
+    <message>
+        <source>joining the short pieces</source>
+        <translation>jonction des petits morceaux</translation>
+    </message>
+    <message>
+        <source>putting the lines in drawing order</source>
+        <translation>mise des traits dans l&apos;ordre du tracé</translation>
+    </message>
+    <message>
+        <source>choosing the cards</source>
+        <translation>choix des cartes</translation>
+    </message>
+    <message>
+        <source>writing the card list</source>
+        <translation>écriture de la liste des cartes</translation>
+    </message>
+</context>
+<context>
     <name>DrawingCommands</name>
     <message>
         <source>the choice &quot;%1&quot; for hidden lines is not one of keep, remove</source>
@@ -335,6 +370,13 @@ utilisation : %1</translation>
     <message>
         <source>the drawing has no extent: all its points lie at one place</source>
         <translation>le dessin n&apos;a pas d&apos;étendue : tous ses points sont au même endroit</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingRequests</name>
+    <message>
+        <source>Converting the drawing: %1…</source>
+        <translation>Conversion du dessin : %1…</translation>
     </message>
 </context>
 <context>
@@ -759,6 +801,14 @@ utilisation : %1</translation>
     <message>
         <source>Cards are being sent to the Ruvo: close the console once the transmission has ended.</source>
         <translation>Des cartes sont en cours d&apos;envoi au Ruvo : fermez la console une fois l&apos;envoi terminé.</translation>
+    </message>
+    <message>
+        <source>Stop converting the drawing (Esc)</source>
+        <translation>Arrêter la conversion du dessin (Échap)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
