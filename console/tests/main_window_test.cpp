@@ -719,6 +719,96 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_EQ(pty.slaveOpenCount(), 0);
 }
 
+// A drawing converts while the window goes on: meanwhile it takes no input but the stop, which
+// cancels the conversion, as Escape does; nothing moves when the progress shows, and nothing of a
+// cancelled conversion is shown, then or later.
+TEST_F(MainWindowFixture, WhileADrawingConvertsTheWindowTakesNoInputButItsCancel) {
+    Drawings drawings;
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += "M " + QByteArray::number(i % 997) + ",0 L 0,10 ";
+    const QString large = drawings.write("large.svg", many);
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("imagePath")->setText(large);
+    auto* stop = find<QPushButton>("Stop_Sending");
+    const auto place = [&](const char* name) {
+        QWidget* w = find<QWidget>(name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    const QRect generatePlace = place("Generate_Command_List");
+    const QRect stopPlace = place("Stop_Sending");
+    const QString caption = stop->text();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the stop");
+        find<QAbstractButton>("Generate_Command_List")->click();
+        ASSERT_TRUE(window->isConverting());
+        for (const char* name : {"Generate_Command_List", "Send_Image_To_Ruvo", "Size", "imagePath",
+                                 "UseCorrections", "ProgramCommandList", "AV_10_button"})
+            EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+        EXPECT_TRUE(find<QWidget>("ProgressBarSend")->isVisible());
+        EXPECT_EQ(find<QProgressBar>("ProgressBarSend")->maximum(), 1000);
+        EXPECT_EQ(find<QLabel>("LabelProgress")->text(),
+                  QString::fromUtf8("Converting the drawing: reading the file…"));
+        EXPECT_TRUE(stop->isEnabled());
+        EXPECT_EQ(stop->text(), "Cancel");
+        EXPECT_EQ(place("Generate_Command_List"), generatePlace);
+        EXPECT_EQ(place("Stop_Sending"), stopPlace);
+
+        if (escape)
+            QTest::keyClick(find<QWidget>("ProgressBarSend"), Qt::Key_Escape);
+        else
+            stop->click();
+        EXPECT_FALSE(window->isConverting());
+        EXPECT_TRUE(find<QWidget>("Generate_Command_List")->isEnabled());
+        EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
+        EXPECT_FALSE(stop->isEnabled());
+        EXPECT_EQ(stop->text(), caption);
+    }
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    click("Generate_Command_List");
+    EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("line.svg"));
+    EXPECT_EQ(state->lineList.size(), 1u);
+    QTest::qWait(200);
+    EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("line.svg"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// "Traits cachés" changed while the drawing converts: the conversion starts again with the new
+// choice, and only its card list is shown.
+TEST_F(MainWindowFixture, HiddenLinesChangedWhileADrawingConvertsConvertItAgain) {
+    Drawings drawings;
+    const QString path = drawings.dir.filePath("covered.svg");
+    writeFileBytes(path, "<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                         "<path d=\"M 0,50 L 100,50\" stroke=\"black\" fill=\"none\"/>"
+                         "<rect x=\"25\" y=\"0\" width=\"50\" height=\"100\" fill=\"white\" "
+                         "stroke=\"black\"/></svg>");
+    open();
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("imagePath")->setText(path);
+    int shown = 0;
+    QObject::connect(find<QPlainTextEdit>("TextCommandList"), &QPlainTextEdit::textChanged,
+                     [&] { ++shown; });
+    find<QAbstractButton>("Generate_Command_List")->click();
+    ASSERT_TRUE(window->isConverting());
+    window->preview()->findChild<QCheckBox*>("CheckHiddenLines")->click();
+    waitForConversion();
+    EXPECT_EQ(shown, 1);
+    TracingRule keep;
+    keep.removeHidden = false;
+    const ImageConversion expected = DrawingRequests::convert(
+        window->drawings().order(path, "10", QLocale(), DrawingReader::Automatic, keep));
+    ASSERT_TRUE(expected.ok()) << expected.error.toStdString();
+    EXPECT_EQ(find<QPlainTextEdit>("TextCommandList")->toPlainText(),
+              QString(expected.report).replace("\r\n", "\n"));
+    EXPECT_EQ(state->lineList.size(), expected.lineList.size());
+    EXPECT_TRUE(window->preview()->isVisible());
+}
+
 TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {
     open();
     window->showNotice("Settings file: your own copy \"/home/a-pupil-with-a-long-name/.config/"
