@@ -67,8 +67,8 @@ TEST(ConversionControl, EveryStepOfThePipelineStopsOnceCancelled) {
         return LineList{segment(0, 0, 10, 0), segment(10, 0, 10, 10)};
     };
     std::vector<FlatOutline> flat(2);
-    flat[0].polylines = {QPolygonF({{0, 0}, {10, 10}})};
-    flat[1].polylines = {QPolygonF({{0, 0}, {20, 0}, {20, 20}, {0, 20}})};
+    flat[0].polylines = {QPolygonF(QList<QPointF>{{0, 0}, {10, 10}})};
+    flat[1].polylines = {QPolygonF(QList<QPointF>{{0, 0}, {20, 0}, {20, 20}, {0, 20}})};
     flat[1].hides = true;
 
     const std::pair<const char*, std::function<void()>> steps[] = {
