@@ -747,7 +747,7 @@ TEST_F(MainWindowFixture, WhileADrawingConvertsTheWindowTakesNoInputButItsCancel
         find<QAbstractButton>("Generate_Command_List")->click();
         ASSERT_TRUE(window->isConverting());
         for (const char* name : {"Generate_Command_List", "Send_Image_To_Ruvo", "Size", "imagePath",
-                                 "UseCorrections", "ProgramCommandList", "AV_10_button"})
+                                 "UseCorrections", "ProgramCommandList", "AV_10_button", "Com_Number"})
             EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
         EXPECT_TRUE(find<QWidget>("ProgressBarSend")->isVisible());
         EXPECT_EQ(find<QProgressBar>("ProgressBarSend")->maximum(), 1000);
