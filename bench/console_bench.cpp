@@ -30,51 +30,49 @@
 
 namespace {
 
-QTemporaryDir& folder() {
+// A drawing of count elements, each made by element(i), in a file written once for the run.
+QString drawingFile(const char* name, int count, const QByteArray& root,
+                    const std::function<QByteArray(int)>& element) {
     static QTemporaryDir dir;
-    return dir;
-}
-
-// count straight paths of the strict dialect, crossing a 1000 x 1000 box.
-QString strictPaths(int count) {
-    const QString path = folder().filePath(QStringLiteral("paths%1.svg").arg(count));
+    const QString path = dir.filePath(QStringLiteral("%1%2.svg").arg(name).arg(count));
     if (!QFile::exists(path)) {
-        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+        QByteArray svg = root;
         for (int i = 0; i < count; ++i)
-            svg += "<path d=\"M " + QByteArray::number(i % 997) + ",0 L " +
-                   QByteArray::number((i * 7) % 1000) + ",1000\" fill=\"none\"/>";
+            svg += element(i);
         writeFileBytes(path, svg + "</svg>");
     }
     return path;
+}
+
+const QByteArray svgRoot = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+
+// count straight paths of the strict dialect, crossing a 1000 x 1000 box.
+QString strictPaths(int count) {
+    return drawingFile("paths", count, svgRoot, [](int i) {
+        return "<path d=\"M " + QByteArray::number(i % 997) + ",0 L " +
+               QByteArray::number((i * 7) % 1000) + ",1000\" fill=\"none\"/>";
+    });
 }
 
 // count filled and stroked squares, each over those before it: the full reader and its hidden
 // lines.
 QString overlappingSquares(int count) {
-    const QString path = folder().filePath(QStringLiteral("squares%1.svg").arg(count));
-    if (!QFile::exists(path)) {
-        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">";
-        for (int i = 0; i < count; ++i)
-            svg += "<rect x=\"" + QByteArray::number((i * 37) % 960) + "\" y=\"" +
-                   QByteArray::number((i * 91) % 960) +
-                   "\" width=\"40\" height=\"40\" fill=\"white\" stroke=\"black\"/>";
-        writeFileBytes(path, svg + "</svg>");
-    }
-    return path;
+    return drawingFile("squares", count,
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">",
+                       [](int i) {
+                           return "<rect x=\"" + QByteArray::number((i * 37) % 960) + "\" y=\"" +
+                                  QByteArray::number((i * 91) % 960) +
+                                  "\" width=\"40\" height=\"40\" fill=\"white\" stroke=\"black\"/>";
+                       });
 }
 
 // count small squares in rows, outlined: more than a drawing may have, refused once they are
 // traced, after seconds of reading and drawing.
 QString manySquares(int count) {
-    const QString path = folder().filePath(QStringLiteral("rects%1.svg").arg(count));
-    if (!QFile::exists(path)) {
-        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
-        for (int i = 0; i < count; ++i)
-            svg += "<rect x=\"" + QByteArray::number(i % 400 * 5) + "\" y=\"" +
-                   QByteArray::number(i / 400 * 5) + "\" width=\"5\" height=\"5\"/>";
-        writeFileBytes(path, svg + "</svg>");
-    }
-    return path;
+    return drawingFile("rects", count, svgRoot, [](int i) {
+        return "<rect x=\"" + QByteArray::number(i % 400 * 5) + "\" y=\"" +
+               QByteArray::number(i / 400 * 5) + "\" width=\"5\" height=\"5\"/>";
+    });
 }
 
 QString worldMap() {
