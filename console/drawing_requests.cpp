@@ -2,6 +2,12 @@
 
 #include "transmission_requests.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 // The conversion thread's stack: as much as a program's main thread has, for the reader's
@@ -11,29 +17,97 @@ constexpr uint conversionStackBytes = 8 * 1024 * 1024;
 } // namespace
 
 // One conversion, shared by the thread that converts and the one that asked for it. The
-// converting thread writes the result, then tells the asking one, which reads it only then.
+// converting thread writes the result, then marks it done; the asking one reads it only once it
+// sees it done.
 struct DrawingRequests::Job {
     DrawingOrder order;
     ConversionControl control;
     ConversionDisplay* display = nullptr;
     Converted converted;
-    ImageConversion result;
-    bool cancelled = false; // it stopped before its end: no result
+    ImageConversion result; // none when it was cancelled
+    std::atomic<bool> done{false};
+
+    void run() {
+        {
+            const ConversionScope scope(control);
+            try {
+                result = convert(order);
+            } catch (const ConversionCancelled&) {
+                result = {};
+            }
+        }
+        done.store(true, std::memory_order_release);
+    }
+};
+
+// The thread the conversions run on, one after the other. Of those asked for while one runs,
+// only the last waits: the others were cancelled by it.
+class DrawingRequests::ConversionThread final : public QThread {
+public:
+    ConversionThread() {
+        setObjectName(QStringLiteral("Drawing conversion"));
+        setStackSize(conversionStackBytes);
+        start();
+    }
+    // The conversion that runs ends first: it must have been cancelled. The thread says under
+    // the lock that it is done with this object, so that its end is seen as such by whoever
+    // checks the threads' order (ThreadSanitizer), not only through QThread's own wait.
+    ~ConversionThread() override {
+        {
+            std::unique_lock lock(mutex_);
+            stopping_ = true;
+            next_.reset();
+            wake_.notify_one();
+            wake_.wait(lock, [&] { return stopped_; });
+        }
+        wait();
+    }
+
+    void post(std::shared_ptr<Job> job) {
+        {
+            const std::lock_guard lock(mutex_);
+            next_ = std::move(job);
+        }
+        wake_.notify_one();
+    }
+
+protected:
+    void run() override {
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || next_; });
+                if (stopping_) {
+                    stopped_ = true;
+                    wake_.notify_all();
+                    return;
+                }
+                job = std::exchange(next_, nullptr);
+            }
+            job->run();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<Job> next_;
+    bool stopping_ = false;
+    bool stopped_ = false;
 };
 
 DrawingRequests::DrawingRequests(const cardListClass& cards, TransmissionRequests* requests,
                                  QObject* parent)
     : QObject(parent), cards_(cards), requests_(requests) {
-    thread_.setMaxThreadCount(1);
-    thread_.setStackSize(conversionStackBytes);
-    progress_.setInterval(progressIntervalMs);
-    connect(&progress_, &QTimer::timeout, this, &DrawingRequests::showProgress);
+    watch_.setInterval(watchIntervalMs);
+    connect(&watch_, &QTimer::timeout, this, &DrawingRequests::watch);
 }
 
 DrawingRequests::~DrawingRequests() {
     if (current_)
         current_->control.cancel();
-    thread_.waitForDone();
+    thread_.reset();
 }
 
 DrawingOrder DrawingRequests::order(const QString& imagePath, const QString& sizeText,
@@ -64,22 +138,12 @@ void DrawingRequests::start(DrawingOrder order, ConversionDisplay& display, Conv
         emit convertingChanged(true);
     }
     showProgress();
-    progress_.start();
-    thread_.start([this, job] {
-        {
-            const ConversionScope scope(job->control);
-            try {
-                job->result = convert(job->order);
-            } catch (const ConversionCancelled&) {
-                job->cancelled = true;
-                job->result = {};
-            }
-        }
-        // The object outlives its thread (its destructor waits), and drops what is posted to
-        // it when it goes.
-        QMetaObject::invokeMethod(
-            this, [this, job] { finish(job); }, Qt::QueuedConnection);
-    });
+    watched_ = 0;
+    watch_.start();
+    // Started at the first conversion: a command that only converts at once needs none.
+    if (!thread_)
+        thread_ = std::make_unique<ConversionThread>();
+    thread_->post(job);
 }
 
 void DrawingRequests::cancel() {
@@ -91,15 +155,28 @@ void DrawingRequests::cancel() {
 
 void DrawingRequests::endDisplay() {
     const std::shared_ptr<Job> job = std::exchange(current_, nullptr);
-    progress_.stop();
+    watch_.stop();
     job->display->setConverting(false);
     emit convertingChanged(false);
 }
 
-void DrawingRequests::finish(const std::shared_ptr<Job>& job) {
-    // A conversion cancelled or superseded meanwhile has left its display already.
-    if (job != current_ || job->cancelled)
+void DrawingRequests::watch() {
+    if (!current_)
         return;
+    if (current_->done.load(std::memory_order_acquire)) {
+        finish();
+        return;
+    }
+    if (++watched_ * watchIntervalMs >= progressIntervalMs) {
+        watched_ = 0;
+        showProgress();
+    }
+}
+
+void DrawingRequests::finish() {
+    // Only the conversion that runs is looked at: one cancelled or superseded has left its
+    // display already, and its result is dropped with it.
+    const std::shared_ptr<Job> job = current_;
     endDisplay();
     if (job->converted)
         job->converted(std::move(job->result));

@@ -8,7 +8,6 @@
 
 #include <QLocale>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -47,8 +46,11 @@ struct DrawingOrder {
 // and its times, and sending it (through TransmissionRequests, which plans it once, asks before a
 // long one and sends that plan).
 //
-// One conversion runs at a time, on one thread, so that a drawing's memory is taken once: a new
-// one cancels the one running, whose result is never delivered, however late it comes.
+// One conversion runs at a time, on one thread of its own, so that a drawing's memory is taken
+// once: a new one cancels the one running, whose result is never delivered, however late it
+// comes. Nothing crosses between the threads but the conversion itself: the asking thread looks
+// at it every watchIntervalMs while it runs (its progress, whether it is done), so that no event,
+// signal or object of one thread is handled by the other.
 class DrawingRequests : public QObject {
     Q_OBJECT
 public:
@@ -91,7 +93,9 @@ public:
     // "Converting the drawing: reading the file…"
     static QString progressText(ConversionControl::Step step);
 
-    // How often the display is told the progress, in milliseconds.
+    // How often the asking thread looks whether the conversion is done, and how often it tells
+    // the display the progress, in milliseconds.
+    static constexpr int watchIntervalMs = 20;
     static constexpr int progressIntervalMs = 100;
 
 signals:
@@ -100,7 +104,10 @@ signals:
 
 private:
     struct Job;
-    void finish(const std::shared_ptr<Job>& job);
+    class ConversionThread;
+    // Every watchIntervalMs while a conversion runs.
+    void watch();
+    void finish();
     void showProgress();
     // Takes the conversion that runs off its display.
     void endDisplay();
@@ -108,6 +115,7 @@ private:
     const cardListClass& cards_;
     TransmissionRequests* requests_;
     std::shared_ptr<Job> current_;
-    QTimer progress_;
-    QThreadPool thread_;
+    QTimer watch_;
+    int watched_ = 0; // looks since the display was last told the progress
+    std::unique_ptr<ConversionThread> thread_;
 };
