@@ -619,6 +619,11 @@ void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
     }
     stop->setText(stopCaption_);
     stop->setMinimumWidth(stopWidth);
+    // However long what it says (a card's text, a conversion's step), the line above the bar
+    // takes the room it has and widens nothing.
+    QSizePolicy within = progress_->label()->sizePolicy();
+    within.setHorizontalPolicy(QSizePolicy::Ignored);
+    progress_->label()->setSizePolicy(within);
     // Between transmissions the line above the bar tells how long the card program takes.
     programEstimate_ = new QLabel;
     programEstimate_->setObjectName(QStringLiteral("LabelProgramEstimate"));

@@ -741,13 +741,15 @@ TEST_F(MainWindowFixture, WhileADrawingConvertsTheWindowTakesNoInputButItsCancel
     };
     const QRect generatePlace = place("Generate_Command_List");
     const QRect stopPlace = place("Stop_Sending");
+    const QRect comPlace = place("Com_Number");
     const QString caption = stop->text();
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "the stop");
         find<QAbstractButton>("Generate_Command_List")->click();
         ASSERT_TRUE(window->isConverting());
-        for (const char* name : {"Generate_Command_List", "Send_Image_To_Ruvo", "Size", "imagePath",
-                                 "UseCorrections", "ProgramCommandList", "AV_10_button", "Com_Number"})
+        for (const char* name :
+             {"Generate_Command_List", "Send_Image_To_Ruvo", "Size", "imagePath", "UseCorrections",
+              "ProgramCommandList", "AV_10_button", "Com_Number"})
             EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
         EXPECT_TRUE(find<QWidget>("ProgressBarSend")->isVisible());
         EXPECT_EQ(find<QProgressBar>("ProgressBarSend")->maximum(), 1000);
@@ -757,6 +759,13 @@ TEST_F(MainWindowFixture, WhileADrawingConvertsTheWindowTakesNoInputButItsCancel
         EXPECT_EQ(stop->text(), "Cancel");
         EXPECT_EQ(place("Generate_Command_List"), generatePlace);
         EXPECT_EQ(place("Stop_Sending"), stopPlace);
+        // Nor when the line says more, as a translation may.
+        const QString said = find<QLabel>("LabelProgress")->text();
+        find<QLabel>("LabelProgress")->setText(said.repeated(3));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(place("Com_Number"), comPlace);
+        EXPECT_EQ(place("Stop_Sending"), stopPlace);
+        find<QLabel>("LabelProgress")->setText(said);
 
         if (escape)
             QTest::keyClick(find<QWidget>("ProgressBarSend"), Qt::Key_Escape);
