@@ -80,7 +80,7 @@ QString conversionStepText(ConversionControl::Step step) {
     case ConversionControl::Step::Tracing:
         return Tr::tr("tracing its outlines");
     case ConversionControl::Step::HiddenLines:
-        return Tr::tr("leaving out the lines that fills hide");
+        return Tr::tr("leaving out the hidden lines");
     case ConversionControl::Step::Joining:
         return Tr::tr("joining the short pieces");
     case ConversionControl::Step::Ordering:

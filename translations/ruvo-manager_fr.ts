@@ -298,8 +298,8 @@ utilisation : %1</translation>
         <translation>suivi de ses contours</translation>
     </message>
     <message>
-        <source>leaving out the lines that fills hide</source>
-        <translation>retrait des traits que cachent les remplissages</translation>
+        <source>leaving out the hidden lines</source>
+        <translation>retrait des traits cachés</translation>
     </message>
     <message>
         <source>joining the short pieces</source>
