@@ -16,7 +16,7 @@ void ConsoleProgram::start() {
     window.showNotice(location_.notice());
     window.show();
     // A file that cannot be read is in the notice line already.
-    if (!state_.cardList.isValid() && !state_.settings.readProblem())
+    if (!state_.cardList.isValid() && state_.settings.readable())
         QTimer::singleShot(0, &window,
                            [this] { windows_.prompts().error(state_.cardList.error()); });
 }

@@ -96,21 +96,21 @@ QString drawingSize(const CommandArguments& cmd) {
         .read(QStringLiteral("transformation"), QStringLiteral("size"), QStringLiteral("30"));
 }
 
-std::optional<QString> writePreview(const LineList& lines, const QString& size,
-                                    PreviewLayers layers, const QString& path) {
-    auto planned = planPreview(lines, size, QLocale::system(), layers);
-    if (const auto* message = std::get_if<QString>(&planned))
-        return *message;
+Result<void> writePreview(const LineList& lines, const QString& size, PreviewLayers layers,
+                          const QString& path) {
+    const Result<PreviewPicture> planned = planPreview(lines, size, QLocale::system(), layers);
+    if (!planned)
+        return Failure(planned.error());
     QImage image(previewAreaSide, previewAreaSide, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintPreview(painter, QRectF(0, 0, previewAreaSide, previewAreaSide),
-                 std::get<PreviewPicture>(planned));
+    paintPreview(painter, QRectF(0, 0, previewAreaSide, previewAreaSide), *planned);
     painter.end();
-    if (const auto reason =
-            writeFileAtomically(path, [&](QIODevice& out) { return image.save(&out, "PNG"); }))
-        return Tr::tr("The preview cannot be written to \"%1\": %2.")
-            .arg(QDir::toNativeSeparators(path), *reason);
-    return std::nullopt;
+    if (const Result<void> written =
+            writeFileAtomically(path, [&](QIODevice& out) { return image.save(&out, "PNG"); });
+        !written)
+        return Failure(Tr::tr("The preview cannot be written to \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(path), written.error()));
+    return {};
 }
 
 } // namespace
@@ -167,16 +167,18 @@ int runConvertCommand(const QStringList& args) {
         return failWith(cards.error());
 
     const DrawingRequests drawings(cards);
-    const ImageConversion drawing = DrawingRequests::convert(
+    const Result<ImageConversion> converted = DrawingRequests::convert(
         drawings.order(cmd.positional(0), size, QLocale::system(), std::get<DrawingReader>(reader),
                        std::get<TracingRule>(rule)));
-    if (!drawing.ok())
-        return failWith(drawing.error);
+    if (!converted)
+        return failWith(converted.error());
+    const ImageConversion& drawing = *converted;
 
     if (cmd.isSet(QStringLiteral("preview"))) {
-        if (const auto error = writePreview(drawing.lineList, size, std::get<PreviewLayers>(layers),
-                                            cmd.value("preview")))
-            return failWith(*error);
+        if (const Result<void> written = writePreview(
+                drawing.lineList, size, std::get<PreviewLayers>(layers), cmd.value("preview"));
+            !written)
+            return failWith(written.error());
     }
     QTextStream& out = standardOutput();
     // A drawing that gives no card is said so whatever is printed: there is nothing to send.
@@ -187,19 +189,18 @@ int runConvertCommand(const QStringList& args) {
     if (noCards && (cmd.isSet(QStringLiteral("estimate")) || cmd.isSet(QStringLiteral("bytes"))))
         return failWith(noCard);
     if (cmd.isSet(QStringLiteral("estimate"))) {
-        const auto estimate = drawings.estimate(drawing);
-        if (const QString* error = std::get_if<QString>(&estimate))
-            return failWith(*error);
-        const TransmissionEstimate& e = std::get<TransmissionEstimate>(estimate);
+        const Result<TransmissionEstimate> e = drawings.estimate(drawing);
+        if (!e)
+            return failWith(e.error());
         out << "Cards: " << drawing.cardCount << '\n'
-            << "Bytes: " << e.bytes << '\n'
-            << "Send time: " << durationText(e.sendMs) << '\n'
-            << "Robot time: " << durationText(e.robotMs) << '\n';
+            << "Bytes: " << e->bytes << '\n'
+            << "Send time: " << durationText(e->sendMs) << '\n'
+            << "Robot time: " << durationText(e->robotMs) << '\n';
     } else if (cmd.isSet(QStringLiteral("bytes"))) {
-        const auto sequence = drawings.sequence(drawing);
-        if (const QString* missing = std::get_if<QString>(&sequence))
-            return failWith(*missing);
-        for (const CardRef& card : std::get<QList<CardRef>>(sequence))
+        const Result<QList<CardRef>> sequence = drawings.sequence(drawing);
+        if (!sequence)
+            return failWith(sequence.error());
+        for (const CardRef& card : *sequence)
             out << card->code << '\n';
     } else {
         out << QString(drawing.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -224,11 +225,12 @@ int runSendDrawingCommand(const QStringList& args) {
             if (const QString* error = std::get_if<QString>(&rule))
                 return failWith(*error);
             DrawingRequests drawings(link.cards(), &link.requests());
-            const ImageConversion drawing = DrawingRequests::convert(
+            const Result<ImageConversion> converted = DrawingRequests::convert(
                 drawings.order(cmd.positional(0), drawingSize(cmd), QLocale::system(),
                                std::get<DrawingReader>(reader), std::get<TracingRule>(rule)));
-            if (!drawing.ok())
-                return failWith(drawing.error);
+            if (!converted)
+                return failWith(converted.error());
+            const ImageConversion& drawing = *converted;
             return link.transmit([&](TransmissionDone done) {
                 return drawings.send(drawing, link.port(), link.progress(), std::move(done));
             });

@@ -34,16 +34,16 @@ int runSendProgramCommand(const QStringList& args) {
         args, Tr::tr("send-program FILE.ruvop"), 1, {},
         [](const CommandArguments& cmd, TerminalLink& link) {
             const QString path = cmd.positional(0);
-            const ProgramFileRead program = readProgramFile(path);
-            if (!program.error.isEmpty())
+            const Result<QStringList> program = readProgramFile(path);
+            if (!program)
                 return failWith(Tr::tr("The program file \"%1\" cannot be read: %2")
-                                    .arg(QDir::toNativeSeparators(path), program.error));
-            if (program.entries.isEmpty()) {
+                                    .arg(QDir::toNativeSeparators(path), program.error()));
+            if (program->isEmpty()) {
                 standardError() << Tr::tr("The program is empty: nothing was sent.") << Qt::endl;
                 return 0;
             }
             return link.transmit([&](TransmissionDone done) {
-                return link.requests().sendProgram(program.entries, link.port(), link.progress(),
+                return link.requests().sendProgram(*program, link.port(), link.progress(),
                                                    std::move(done));
             });
         });

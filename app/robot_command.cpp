@@ -55,25 +55,24 @@ int runRobotCommand(const QStringList& args) {
                                         .arg(text));
                 idleSeconds = *seconds;
             }
-            QString error;
-            const auto port = parsePort(link.port().number, &error);
+            const Result<QString> port = parsePort(link.port().number);
             if (!port)
-                return failWith(error);
+                return failWith(port.error());
             if (isVirtualPort(*port))
                 return failWith(Tr::tr("The robot listens on a serial device; \"%1\" is "
                                        "the virtual robot's own port.")
                                     .arg(*port));
-            const auto settings = parseLineSettings(link.port().settings, &error);
+            const Result<LineSettings> settings = parseLineSettings(link.port().settings);
             if (!settings)
-                return failWith(error);
+                return failWith(settings.error());
 
             VirtualRobot robot(link.cards(), cmd.isSet(QStringLiteral("calibration-error"))
                                                  ? VirtualRobot::Steps::CalibrationError
                                                  : VirtualRobot::Steps::Nominal);
             const QString device = portDeviceName(*port);
             SerialListener listener(device, robot);
-            if (const auto failure = listener.open(*settings))
-                return failWith(*failure);
+            if (const Result<void> opened = listener.open(*settings); !opened)
+                return failWith(opened.error());
             standardError() << "Ruvo virtuel : à l'écoute sur " << device << Qt::endl;
 
             QEventLoop loop;
@@ -90,12 +89,15 @@ int runRobotCommand(const QStringList& args) {
             loop.exec();
             printRobotLog(robot, logged);
 
-            if (const auto failure = writeTrailPng(robot.trail(), cmd.value(QStringLiteral("png"))))
-                return failWith(*failure);
+            if (const Result<void> written =
+                    writeTrailPng(robot.trail(), cmd.value(QStringLiteral("png")));
+                !written)
+                return failWith(written.error());
             if (cmd.isSet(QStringLiteral("svg"))) {
-                if (const auto failure =
-                        writeTrailSvg(robot.trail(), cmd.value(QStringLiteral("svg"))))
-                    return failWith(*failure);
+                if (const Result<void> written =
+                        writeTrailSvg(robot.trail(), cmd.value(QStringLiteral("svg")));
+                    !written)
+                    return failWith(written.error());
             }
             return 0;
         });

@@ -155,7 +155,10 @@ void generateInTheWindow(benchmark::State& state, const std::function<QString()>
 void BM_CancelThenConvertAgain(benchmark::State& state) {
     TestSettings settings;
     cardListClass cards(settings.path(), settings.folder());
-    cards.init();
+    if (!cards.init()) {
+        state.SkipWithError("the catalogue cannot be loaded");
+        return;
+    }
     DrawingRequests requests(cards);
     const QString large = manySquares(150000);
     const QString small = strictPaths(10);
@@ -169,7 +172,7 @@ void BM_CancelThenConvertAgain(benchmark::State& state) {
         requests.cancel();
         bool delivered = false;
         requests.start(requests.order(small, QStringLiteral("30"), QLocale::c()), display,
-                       [&](ImageConversion) { delivered = true; });
+                       [&](Result<ImageConversion>) { delivered = true; });
         if (!QTest::qWaitFor([&] { return delivered; }, 60000)) {
             state.SkipWithError("the next conversion did not come");
             return;

@@ -65,14 +65,14 @@ void convert(benchmark::State& state, const QString& path, OrderingWalk walk) {
     int cardCount = 0;
     size_t segments = 0;
     for (auto _ : state) {
-        const ImageConversion c =
+        const Result<ImageConversion> c =
             processImage(path, "30", QLocale::c(), cards(), DrawingReader::Automatic, walk);
-        if (!c.ok()) {
-            state.SkipWithError(c.error.toStdString().c_str());
+        if (!c) {
+            state.SkipWithError(c.error().toStdString().c_str());
             return;
         }
-        cardCount = c.cardCount;
-        segments = c.lineList.size();
+        cardCount = c->cardCount;
+        segments = c->lineList.size();
     }
     state.counters["cards"] = cardCount;
     state.counters["segments_after_pen_up_moves"] = static_cast<double>(segments);
@@ -111,9 +111,13 @@ void BM_ReadWorldMapOriginal(benchmark::State& state) {
     if (path.isEmpty())
         return;
     for (auto _ : state) {
-        ImageReading reading = readImage(path, DrawingReader::Automatic);
-        traceImage(reading, 30);
-        benchmark::DoNotOptimize(reading.lineList.size());
+        Result<ImageReading> reading = readImage(path, DrawingReader::Automatic);
+        const Result<void> traced = reading ? traceImage(*reading, 30) : Failure(reading.error());
+        if (!traced) {
+            state.SkipWithError(traced.error().toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(reading->lineList.size());
     }
 }
 
@@ -125,10 +129,10 @@ void BM_ConvertWorldMapOriginalHiddenKept(benchmark::State& state) {
     TracingRule keep;
     keep.removeHidden = false;
     for (auto _ : state) {
-        const ImageConversion c =
+        const Result<ImageConversion> c =
             processImage(path, "30", QLocale::c(), cards(), DrawingReader::Automatic,
                          OrderingWalk::Indexed, keep);
-        benchmark::DoNotOptimize(c.cardCount);
+        benchmark::DoNotOptimize(c ? c->cardCount : 0);
     }
 }
 
@@ -159,12 +163,10 @@ void BM_TraceOverlappingShapes(benchmark::State& state, bool removeHidden) {
     rule.removeHidden = removeHidden;
     size_t segments = 0;
     for (auto _ : state) {
-        const auto read = readFullSvg(path);
-        const auto traced = traceOutlines(std::get<SvgDrawing>(read), 30, rule);
-        if (const auto* drawing = std::get_if<TracedDrawing>(&traced))
-            segments = drawing->lineList.size();
-        else
-            segments = 0;
+        const Result<SvgDrawing> read = readFullSvg(path);
+        const Result<TracedDrawing> traced =
+            read ? traceOutlines(*read, 30, rule) : Failure(read.error());
+        segments = traced ? traced->lineList.size() : 0;
         benchmark::DoNotOptimize(segments);
     }
     state.counters["segments"] = static_cast<double>(segments);
@@ -198,10 +200,10 @@ QString longPathDrawing(int megabytes) {
 void BM_ReadLongPath(benchmark::State& state) {
     const QString path = longPathDrawing(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const ImageReading reading = readImage(path);
-        if (!reading.error.contains(QStringLiteral("32,767 segments"))) {
+        const Result<ImageReading> reading = readImage(path);
+        if (!reading.error().contains(QStringLiteral("32,767 segments"))) {
             state.SkipWithError(
-                ("not refused at the segment limit: " + reading.error).toStdString().c_str());
+                ("not refused at the segment limit: " + reading.error()).toStdString().c_str());
             return;
         }
     }

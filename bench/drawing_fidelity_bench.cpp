@@ -72,16 +72,18 @@ private:
 // The file's lines in centimetres, placed as the conversion places its own segments, flattened
 // within a hundredth of a millimetre at this size.
 std::vector<QLineF> fileLinesInCentimetres(const QString& path, double size, TracingRule rule) {
-    ImageReading reading = readImage(path, DrawingReader::Full);
-    traceImage(reading, size, rule);
+    std::vector<QLineF> fileLines;
+    Result<ImageReading> read = readImage(path, DrawingReader::Full);
+    const Result<SvgDrawing> outlines = readFullSvg(path);
+    if (!read || !traceImage(*read, size, rule) || !outlines)
+        return fileLines;
+    const ImageReading& reading = *read;
     const double minX = reading.minX, minY = reading.minY;
     const double extent = drawingExtent(reading.minX, reading.maxX, reading.minY, reading.maxY);
-    const auto outlines = readFullSvg(path);
-    std::vector<QLineF> fileLines;
     // Qt keeps a curve within half a unit of its chords.
     const double units = 0.5 / 0.001 * size / extent;
     const QTransform toUnits = QTransform::fromScale(units, units);
-    for (const SvgOutline& o : std::get<SvgDrawing>(outlines).outlines) {
+    for (const SvgOutline& o : outlines->outlines) {
         for (const QPolygonF& p : o.path.toSubpathPolygons(o.transform * toUnits)) {
             for (qsizetype i = 1; i < p.size(); ++i) {
                 const auto cm = [&](QPointF q) {
@@ -115,14 +117,15 @@ double missedShare(const std::vector<QLineF>& fileLines, const std::vector<QLine
 
 void BM_Fidelity(benchmark::State& state, const QString& path, TracingRule rule) {
     constexpr double size = 30;
-    ImageConversion conversion;
+    Result<ImageConversion> converted = Failure(QStringLiteral("not converted"));
     for (auto _ : state)
-        conversion = processImage(path, QString::number(size), QLocale::c(), cards(),
-                                  DrawingReader::Full, OrderingWalk::Indexed, rule);
-    if (!conversion.ok()) {
-        state.SkipWithError(conversion.error.toStdString().c_str());
+        converted = processImage(path, QString::number(size), QLocale::c(), cards(),
+                                 DrawingReader::Full, OrderingWalk::Indexed, rule);
+    if (!converted) {
+        state.SkipWithError(converted.error().toStdString().c_str());
         return;
     }
+    const ImageConversion& conversion = *converted;
     const std::vector<QLineF> fileLines = fileLinesInCentimetres(path, size, rule);
     const SegmentGrid grid(fileLines, 0.5);
 

@@ -25,10 +25,11 @@ struct Drawing {
         const QString path = folder + QStringLiteral("/strict/map_world_states.svg");
         if (!QFile::exists(path) || !cards.init())
             return;
-        const ImageConversion drawing =
+        const Result<ImageConversion> converted =
             processImage(path, QStringLiteral("200"), QLocale::c(), cards.listByName());
-        if (!drawing.ok())
+        if (!converted)
             return;
+        const ImageConversion& drawing = *converted;
         const auto code = [&](const char* name) {
             return static_cast<char>(cards.listByName().find(QLatin1String(name))->code);
         };

@@ -36,7 +36,7 @@ void BM_VirtualRobotWindowAtTheRealPace(benchmark::State& state) {
     }
     const auto plan =
         programPlan(QStringList{"APPRENDS"} + program + QStringList{"EXECUTE"}, cards);
-    const qint64 estimate = estimateOf(std::get<TransmissionPlan>(plan)).robotMs;
+    const qint64 estimate = estimateOf(plan.value()).robotMs;
     QByteArray bytes;
     for (const QString& name : QStringList{"APPRENDS"} + program + QStringList{"EXECUTE"})
         bytes.append(static_cast<char>(cards.listByName().find(name)->code));

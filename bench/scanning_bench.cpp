@@ -174,9 +174,9 @@ struct Fixture : ScanningWindowHarness {
             config.options.useCategory = true;
             config.options.soundMod = "Bip";
             IniFile ini = IniFile::load(settings.path());
-            writeScrollConfiguration(ini, config);
-            ini.save();
-            source = "test settings file with the scanning keys";
+            source = writeScrollConfiguration(ini, config) && ini.save()
+                         ? "test settings file with the scanning keys"
+                         : "test settings file, the scanning keys not written";
         }
         showWindow();
     }
@@ -216,12 +216,15 @@ void BM_ScanningSaveParts(benchmark::State& state) {
         switch (state.range(0)) {
         case 0: {
             IniFile ini = f.store.load();
-            writeScrollConfiguration(ini, config.configuration());
+            if (const Result<void> set = writeScrollConfiguration(ini, config.configuration());
+                !set)
+                state.SkipWithError(set.error().toStdString().c_str());
             f.store.save(ini);
             break;
         }
         case 1:
-            f.cards->init();
+            if (const Result<void> loaded = f.cards->init(); !loaded)
+                state.SkipWithError(loaded.error().toStdString().c_str());
             break;
         case 2:
             f.window->load_scrollConfiguration();

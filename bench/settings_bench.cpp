@@ -36,10 +36,10 @@ void BM_SaveOneValue(benchmark::State& state) {
     const QString path = shippedCopy(dir);
     int size = 30;
     for (auto _ : state) {
-        const WriteResult r = OpenFile::writeIniValue("transformation", "size",
-                                                      QString::number(size++ % 90 + 10), path);
+        const Result<FileStamp> r = OpenFile::writeIniValue(
+            "transformation", "size", QString::number(size++ % 90 + 10), path);
         if (!r)
-            state.SkipWithError(r.error.toStdString().c_str());
+            state.SkipWithError(r.error().toStdString().c_str());
     }
 }
 BENCHMARK(BM_SaveOneValue)->Unit(benchmark::kMillisecond);

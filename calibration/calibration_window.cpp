@@ -180,15 +180,15 @@ void Calibration::fillBoxes(bool keepTyped) {
 void Calibration::showSavedElsewhere() {
     // A file that cannot be read now shows nothing new; a catalogue that the file cannot give
     // is said when it is used.
-    if (state_.settings.readProblem())
+    if (!state_.settings.readable())
         return;
-    state_.cardList.init();
+    (void)state_.cardList.init();
     fillBoxes(true);
 }
 
 void Calibration::rebuildCatalogue() {
     // A settings file that cannot be read is said in the notice already.
-    if (!state_.cardList.init() && !state_.settings.readProblem())
+    if (!state_.cardList.init() && state_.settings.readable())
         prompts_.error(state_.cardList.error());
 }
 

@@ -141,7 +141,7 @@ void ComPortsButton::showNewPorts() {
 
 void ComPortsButton::markField() {
     const QString text = field_.text();
-    const std::optional<QString> port = parsePort(text);
+    const Result<QString> port = parsePort(text);
     const bool missing = port && !findPort(text, watcher_.ports());
     QString tip;
     if (missing) {

@@ -24,7 +24,8 @@ struct DrawingRequests::Job {
     ConversionControl control;
     ConversionDisplay* display = nullptr;
     Converted converted;
-    ImageConversion result; // none when it was cancelled
+    // Its conversion, or why there is none (no message when it was cancelled).
+    Result<ImageConversion> result = Failure(QString());
     std::atomic<bool> done{false};
 
     void run() {
@@ -33,7 +34,7 @@ struct DrawingRequests::Job {
             try {
                 result = convert(order);
             } catch (const ConversionCancelled&) {
-                result = {};
+                result = Failure(QString());
             }
         }
         done.store(true, std::memory_order_release);
@@ -116,7 +117,7 @@ DrawingOrder DrawingRequests::order(const QString& imagePath, const QString& siz
     return DrawingOrder{imagePath, sizeText, locale, cards_.listByName(), reader, rule};
 }
 
-ImageConversion DrawingRequests::convert(const DrawingOrder& order) {
+Result<ImageConversion> DrawingRequests::convert(const DrawingOrder& order) {
     return processImage(order.imagePath, order.sizeText, order.locale, order.cards, order.reader,
                         OrderingWalk::Indexed, order.rule);
 }
@@ -192,17 +193,15 @@ QString DrawingRequests::progressText(ConversionControl::Step step) {
     return tr("Converting the drawing: %1…").arg(conversionStepText(step));
 }
 
-std::variant<TransmissionEstimate, QString>
-DrawingRequests::estimate(const ImageConversion& drawing) const {
-    const auto plan = drawingPlan(cardsToSend(drawing.lineList),
-                                  static_cast<std::int16_t>(drawing.cardCount), cards_);
-    if (const QString* error = std::get_if<QString>(&plan))
-        return *error;
-    return estimateOf(std::get<TransmissionPlan>(plan));
+Result<TransmissionEstimate> DrawingRequests::estimate(const ImageConversion& drawing) const {
+    const Result<TransmissionPlan> plan = drawingPlan(
+        cardsToSend(drawing.lineList), static_cast<std::int16_t>(drawing.cardCount), cards_);
+    if (!plan)
+        return Failure(plan.error());
+    return estimateOf(*plan);
 }
 
-std::variant<QList<CardRef>, QString>
-DrawingRequests::sequence(const ImageConversion& drawing) const {
+Result<QList<CardRef>> DrawingRequests::sequence(const ImageConversion& drawing) const {
     return drawingSequence(cardsToSend(drawing.lineList), cards_);
 }
 

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <variant>
 
 class TransmissionRequests;
 
@@ -68,9 +67,9 @@ public:
                        const TracingRule& rule = {}) const;
 
     // Converts on the calling thread (see processImage).
-    static ImageConversion convert(const DrawingOrder& order);
+    static Result<ImageConversion> convert(const DrawingOrder& order);
 
-    using Converted = std::function<void(ImageConversion)>;
+    using Converted = std::function<void(Result<ImageConversion>)>;
     // Converts on the conversion thread; the display shows that it runs and how far it has come.
     // Once it is done, the display is told it has ended, then converted is called on this thread
     // with the conversion (a failed one with its message). A conversion that runs meanwhile is
@@ -83,8 +82,8 @@ public:
 
     // The transmission of a converted drawing, planned as it goes out: its times and bytes, and
     // its cards in order (the opening and closing ones included); or why it cannot go out.
-    std::variant<TransmissionEstimate, QString> estimate(const ImageConversion& drawing) const;
-    std::variant<QList<CardRef>, QString> sequence(const ImageConversion& drawing) const;
+    Result<TransmissionEstimate> estimate(const ImageConversion& drawing) const;
+    Result<QList<CardRef>> sequence(const ImageConversion& drawing) const;
     // Sends a converted drawing as TransmissionRequests::sendDrawing does; false without
     // requests.
     bool send(const ImageConversion& drawing, const PortChoice& port, TransmissionDisplay& display,

@@ -734,9 +734,10 @@ void Ruvo_Manager::refreshProgramList() {
 void Ruvo_Manager::refreshProgramEstimate() {
     QString text;
     if (!editor_.program().entries().isEmpty()) {
-        const auto plan = programPlan(editor_.program().entries(), state_.cardList);
-        if (const auto* planned = std::get_if<TransmissionPlan>(&plan))
-            text = programEstimateText(estimateOf(*planned));
+        const Result<TransmissionPlan> plan =
+            programPlan(editor_.program().entries(), state_.cardList);
+        if (plan)
+            text = programEstimateText(estimateOf(*plan));
     }
     programEstimate_->setText(text);
     programEstimate_->setToolTip(text.isEmpty() ? QString()
@@ -885,16 +886,16 @@ void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> conv
     drawings_->start(
         drawings_->order(imagePath_->text(), size_->text(), QLocale(), DrawingReader::Automatic,
                          rule),
-        *this, [this, converted = std::move(converted)](ImageConversion conversion) {
-            if (!conversion.ok()) {
-                services_.prompts.error(conversion.error);
+        *this, [this, converted = std::move(converted)](Result<ImageConversion> conversion) {
+            if (!conversion) {
+                services_.prompts.error(conversion.error());
                 return;
             }
             textCommandList_->setPlainText(
-                QString(conversion.report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            drawingReader_->setText(readerCaption(conversion.reader));
+                QString(conversion->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            drawingReader_->setText(readerCaption(conversion->reader));
             if (converted)
-                converted(conversion);
+                converted(*conversion);
         });
 }
 
@@ -904,10 +905,8 @@ void Ruvo_Manager::generateCommandList() {
 
 void Ruvo_Manager::showGenerated(const ImageConversion& conversion) {
     state_.lineList = conversion.lineList;
-    const auto estimate = drawings_->estimate(conversion);
-    const QString text = std::holds_alternative<TransmissionEstimate>(estimate)
-                             ? estimateText(std::get<TransmissionEstimate>(estimate))
-                             : QString();
+    const Result<TransmissionEstimate> estimate = drawings_->estimate(conversion);
+    const QString text = estimate ? estimateText(*estimate) : QString();
     showEstimate(text);
     preview_->showEstimate(text);
     preview_->show();

@@ -111,9 +111,9 @@ void ProgramEditor::save(const QString& path) {
                            .arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (const auto reason = writeProgramFile(path, program_.entries())) {
+    if (const Result<void> written = writeProgramFile(path, program_.entries()); !written) {
         prompts_.error(Tr::tr("Cannot save the program to \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(path), *reason));
+                           .arg(QDir::toNativeSeparators(path), written.error()));
         return;
     }
     settings_.write(QStringLiteral("path"), QStringLiteral("programPath"), path);
@@ -122,11 +122,11 @@ void ProgramEditor::save(const QString& path) {
 void ProgramEditor::load(const QString& path) {
     if (!pathGiven(path))
         return;
-    const ProgramFileRead read = readProgramFile(path);
-    if (!read.error.isEmpty()) {
+    const Result<QStringList> read = readProgramFile(path);
+    if (!read) {
         prompts_.error(Tr::tr("Cannot open the program \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(path), read.error));
+                           .arg(QDir::toNativeSeparators(path), read.error()));
         return;
     }
-    program_.setEntries(read.entries);
+    program_.setEntries(*read);
 }

@@ -28,14 +28,14 @@ QString tooManyEntries() {
 
 } // namespace
 
-ProgramFileBytes programFileBytes(const QStringList& entries) {
+Result<QByteArray> programFileBytes(const QStringList& entries) {
     if (entries.size() > maxProgramEntries)
-        return {{}, tooManyEntries()};
+        return Failure(tooManyEntries());
     QString text;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString& entry = entries[i];
         const auto refuse = [&](const QString& why) {
-            return ProgramFileBytes{{}, Tr::tr("entry %1 %2").arg(i + 1).arg(why)};
+            return Failure(Tr::tr("entry %1 %2").arg(i + 1).arg(why));
         };
         if (entry.isEmpty())
             return refuse(Tr::tr("is empty, and an empty line ends a program file"));
@@ -59,14 +59,14 @@ ProgramFileBytes programFileBytes(const QStringList& entries) {
     // Reading drops one byte-order mark: a first entry that begins with one keeps it.
     if (bytes.startsWith(utf8Bom))
         bytes.prepend(utf8Bom.data(), utf8Bom.size());
-    return {bytes, {}};
+    return bytes;
 }
 
-std::optional<QString> writeProgramFile(const QString& path, const QStringList& entries) {
-    const ProgramFileBytes file = programFileBytes(entries);
-    if (!file.error.isEmpty())
-        return file.error;
-    return writeFileAtomically(path, file.bytes);
+Result<void> writeProgramFile(const QString& path, const QStringList& entries) {
+    const Result<QByteArray> bytes = programFileBytes(entries);
+    if (!bytes)
+        return Failure(bytes.error());
+    return writeFileAtomically(path, *bytes);
 }
 
 QStringList parseProgramText(const QString& text) {
@@ -106,21 +106,21 @@ QStringList parseProgramText(const QString& text) {
     return entries;
 }
 
-ProgramFileRead parseProgramBytes(const QByteArray& bytes) {
-    const DecodedText decoded = decodeTextFile(bytes);
-    if (!decoded.problem.isEmpty())
-        return {{}, decoded.problem};
-    QStringList entries = parseProgramText(decoded.text);
+Result<QStringList> parseProgramBytes(const QByteArray& bytes) {
+    const Result<QString> text = decodeTextFile(bytes);
+    if (!text)
+        return Failure(text.error());
+    QStringList entries = parseProgramText(*text);
     if (entries.size() > maxProgramEntries)
-        return {{}, tooManyEntries()};
-    return {entries, {}};
+        return Failure(tooManyEntries());
+    return entries;
 }
 
-ProgramFileRead readProgramFile(const QString& path) {
-    const WholeFile file = readWholeFile(path, maxTextFileBytes, Tr::tr("a program file"));
-    if (!file.exists)
-        return {{}, Tr::tr("the file does not exist")};
-    if (!file.error.isEmpty())
-        return {{}, file.error};
-    return parseProgramBytes(file.bytes);
+Result<QStringList> readProgramFile(const QString& path) {
+    const Result<WholeFile> file = readWholeFile(path, maxTextFileBytes, Tr::tr("a program file"));
+    if (!file)
+        return Failure(file.error());
+    if (!file->exists)
+        return Failure(Tr::tr("the file does not exist"));
+    return parseProgramBytes(file->bytes);
 }

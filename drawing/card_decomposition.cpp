@@ -70,22 +70,22 @@ private:
 
 } // namespace
 
-std::variant<CardChooser, QString> CardChooser::fromCatalogue(const CardCollection& listByName) {
+Result<CardChooser> CardChooser::fromCatalogue(const CardCollection& listByName) {
     CardChooser chooser;
-    const auto add = [&](CardRole role, std::vector<Candidate>& out) -> std::optional<QString> {
+    const auto add = [&](CardRole role, std::vector<Candidate>& out) -> Result<void> {
         for (const CardInfo* candidate : decompositionCandidates(role)) {
             const CardRef card = listByName.find(candidate->name);
             if (!card)
-                return unknownCardMessage(candidate->name);
+                return Failure(unknownCardMessage(candidate->name));
             const int direction = role != CardRole::Move ? 0 : candidate->signedStep() > 0 ? 1 : -1;
             out.push_back({card, direction});
         }
-        return std::nullopt;
+        return {};
     };
-    if (auto missing = add(CardRole::Turn, chooser.turns_))
-        return *missing;
-    if (auto missing = add(CardRole::Move, chooser.moves_))
-        return *missing;
+    if (Result<void> added = add(CardRole::Turn, chooser.turns_); !added)
+        return Failure(added.error());
+    if (Result<void> added = add(CardRole::Move, chooser.moves_); !added)
+        return Failure(added.error());
     return chooser;
 }
 
@@ -132,11 +132,11 @@ CardChoice CardChooser::choose(double remainder, const std::vector<Candidate>& c
     return choice;
 }
 
-std::optional<QString> buildMoveCardLists(LineList& lineList, const CardCollection& listByName) {
-    auto made = CardChooser::fromCatalogue(listByName);
-    if (const QString* missing = std::get_if<QString>(&made))
-        return *missing;
-    const CardChooser& chooser = std::get<CardChooser>(made);
+Result<void> buildMoveCardLists(LineList& lineList, const CardCollection& listByName) {
+    const Result<CardChooser> made = CardChooser::fromCatalogue(listByName);
+    if (!made)
+        return Failure(made.error());
+    const CardChooser& chooser = *made;
 
     conversionStep(ConversionControl::Step::Choosing);
     int cardCount = 0;
@@ -189,7 +189,7 @@ std::optional<QString> buildMoveCardLists(LineList& lineList, const CardCollecti
         const CardChoice move = chooser.move(l.length, l.drawing, maxDrawingCount - cardCount);
         cardCount += static_cast<int>(move.cards.size());
         if (cardCount > maxDrawingCount)
-            return tooManyCardsMessage();
+            return Failure(tooManyCardsMessage());
         l.move_Card_List = turn.cards + move.cards;
         l.turnMissed = !turn.met;
         l.moveMissed = !move.met;
@@ -203,5 +203,5 @@ std::optional<QString> buildMoveCardLists(LineList& lineList, const CardCollecti
         l.y2Real = realY;
         heading = wrapAngle(heading + l.transfertAngleReal);
     }
-    return std::nullopt;
+    return {};
 }

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <optional>
-#include <variant>
 #include <vector>
 
 // The cards chosen for one turn or one move.
@@ -21,8 +19,8 @@ struct CardChoice {
 // TD_120, TG_90 ... TD_1; AV_20, RE_20, AV_10 ... RE_1).
 class CardChooser {
 public:
-    // A chooser with the twenty cards of the catalogue, or a message naming a missing one.
-    static std::variant<CardChooser, QString> fromCatalogue(const CardCollection& listByName);
+    // A chooser with the twenty cards of the catalogue; fails with a message naming a missing one.
+    static Result<CardChooser> fromCatalogue(const CardCollection& listByName);
 
     // Cards until the remainder rounds to 0. A candidate must beat the best residual so far
     // strictly; the best residual is a whole number and carries over from one card to the next,
@@ -55,6 +53,6 @@ private:
 // rule for a drawn segment). Records what the robot really does in each segment's real members
 // and move_Card_List, and marks turnMissed or moveMissed when a choice ends unmet.
 //
-// Returns a message, leaving the segments partly done, when listByName lacks one of the twenty
-// cards or the drawing would need more than 32,767 cards.
-std::optional<QString> buildMoveCardLists(LineList& lineList, const CardCollection& listByName);
+// Fails, leaving the segments partly done, when listByName lacks one of the twenty cards or the
+// drawing would need more than 32,767 cards.
+Result<void> buildMoveCardLists(LineList& lineList, const CardCollection& listByName);

@@ -24,16 +24,15 @@ QList<CardRef> cardsOfKind(const LineClass& line, bool CardClass::*kind) {
 
 } // namespace
 
-std::variant<int, QString> assignCommandCards(LineList& lineList,
-                                              const CardCollection& listByName) {
+Result<int> assignCommandCards(LineList& lineList, const CardCollection& listByName) {
     const QString& penDownName = cardDoing(CardAction::PenDown).name;
     const CardRef penDown = listByName.find(penDownName);
     if (!penDown)
-        return unknownCardMessage(penDownName);
+        return Failure(unknownCardMessage(penDownName));
     const QString& penUpName = cardDoing(CardAction::PenUp).name;
     const CardRef penUp = listByName.find(penUpName);
     if (!penUp)
-        return unknownCardMessage(penUpName);
+        return Failure(unknownCardMessage(penUpName));
 
     bool pen = false;
     int cardCount = 0;
@@ -49,7 +48,7 @@ std::variant<int, QString> assignCommandCards(LineList& lineList,
         cards.append(cardsOfKind(*line, &CardClass::isTranslation));
         cardCount += static_cast<int>(cards.size());
         if (cardCount > maxDrawingCount)
-            return tooManyCardsMessage();
+            return Failure(tooManyCardsMessage());
     }
     return cardCount;
 }
@@ -127,13 +126,13 @@ QString formatCardListReport(const LineList& lineList, const QString& imagePath,
     return text;
 }
 
-std::variant<CardListReport, QString>
-writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
-                    const QLocale& locale, const QStringList& headerNotes) {
+Result<CardListReport> writeCardListReport(LineList& lineList, const CardCollection& listByName,
+                                           const QString& imagePath, const QLocale& locale,
+                                           const QStringList& headerNotes) {
     conversionStep(ConversionControl::Step::Listing);
-    const std::variant<int, QString> assigned = assignCommandCards(lineList, listByName);
-    if (const QString* error = std::get_if<QString>(&assigned))
-        return *error;
+    const Result<int> assigned = assignCommandCards(lineList, listByName);
+    if (!assigned)
+        return Failure(assigned.error());
     return CardListReport{formatCardListReport(lineList, imagePath, locale, headerNotes),
-                          std::get<int>(assigned)};
+                          *assigned};
 }

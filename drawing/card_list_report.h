@@ -7,15 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <variant>
-
 // Builds every kept segment's command_card_list afresh: its turn cards, the pen card B_C or L_C
 // when the pen must change (the robot starts with the pen up; a segment that does not move
 // changes nothing), then its move cards. Ignored segments are left alone.
 //
-// Returns the number of cards in all these lists, or a message when listByName lacks B_C or L_C
-// or the drawing needs more than 32,767 cards.
-std::variant<int, QString> assignCommandCards(LineList& lineList, const CardCollection& listByName);
+// Gives the number of cards in all these lists; fails when listByName lacks B_C or L_C or the
+// drawing needs more than 32,767 cards.
+Result<int> assignCommandCards(LineList& lineList, const CardCollection& listByName);
 
 // The card list of segments whose command cards are assigned, as the user reads it, in lines
 // ended by CRLF: a header naming the drawing file (imagePath) followed by headerNotes, a turn
@@ -32,6 +30,6 @@ struct CardListReport {
 };
 
 // Assigns the command cards of every kept segment, then formats their list.
-std::variant<CardListReport, QString>
-writeCardListReport(LineList& lineList, const CardCollection& listByName, const QString& imagePath,
-                    const QLocale& locale, const QStringList& headerNotes = {});
+Result<CardListReport> writeCardListReport(LineList& lineList, const CardCollection& listByName,
+                                           const QString& imagePath, const QLocale& locale,
+                                           const QStringList& headerNotes = {});

@@ -151,8 +151,8 @@ QList<QPolygonF> dashedPolyline(const QPolygonF& points, const QList<qreal>& pat
     return dashes;
 }
 
-std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, double size,
-                                                   const TracingRule& rule) {
+Result<TracedDrawing> traceOutlines(const SvgDrawing& drawing, double size,
+                                    const TracingRule& rule) {
     const QRectF bounds = drawing.bounds();
     const double extent = std::max(bounds.width(), bounds.height());
     // Centimetres on the floor per file unit. A drawing of no size, or drawn at no size, is
@@ -235,7 +235,7 @@ std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, do
                 extend(line->x2, line->y2);
                 traced.lineList.push_back(std::move(line));
                 if (traced.lineList.size() > static_cast<size_t>(maxDrawingCount))
-                    return tooManySegmentsMessage();
+                    return Failure(tooManySegmentsMessage());
             }
         }
     }

@@ -7,8 +7,6 @@
 #include <QPolygonF>
 #include <QString>
 
-#include <variant>
-
 // How outlines become segments the robot can draw, in centimetres on the floor at the drawing's
 // size.
 struct TracingRule {
@@ -51,7 +49,7 @@ QList<QPolygonF> dashedPolyline(const QPolygonF& points, const QList<qreal>& pat
 
 // Traces the outlines for a drawing whose larger side measures size centimetres (its sign does
 // not matter). Dashed lines are drawn as dashes where each dash and gap is at least the robot's
-// smallest step (a centimetre), otherwise whole. A message when the drawing needs more segments
-// than can be converted.
-std::variant<TracedDrawing, QString> traceOutlines(const SvgDrawing& drawing, double size,
-                                                   const TracingRule& rule = {});
+// smallest step (a centimetre), otherwise whole. Fails when the drawing needs more segments than
+// can be converted.
+Result<TracedDrawing> traceOutlines(const SvgDrawing& drawing, double size,
+                                    const TracingRule& rule = {});

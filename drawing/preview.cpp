@@ -14,16 +14,16 @@ struct Tr {
 
 } // namespace
 
-std::variant<PreviewPicture, QString> planPreview(const LineList& lines, const QString& sizeText,
-                                                  const QLocale& locale, PreviewLayers layers) {
+Result<PreviewPicture> planPreview(const LineList& lines, const QString& sizeText,
+                                   const QLocale& locale, PreviewLayers layers) {
     constexpr int largestSize = 16383; // 2 x size must stay a 16-bit number
     const auto number = parseUserNumber(sizeText, locale);
     const double rounded = number ? nearest(*number) : 0;
     if (!number || rounded < 1 || rounded > largestSize)
-        return Tr::tr("The drawing size \"%1\" cannot be previewed: give a whole number "
-                      "of centimetres from 1 to %2.")
-            .arg(sizeText)
-            .arg(largestSize);
+        return Failure(Tr::tr("The drawing size \"%1\" cannot be previewed: give a whole "
+                              "number of centimetres from 1 to %2.")
+                           .arg(sizeText)
+                           .arg(largestSize));
 
     PreviewPicture picture;
     picture.size = static_cast<int>(rounded);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "line.h"
+#include "result.h"
 
 #include <QColor>
 #include <QLineF>
 #include <QLocale>
 #include <QString>
 
-#include <variant>
 #include <vector>
 
 class QPainter;
@@ -36,9 +36,9 @@ struct PreviewPicture {
 
 // Plans the preview of a segment list for the drawing size typed in the main window. A size
 // that cannot be previewed (not a number, or not a whole number of centimetres from 1 to
-// 16,383 once rounded) gives a message instead.
-std::variant<PreviewPicture, QString> planPreview(const LineList& lines, const QString& sizeText,
-                                                  const QLocale& locale, PreviewLayers layers);
+// 16,383 once rounded) fails with a message.
+Result<PreviewPicture> planPreview(const LineList& lines, const QString& sizeText,
+                                   const QLocale& locale, PreviewLayers layers);
 
 // Paints the picture into a square area, cleared to white first.
 void paintPreview(QPainter& painter, const QRectF& area, const PreviewPicture& picture);

@@ -115,12 +115,12 @@ void Preview::showEstimate(const QString& text) {
 }
 
 void Preview::drawPreview(const LineList& lines) {
-    auto planned = planPreview(lines, sizeText_(), QLocale(), layers());
-    if (const auto* message = std::get_if<QString>(&planned)) {
-        prompts_.error(*message);
+    Result<PreviewPicture> planned = planPreview(lines, sizeText_(), QLocale(), layers());
+    if (!planned) {
+        prompts_.error(planned.error());
         return;
     }
-    zone_->setPicture(std::get<PreviewPicture>(std::move(planned)));
+    zone_->setPicture(std::move(planned).value());
 }
 
 void Preview::mouseReleaseEvent(QMouseEvent* event) {

@@ -44,54 +44,53 @@ void takeStrictReading(ImageReading& reading, SvgFileClass& strict) {
     }
 }
 
-void takeFullReading(ImageReading& reading, std::variant<SvgDrawing, QString> drawing) {
+// The full reader's drawing as the reading, or why it has none.
+Result<void> takeFullReading(ImageReading& reading, Result<SvgDrawing> drawing) {
     reading.reader = DrawingReader::Full;
-    if (QString* error = std::get_if<QString>(&drawing))
-        reading.error = std::move(*error);
-    else
-        reading.outlines = std::move(std::get<SvgDrawing>(drawing));
+    if (!drawing)
+        return Failure(drawing.error());
+    reading.outlines = std::move(drawing).value();
+    return {};
 }
 
 } // namespace
 
-ImageReading readImage(const QString& imagePath, DrawingReader reader) {
+Result<ImageReading> readImage(const QString& imagePath, DrawingReader reader) {
     conversionStep(ConversionControl::Step::Reading);
     ImageReading reading;
     if (reader == DrawingReader::Full) {
-        takeFullReading(reading, readFullSvg(imagePath));
+        if (Result<void> taken = takeFullReading(reading, readFullSvg(imagePath)); !taken)
+            return Failure(taken.error());
         return reading;
     }
     SvgFileClass strict;
     if (reader == DrawingReader::Strict) {
-        if (const auto error = parseXmlFile(imagePath, strict))
-            reading.error = *error;
-        else
-            takeStrictReading(reading, strict);
+        if (Result<void> parsed = parseXmlFile(imagePath, strict); !parsed)
+            return Failure(parsed.error());
+        takeStrictReading(reading, strict);
         return reading;
     }
     // One parse for both: the strict reader's drawing is kept only when it is the file's. The
     // handler's tree of the file goes before Qt SVG draws the scene.
-    std::variant<SvgScene, QString> scene;
     bool strictReadsAll = false;
-    {
+    Result<SvgScene> scene = [&]() -> Result<SvgScene> {
         SvgDocumentHandler handler(&strict);
-        if (const auto error = parseXmlFile(imagePath, handler)) {
-            reading.error = *error;
-            return reading;
-        }
-        scene = handler.scene();
+        if (Result<void> parsed = parseXmlFile(imagePath, handler); !parsed)
+            return Failure(parsed.error());
+        Result<SvgScene> made = handler.scene();
         strictReadsAll = handler.strictReadsAll();
-    }
+        return made;
+    }();
     if (strictReadsAll) {
         // What the full reader cannot read, the strict reader draws as the file writes it.
         takeStrictReading(reading, strict);
         reading.fullScene = std::move(scene);
         return reading;
     }
-    if (QString* error = std::get_if<QString>(&scene))
-        takeFullReading(reading, std::move(*error));
-    else
-        takeFullReading(reading, drawScene(std::get<SvgScene>(scene)));
+    if (!scene)
+        return Failure(scene.error());
+    if (Result<void> taken = takeFullReading(reading, drawScene(*scene)); !taken)
+        return Failure(taken.error());
     return reading;
 }
 
@@ -153,40 +152,37 @@ bool leavesOutShapes(const SvgDrawing& drawing) {
 
 } // namespace
 
-std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule) {
+Result<void> traceImage(ImageReading& reading, double size, const TracingRule& rule) {
     if (reading.fullScene) {
         // The automatic choice: the strict reading stands when the full reader draws the same.
-        const std::variant<SvgScene, QString> scene = std::move(*reading.fullScene);
+        const Result<SvgScene> scene = std::move(*reading.fullScene);
         reading.fullScene.reset();
         const bool loses = !strictPlanLoss(reading.lineList, reading.minX, reading.maxX,
                                            reading.minY, reading.maxY, size, rule.flatness)
                                 .isEmpty();
-        auto full = std::holds_alternative<QString>(scene)
-                        ? std::variant<SvgDrawing, QString>(std::get<QString>(scene))
-                        : drawScene(std::get<SvgScene>(scene));
-        if (!loses && std::holds_alternative<QString>(full))
-            return std::nullopt;
-        if (!loses && !leavesOutShapes(std::get<SvgDrawing>(full))) {
-            auto traced = traceOutlines(std::get<SvgDrawing>(full), size, rule);
-            TracedDrawing* drawing = std::get_if<TracedDrawing>(&traced);
-            if (!drawing || !drawing->hiddenRemoved)
-                return std::nullopt;
-            takeFullReading(reading, std::move(full));
-            takeTracing(reading, *drawing);
-            return std::nullopt;
+        Result<SvgDrawing> full = scene ? drawScene(*scene) : Failure(scene.error());
+        if (!loses && !full)
+            return {};
+        if (!loses && !leavesOutShapes(*full)) {
+            Result<TracedDrawing> traced = traceOutlines(*full, size, rule);
+            if (!traced || !traced->hiddenRemoved)
+                return {};
+            reading.reader = DrawingReader::Full;
+            reading.outlines = std::move(full).value();
+            takeTracing(reading, *traced);
+            return {};
         }
         reading.lineList.clear();
-        takeFullReading(reading, std::move(full));
-        if (!reading.error.isEmpty())
-            return reading.error;
+        if (Result<void> taken = takeFullReading(reading, std::move(full)); !taken)
+            return taken;
     }
     if (!reading.outlines)
-        return std::nullopt;
-    auto traced = traceOutlines(*reading.outlines, size, rule);
-    if (const QString* error = std::get_if<QString>(&traced))
-        return *error;
-    takeTracing(reading, std::get<TracedDrawing>(traced));
-    return std::nullopt;
+        return {};
+    Result<TracedDrawing> traced = traceOutlines(*reading.outlines, size, rule);
+    if (!traced)
+        return Failure(traced.error());
+    takeTracing(reading, *traced);
+    return {};
 }
 
 QString readerCaption(DrawingReader reader) {
@@ -236,29 +232,26 @@ void markEmptySegments(LineList& lineList) {
     }
 }
 
-ImageConversion processImage(const QString& imagePath, const QString& sizeText,
-                             const QLocale& locale, const CardCollection& listByName,
-                             DrawingReader reader, OrderingWalk walk, const TracingRule& rule) {
-    ImageConversion result;
+Result<ImageConversion> processImage(const QString& imagePath, const QString& sizeText,
+                                     const QLocale& locale, const CardCollection& listByName,
+                                     DrawingReader reader, OrderingWalk walk,
+                                     const TracingRule& rule) {
     const auto fail = [&](const QString& problem) {
-        result.error = Tr::tr("\"%1\": %2").arg(QDir::toNativeSeparators(imagePath), problem);
-        return result;
+        return Failure(Tr::tr("\"%1\": %2").arg(QDir::toNativeSeparators(imagePath), problem));
     };
 
-    ImageReading drawing = readImage(imagePath, reader);
-    result.reader = drawing.reader;
-    if (!drawing.error.isEmpty())
-        return fail(drawing.error);
+    Result<ImageReading> read = readImage(imagePath, reader);
+    if (!read)
+        return fail(read.error());
+    ImageReading& drawing = *read;
 
     const std::optional<double> size = parseUserNumber(sizeText, locale);
     if (!size)
         return fail(Tr::tr("the size \"%1\" is not a number").arg(sizeText));
     if (!(*size > 0))
         return fail(Tr::tr("the size \"%1\" is not a positive number").arg(sizeText));
-    const auto traced = traceImage(drawing, *size, rule);
-    result.reader = drawing.reader;
-    if (traced)
-        return fail(*traced);
+    if (const Result<void> traced = traceImage(drawing, *size, rule); !traced)
+        return fail(traced.error());
     LineList lineList = std::move(drawing.lineList);
     // Only what the full reader left out is needed of its outlines from here on.
     if (drawing.outlines)
@@ -287,8 +280,8 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
     if (lineList.size() > static_cast<size_t>(maxDrawingCount))
         return fail(tooManySegmentsMessage());
 
-    if (const auto error = buildMoveCardLists(lineList, listByName))
-        return fail(*error);
+    if (const Result<void> built = buildMoveCardLists(lineList, listByName); !built)
+        return fail(built.error());
     if (drawing.outlines && drawing.solidDashes > 0)
         drawing.outlines->skipped.push_back(
             SkippedContent{QStringLiteral("pointillé trop fin, tracé plein"),
@@ -297,10 +290,13 @@ ImageConversion processImage(const QString& imagePath, const QString& sizeText,
                            drawing.solidDashes});
     const QStringList notes =
         drawing.outlines ? fullReadingNotes(*drawing.outlines) : QStringList();
-    auto report = writeCardListReport(lineList, listByName, imagePath, locale, notes);
-    if (const QString* error = std::get_if<QString>(&report))
-        return fail(*error);
-    const CardListReport& list = std::get<CardListReport>(report);
+    const Result<CardListReport> report =
+        writeCardListReport(lineList, listByName, imagePath, locale, notes);
+    if (!report)
+        return fail(report.error());
+    const CardListReport& list = *report;
+    ImageConversion result;
+    result.reader = drawing.reader;
     result.lineList = std::move(lineList);
     result.report = list.text;
     result.cardCount = list.cardCount;

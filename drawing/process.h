@@ -26,7 +26,6 @@ enum class DrawingReader {
 
 // The drawing read from a file: its segments in file units (y upwards) and their bounds.
 struct ImageReading {
-    QString error;                                // empty when the file was read
     DrawingReader reader = DrawingReader::Strict; // the reader that read it
     LineList lineList;
     double minX = 0;
@@ -39,20 +38,22 @@ struct ImageReading {
     // The automatic choice's strict reading keeps the file as the full reader reads it: at the
     // drawing's size the strict plan may lose what the full one draws, and traceImage then
     // takes the full reading instead.
-    std::optional<std::variant<SvgScene, QString>> fullScene;
+    std::optional<Result<SvgScene>> fullScene;
     // The full reader's dashed lines drawn whole, their dashes too short for the robot.
     qint64 solidDashes = 0;
 };
 
-// Reads the drawing file with the reader chosen. The strict reader's drawing without a segment
-// keeps that reader's initial bounds.
-ImageReading readImage(const QString& imagePath, DrawingReader reader = DrawingReader::Strict);
+// Reads the drawing file with the reader chosen; a failure says why the file cannot be drawn
+// (without its name). The strict reader's drawing without a segment keeps that reader's initial
+// bounds.
+Result<ImageReading> readImage(const QString& imagePath,
+                               DrawingReader reader = DrawingReader::Strict);
 
 // Turns the full reader's outlines into segments for a drawing of size centimetres, in place of
 // lineList and the bounds; first settles the automatic choice, whose strict reading stands only
 // when its plan at that size is the full reader's: no curve drawn as its chord, no segment too
-// short to draw. A message when it cannot.
-std::optional<QString> traceImage(ImageReading& reading, double size, const TracingRule& rule = {});
+// short to draw. Fails when it cannot.
+Result<void> traceImage(ImageReading& reading, double size, const TracingRule& rule = {});
 
 // The words that name the reader that read a drawing ("Lu par le lecteur strict").
 QString readerCaption(DrawingReader reader);
@@ -79,14 +80,12 @@ void scaleSegments(LineList& lineList, double minX, double maxX, double minY, do
 void markEmptySegments(LineList& lineList);
 
 // What a conversion gives: the segments in drawing order with their cards, the card list text
-// and the number of cards; or a message that names the file and what is wrong.
+// and the number of cards.
 struct ImageConversion {
-    QString error;                                // empty when the conversion succeeded
     DrawingReader reader = DrawingReader::Strict; // the reader that read the file
     LineList lineList;
     QString report; // lines ended by CRLF
     int cardCount = 0;
-    bool ok() const { return error.isEmpty(); }
 };
 
 // Converts the drawing file imagePath into the cards that draw it at the size sizeText (a number
@@ -94,9 +93,9 @@ struct ImageConversion {
 // full reader's curves flattened and its short pieces merged at that size), scales it, marks the
 // empty segments, orders the segments, adds the pen-up moves, chooses the cards and writes the
 // card list, whose numbers follow the locale. The card list of a full reading names that reader
-// and what it left out under the file's name.
-ImageConversion processImage(const QString& imagePath, const QString& sizeText,
-                             const QLocale& locale, const CardCollection& listByName,
-                             DrawingReader reader = DrawingReader::Automatic,
-                             OrderingWalk walk = OrderingWalk::Indexed,
-                             const TracingRule& rule = {});
+// and what it left out under the file's name. A failure names the file and what is wrong.
+Result<ImageConversion> processImage(const QString& imagePath, const QString& sizeText,
+                                     const QLocale& locale, const CardCollection& listByName,
+                                     DrawingReader reader = DrawingReader::Automatic,
+                                     OrderingWalk walk = OrderingWalk::Indexed,
+                                     const TracingRule& rule = {});

@@ -419,16 +419,16 @@ QString expatError(XML_Parser parser) {
 
 } // namespace
 
-std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler,
-                                    const XmlLimits& limits) {
+Result<void> parseXmlFile(const QString& path, SaxContentHandler& handler,
+                          const XmlLimits& limits) {
     if (QFileInfo(path).isDir())
-        return Tr::tr("cannot be read (it is a folder)");
+        return Failure(Tr::tr("cannot be read (it is a folder)"));
     QFile file;
-    if (const auto error = openRegularFile(file, path))
-        return Tr::tr("cannot be read (%1)").arg(*error);
+    if (const Result<void> opened = openRegularFile(file, path); !opened)
+        return Failure(Tr::tr("cannot be read (%1)").arg(opened.error()));
     const auto tooLarge = [&] {
-        return Tr::tr("the file is larger than %1, the most a drawing file may hold")
-            .arg(mebibytes(limits.fileBytes));
+        return Failure(Tr::tr("the file is larger than %1, the most a drawing file may hold")
+                           .arg(mebibytes(limits.fileBytes)));
     };
     if (file.size() > limits.fileBytes)
         return tooLarge();
@@ -436,7 +436,7 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
         XML_ParserCreateNS(nullptr, nameSeparator), &XML_ParserFree);
     if (!parser)
-        return Tr::tr("not enough memory to read it");
+        return Failure(Tr::tr("not enough memory to read it"));
     XML_Parser p = parser.get();
 
     ParseState state;
@@ -477,10 +477,10 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
         const qint64 wanted = std::clamp(file.size() - file.pos(), qint64(1), chunk);
         void* buffer = XML_GetBuffer(p, static_cast<int>(wanted));
         if (!buffer)
-            return Tr::tr("not enough memory to read it");
+            return Failure(Tr::tr("not enough memory to read it"));
         const qint64 n = file.read(static_cast<char*>(buffer), wanted);
         if (n < 0)
-            return Tr::tr("cannot be read (%1)").arg(file.errorString());
+            return Failure(Tr::tr("cannot be read (%1)").arg(file.errorString()));
         read += n;
         if (read > limits.fileBytes) // it grew while being read
             return tooLarge();
@@ -488,18 +488,18 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
         const quint64 eventsBefore = state.events;
         if (XML_ParseBuffer(p, static_cast<int>(n), last) != XML_STATUS_OK) {
             if (!state.failure.isEmpty())
-                return state.failure;
-            return expatError(p);
+                return Failure(state.failure);
+            return Failure(expatError(p));
         }
         conversionProgress(read, file.size());
         if (last)
             break;
         pending = state.events == eventsBefore ? pending + n : 0;
         if (pending > largestToken)
-            return Tr::tr("it holds a tag, a comment or a declaration longer than %1 "
-                          "(from line %2)")
-                .arg(mebibytes(largestToken))
-                .arg(XML_GetCurrentLineNumber(p));
+            return Failure(Tr::tr("it holds a tag, a comment or a declaration longer than "
+                                  "%1 (from line %2)")
+                               .arg(mebibytes(largestToken))
+                               .arg(XML_GetCurrentLineNumber(p)));
         // Growing, a chunk never takes more than one byte beyond the longest token, so that a
         // longer one is seen before it ends.
         chunk = state.events == eventsBefore
@@ -507,5 +507,5 @@ std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& hand
                     : chunkSize;
     }
     handler.endDocument();
-    return std::nullopt;
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -72,9 +74,8 @@ public:
     virtual QString failure() const { return {}; }
 };
 
-// Parses the file with the handler. Returns nothing on success, otherwise what went wrong
-// (without the file's name): the file cannot be read, it is not well-formed XML, or a callback
-// failed (its failure()).
+// Parses the file with the handler. A failure says what went wrong (without the file's name): the
+// file cannot be read, it is not well-formed XML, or a callback failed (its failure()).
 //
 // The reader loads no external entity and no external DTD, refuses a document that refers to an
 // external entity, bounds the expansion of internal entities, and refuses elements nested more
@@ -89,5 +90,5 @@ struct XmlLimits {
     qint64 attributeBytes = 8 * 1024 * 1024;
     qint64 textBytes = 1024 * 1024;
 };
-std::optional<QString> parseXmlFile(const QString& path, SaxContentHandler& handler,
-                                    const XmlLimits& limits = {});
+Result<void> parseXmlFile(const QString& path, SaxContentHandler& handler,
+                          const XmlLimits& limits = {});

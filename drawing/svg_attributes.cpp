@@ -73,13 +73,10 @@ std::optional<std::pair<int, int>> transformArity(const QString& name) {
 
 // The numbers in brackets after a transform function's name, up to its closing bracket;
 // nothing, and the message, when they cannot be read.
-std::optional<std::vector<double>> readTransformNumbers(NumberScanner& s, const QString& name,
-                                                        QString& message) {
+Result<std::vector<double>> readTransformNumbers(NumberScanner& s, const QString& name) {
     s.skipBlanks();
-    if (s.peek() != u'(') {
-        message = Tr::tr("\"%1\" lacks its numbers in brackets").arg(name);
-        return std::nullopt;
-    }
+    if (s.peek() != u'(')
+        return Failure(Tr::tr("\"%1\" lacks its numbers in brackets").arg(name));
     s.advance();
     s.skipBlanks();
     std::vector<double> v;
@@ -87,17 +84,13 @@ std::optional<std::vector<double>> readTransformNumbers(NumberScanner& s, const 
         if (!v.empty())
             s.skipSeparator();
         const std::optional<double> n = s.number();
-        if (!n) {
-            message = Tr::tr("the numbers of \"%1\" cannot be read").arg(name);
-            return std::nullopt;
-        }
+        if (!n)
+            return Failure(Tr::tr("the numbers of \"%1\" cannot be read").arg(name));
         v.push_back(*n);
         s.skipBlanks();
     }
-    if (s.atEnd()) {
-        message = Tr::tr("\"%1\" lacks its closing bracket").arg(name);
-        return std::nullopt;
-    }
+    if (s.atEnd())
+        return Failure(Tr::tr("\"%1\" lacks its closing bracket").arg(name));
     s.advance();
     return v;
 }
@@ -128,7 +121,7 @@ QTransform transformFunction(const QString& name, const std::vector<double>& v) 
 
 } // namespace
 
-std::optional<QTransform> parseTransformList(QStringView text, QString& message) {
+Result<QTransform> parseTransformList(QStringView text) {
     NumberScanner s(text);
     QTransform result;
     s.skipBlanks();
@@ -147,24 +140,20 @@ std::optional<QTransform> parseTransformList(QStringView text, QString& message)
         const QString name = s.rest().first(nameLength).toString();
         s.advance(nameLength);
         const std::optional<std::pair<int, int>> arity = transformArity(name);
-        if (!arity) {
-            message = name.isEmpty() ? Tr::tr("the transform \"%1\" cannot be read")
-                                           .arg(text.toString().simplified())
-                                     : Tr::tr("\"%1\" is not a transform").arg(name);
-            return std::nullopt;
-        }
-        const std::optional<std::vector<double>> v = readTransformNumbers(s, name, message);
+        if (!arity)
+            return Failure(name.isEmpty() ? Tr::tr("the transform \"%1\" cannot be read")
+                                                .arg(text.toString().simplified())
+                                          : Tr::tr("\"%1\" is not a transform").arg(name));
+        const Result<std::vector<double>> v = readTransformNumbers(s, name);
         if (!v)
-            return std::nullopt;
+            return Failure(v.error());
         const int count = static_cast<int>(v->size());
         if (count < arity->first || count > arity->second ||
-            (name == QLatin1String("rotate") && count == 2)) {
-            message = (count == 1 ? Tr::tr("\"%1\" does not take %2 number")
-                                  : Tr::tr("\"%1\" does not take %2 numbers"))
-                          .arg(name)
-                          .arg(count);
-            return std::nullopt;
-        }
+            (name == QLatin1String("rotate") && count == 2))
+            return Failure((count == 1 ? Tr::tr("\"%1\" does not take %2 number")
+                                       : Tr::tr("\"%1\" does not take %2 numbers"))
+                               .arg(name)
+                               .arg(count));
         // Qt multiplies row vectors: the transform written first applies last.
         result = transformFunction(name, *v) * result;
         s.skipBlanks();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QRectF>
 #include <QString>
 #include <QStringView>
@@ -9,12 +11,11 @@
 #include <vector>
 
 // Readers of the SVG attribute values that decide where things are drawn. Each gives nothing
-// for a value it cannot read, and then error() or the message argument tells why, in words for
-// the user.
+// for a value it cannot read; the transform list fails with why, in words for the user.
 
 // A transform list: matrix, translate, scale, rotate, skewX and skewY, applied right to left as
 // SVG does. Blanks alone are the identity.
-std::optional<QTransform> parseTransformList(QStringView text, QString& message);
+Result<QTransform> parseTransformList(QStringView text);
 
 // A list of numbers separated by blanks or commas (points, viewBox).
 std::optional<std::vector<double>> parseNumberList(QStringView text);

@@ -224,8 +224,10 @@ ElementTransform readTransform(const ElementAttributes& attributes) {
     ElementTransform t;
     if (const std::optional<QString> text = attributes.value(QStringLiteral("transform"))) {
         t.present = true;
-        if (const std::optional<QTransform> parsed = parseTransformList(*text, t.error))
+        if (const Result<QTransform> parsed = parseTransformList(*text))
             t.transform = *parsed;
+        else
+            t.error = parsed.error();
     }
     return t;
 }
@@ -938,11 +940,13 @@ public:
 
     SceneWriter(const Node& root, const QSet<QString>& leftOut) : leftOut_(leftOut) { index(root); }
 
-    // Checks the references and the number of shapes they draw; a message when they fail.
-    QString check(const Node& root) {
+    // Checks the references and the number of shapes they draw.
+    Result<void> check(const Node& root) {
         QString error;
         count(root, error, 0);
-        return error;
+        if (!error.isEmpty())
+            return Failure(error);
+        return {};
     }
 
     // What the copies leave out, found by check: uses that name no element (their lines), and
@@ -1347,11 +1351,11 @@ private:
 
 } // namespace
 
-std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
+Result<SvgScene> SvgDocumentHandler::scene() const {
     if (!fullError_.isEmpty())
-        return fullError_;
+        return Failure(fullError_);
     if (!root_)
-        return Tr::tr("it is not an SVG drawing");
+        return Failure(Tr::tr("it is not an SVG drawing"));
     SvgScene scene;
     scene.skipped = skipped_;
     const Node& root = *root_;
@@ -1359,7 +1363,7 @@ std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
         const QRectF& v = *root.viewBox;
         for (const double c : {v.left(), v.right(), v.top(), v.bottom()}) {
             if (!(std::abs(c) <= largestCoordinate))
-                return tooLargeMessage();
+                return Failure(tooLargeMessage());
         }
         scene.viewport = *root.viewBox;
         if (root.aspect.none && root.width && root.height) {
@@ -1377,8 +1381,8 @@ std::variant<SvgScene, QString> SvgDocumentHandler::scene() const {
     if (root.viewBoxEmpty)
         return scene; // draws nothing
     SceneWriter writer(root, leftOut_);
-    if (const QString error = writer.check(root); !error.isEmpty())
-        return error;
+    if (Result<void> checked = writer.check(root); !checked)
+        return Failure(checked.error());
     scene.document = writer.write(root, scene.viewport);
     scene.longPaths = writer.longPaths();
     if (!writer.missingTargets().empty())

@@ -13,7 +13,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <variant>
 #include <vector>
 
 class SvgFileClass;
@@ -85,9 +84,9 @@ public:
                     const QString& sQName) override;
     void characters(QStringView sChars) override;
 
-    // After the parse: the document for Qt SVG, or what could not be read (an element and its
-    // line, in words for the user).
-    std::variant<SvgScene, QString> scene() const;
+    // After the parse: the document for Qt SVG; a failure says what could not be read (an
+    // element and its line, in words for the user).
+    Result<SvgScene> scene() const;
 
     // After a parse with the strict reader: whether that reader's drawing is the file's.
     bool strictReadsAll() const;

@@ -365,7 +365,7 @@ private:
 
 } // namespace
 
-std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
+Result<SvgDrawing> drawScene(const SvgScene& scene) {
     conversionStep(ConversionControl::Step::Drawing);
     SvgDrawing drawing;
     drawing.skipped = scene.skipped;
@@ -379,9 +379,10 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
         QSvgRenderer renderer;
         if (!renderer.load(scene.document)) {
             const QStringList said = messages.messages();
-            return Tr::tr("its drawing cannot be read") +
-                   (said.isEmpty() ? QString()
-                                   : QStringLiteral(": ") + said.join(QStringLiteral("; ")));
+            return Failure(Tr::tr("its drawing cannot be read") +
+                           (said.isEmpty()
+                                ? QString()
+                                : QStringLiteral(": ") + said.join(QStringLiteral("; "))));
         }
         conversionProgress(1, 2);
         RecordedOutlines recorded = recordOutlines(renderer, scene.viewport, longPaths);
@@ -390,7 +391,7 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
             const QRectF b = o.transform.map(o.path).boundingRect();
             for (const double v : {b.left(), b.right(), b.top(), b.bottom()}) {
                 if (!(std::abs(v) <= largestCoordinate))
-                    return tooLargeMessage();
+                    return Failure(tooLargeMessage());
             }
         }
         drawing.outlines = std::move(recorded.outlines);
@@ -404,20 +405,19 @@ std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene) {
                                                  std::vector<qint64>(),
                                                  QStringLiteral("formes invisibles"), invisible});
     if (drawing.outlines.empty())
-        return nothingToDrawMessage(drawing.skipped);
+        return Failure(nothingToDrawMessage(drawing.skipped));
     return drawing;
 }
 
-std::variant<SvgDrawing, QString> readFullSvg(const QString& path) {
-    std::variant<SvgScene, QString> scene;
-    {
-        // Its tree of the file goes before Qt SVG draws the scene.
+Result<SvgDrawing> readFullSvg(const QString& path) {
+    // The handler's tree of the file goes before Qt SVG draws the scene.
+    const Result<SvgScene> scene = [&]() -> Result<SvgScene> {
         SvgDocumentHandler handler;
-        if (const auto error = parseXmlFile(path, handler))
-            return *error;
-        scene = handler.scene();
-    }
-    if (const QString* error = std::get_if<QString>(&scene))
-        return *error;
-    return drawScene(std::get<SvgScene>(scene));
+        if (Result<void> parsed = parseXmlFile(path, handler); !parsed)
+            return Failure(parsed.error());
+        return handler.scene();
+    }();
+    if (!scene)
+        return Failure(scene.error());
+    return drawScene(*scene);
 }

@@ -6,7 +6,6 @@
 #include <QRectF>
 #include <QTransform>
 
-#include <variant>
 #include <vector>
 
 // One shape as Qt SVG draws it: its outline, curves as they are, and the transform that puts
@@ -46,11 +45,11 @@ struct RecordedOutlines {
 RecordedOutlines recordOutlines(QSvgRenderer& renderer, const QRectF& viewport,
                                 const std::vector<QPainterPath>& longPaths = {});
 
-// Draws the scene with Qt SVG and records its outlines. A message when the file draws nothing.
-std::variant<SvgDrawing, QString> drawScene(const SvgScene& scene);
+// Draws the scene with Qt SVG and records its outlines. Fails when the file draws nothing.
+Result<SvgDrawing> drawScene(const SvgScene& scene);
 
 // Reads a file with the full reader alone.
-std::variant<SvgDrawing, QString> readFullSvg(const QString& path);
+Result<SvgDrawing> readFullSvg(const QString& path);
 
 // The message for a file that draws nothing, naming what it holds that is not drawn.
 QString nothingToDrawMessage(const std::vector<SkippedContent>& skipped);

@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     static const char* const sizes[] = {"30", "1", "0,4", "1000"};
     const char* sizeText = size > 0 ? sizes[data[size - 1] % 4] : sizes[0];
-    const ImageConversion conversion = processImage(f.drawing, QString::fromLatin1(sizeText),
-                                                    QLocale(QLocale::French), f.cards.listByName());
+    const Result<ImageConversion> conversion = processImage(
+        f.drawing, QString::fromLatin1(sizeText), QLocale(QLocale::French), f.cards.listByName());
     (void)conversion;
 #else
     for (const DrawingReader reader : {DrawingReader::Strict, DrawingReader::Full}) {
-        const ImageReading reading = readImage(f.drawing, reader);
+        const Result<ImageReading> reading = readImage(f.drawing, reader);
         (void)reading;
     }
 #endif

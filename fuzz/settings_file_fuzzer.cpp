@@ -28,8 +28,9 @@ const QStringList values = {"2",
                             "=;[x]"};
 
 std::vector<QByteArray> linesOf(const QByteArray& bytes) {
-    const TextFileStart start = textFileStart(bytes);
-    const std::vector<quint32> starts = lineStarts(bytes, start.encoding);
+    const Result<TextFileStart> start = textFileStart(bytes);
+    fuzzCheck(start.ok(), "a file read or written is not text");
+    const std::vector<quint32> starts = lineStarts(bytes, start->encoding);
     std::vector<QByteArray> lines;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : bytes.size();
@@ -61,10 +62,10 @@ bool readsAsWritten(const QString& value) {
 
 void writeOnce(IniFile& ini, const QString& section, const QString& key, const QString& value) {
     const QByteArray before = ini.bytes();
-    const WriteResult result = ini.setValue(section, key, value);
+    const Result<void> result = ini.setValue(section, key, value);
     if (!result) {
         fuzzCheck(ini.bytes() == before, "a refused write changed the document");
-        fuzzCheck(!result.error.isEmpty(), "a refused write without a message");
+        fuzzCheck(!result.error().isEmpty(), "a refused write without a message");
         return;
     }
     fuzzCheck(ini.loadError().isEmpty(), "a document that was not read took a value");
@@ -91,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     IniFile ini = IniFile::fromBytes(QStringLiteral("fuzz.ini"), bytes);
     if (!ini.loadError().isEmpty()) {
-        const WriteResult refused = ini.setValue("com", "comNumber", "2");
-        fuzzCheck(!refused.ok && refused.unreadable, "a file that cannot be read took a value");
+        const Result<void> refused = ini.setValue("com", "comNumber", "2");
+        fuzzCheck(!refused.ok() &&
+                      refused.error().endsWith(QStringLiteral("), so nothing is written to it")),
+                  "a file that cannot be read took a value");
         return 0;
     }
     fuzzCheck(ini.bytes() == bytes, "reading changed the bytes");

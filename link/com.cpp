@@ -15,43 +15,42 @@ Com::Com(const cardListClass& cards, UserPrompts& prompts, Waiter& waiter,
     : CardSender(parent), cards_(cards), prompts_(prompts), waiter_(waiter),
       lineFactory_(std::move(lineFactory)), settings_(*parseLineSettings(defaultLineSettings)) {}
 
-std::optional<QString> Com::applyPortChoice(const PortChoice& choice) {
-    QString error;
-    const auto port = parsePort(choice.number, &error);
+Result<void> Com::applyPortChoice(const PortChoice& choice) {
+    const Result<QString> port = parsePort(choice.number);
     if (!port)
-        return error;
-    const auto settings = parseLineSettings(choice.settings, &error);
+        return Failure(port.error());
+    const Result<LineSettings> settings = parseLineSettings(choice.settings);
     if (!settings)
-        return error;
+        return Failure(settings.error());
     port_ = *port;
     settings_ = *settings;
-    return std::nullopt;
+    return {};
 }
 
 bool Com::usePort(const PortChoice& choice) {
-    if (auto error = applyPortChoice(choice)) {
-        prompts_.error(*error);
+    if (const Result<void> taken = applyPortChoice(choice); !taken) {
+        prompts_.error(taken.error());
         return false;
     }
     return true;
 }
 
-bool Com::start(const std::variant<TransmissionPlan, QString>& plan, const PortChoice* choice,
+bool Com::start(const Result<TransmissionPlan>& plan, const PortChoice* choice,
                 TransmissionDisplay& display, TransmissionDone done) {
-    if (const QString* error = std::get_if<QString>(&plan)) {
-        prompts_.error(*error);
+    if (!plan) {
+        prompts_.error(plan.error());
         return false;
     }
     if (choice) {
-        if (auto error = applyPortChoice(*choice)) {
-            prompts_.error(*error);
+        if (const Result<void> taken = applyPortChoice(*choice); !taken) {
+            prompts_.error(taken.error());
             return false;
         }
     }
     setBusy(true);
     // Deleted once it has wholly returned; the link deletes one that is still running.
-    auto* transmission = new Transmission(std::get<TransmissionPlan>(plan), lineFactory_(port_),
-                                          waiter_, prompts_, display, this);
+    auto* transmission =
+        new Transmission(*plan, lineFactory_(port_), waiter_, prompts_, display, this);
     running_ = transmission;
     // The end always comes from the event loop, never inside the send call (a port that
     // cannot be opened, a line that takes everything at once): whoever started the
@@ -74,7 +73,7 @@ bool Com::start(const std::variant<TransmissionPlan, QString>& plan, const PortC
     return true;
 }
 
-bool Com::send(std::variant<TransmissionPlan, QString> plan, const PortChoice& choice,
+bool Com::send(Result<TransmissionPlan> plan, const PortChoice& choice,
                TransmissionDisplay& display, TransmissionDone done) {
     if (isBusy())
         return false;

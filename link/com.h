@@ -92,8 +92,8 @@ public:
                              TransmissionDisplay& display, TransmissionDone done = {});
 
     // Sends a plan made beforehand (or reports why it cannot be sent) on the chosen port.
-    bool send(std::variant<TransmissionPlan, QString> plan, const PortChoice& choice,
-              TransmissionDisplay& display, TransmissionDone done = {});
+    bool send(Result<TransmissionPlan> plan, const PortChoice& choice, TransmissionDisplay& display,
+              TransmissionDone done = {});
 
     // Ends the running transmission after the card in flight; nothing when none runs.
     void stop();
@@ -105,9 +105,9 @@ public:
 private:
     // Starts the plan (or reports why it cannot be sent) on the port the link holds, after
     // taking the choice when there is one.
-    bool start(const std::variant<TransmissionPlan, QString>& plan, const PortChoice* choice,
+    bool start(const Result<TransmissionPlan>& plan, const PortChoice* choice,
                TransmissionDisplay& display, TransmissionDone done);
-    std::optional<QString> applyPortChoice(const PortChoice& choice);
+    Result<void> applyPortChoice(const PortChoice& choice);
 
     const cardListClass& cards_;
     UserPrompts& prompts_;

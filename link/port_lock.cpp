@@ -113,7 +113,7 @@ std::optional<qint64> lockFilePid(const QByteArray& bytes) {
     return ok && pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
 }
 
-std::optional<QString> checkPortLocks(const QString& device, const QStringList& folders) {
+Result<void> checkPortLocks(const QString& device, const QStringList& folders) {
 #ifdef Q_OS_UNIX
     for (const QString& lockPath : portLockFiles(device, folders)) {
         QFile lock(lockPath);
@@ -124,30 +124,30 @@ std::optional<QString> checkPortLocks(const QString& device, const QStringList& 
         if (pid && *pid == ::getpid())
             continue; // this program's own
         if (!pid)
-            return Tr::tr("The serial port %1 is locked by the file \"%2\", which names no "
-                          "process. If no program uses the port, remove that file.")
-                .arg(device, native(lockPath));
+            return Failure(Tr::tr("The serial port %1 is locked by the file \"%2\", which names no "
+                                  "process. If no program uses the port, remove that file.")
+                               .arg(device, native(lockPath)));
         if (isRunning(*pid))
-            return Tr::tr("The serial port %1 is in use by another program (%2), which "
-                          "holds its lock \"%3\".")
-                .arg(device, processText(*pid), native(lockPath));
+            return Failure(Tr::tr("The serial port %1 is in use by another program (%2), "
+                                  "which holds its lock \"%3\".")
+                               .arg(device, processText(*pid), native(lockPath)));
         // The program that took the lock has ended without removing it.
         if (::unlink(QFile::encodeName(lockPath).constData()) != 0 && errno != ENOENT) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             const QString owner = QFileInfo(lockPath).owner();
-            return Tr::tr("The serial port %1 is locked by \"%2\", left by process %3, "
-                          "which has ended; this program cannot remove it (%4). Remove "
-                          "it as %5 or as the administrator: rm \"%2\"")
-                .arg(device, native(lockPath))
-                .arg(*pid)
-                .arg(reason,
-                     owner.isEmpty() ? Tr::tr("its owner") : Tr::tr("its owner %1").arg(owner));
+            return Failure(Tr::tr("The serial port %1 is locked by \"%2\", left by process %3, "
+                                  "which has ended; this program cannot remove it (%4). Remove "
+                                  "it as %5 or as the administrator: rm \"%2\"")
+                               .arg(device, native(lockPath))
+                               .arg(*pid)
+                               .arg(reason, owner.isEmpty() ? Tr::tr("its owner")
+                                                            : Tr::tr("its owner %1").arg(owner)));
         }
     }
 #else
     (void)device, (void)folders;
 #endif
-    return std::nullopt;
+    return {};
 }
 
 QStringList processesUsing(const QString& device) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +26,8 @@ std::optional<qint64> lockFilePid(const QByteArray& bytes);
 // Looks at the locks of the device before it is opened. A lock held by a live process other than
 // this one means the port is in use: the message says so, with the process and the lock file.
 // The lock of a process that has ended is removed; when it cannot be (another user's, in a
-// folder where only its owner may remove it), the message says how to remove it. Nothing when
-// the port is free.
-std::optional<QString> checkPortLocks(const QString& device,
-                                      const QStringList& folders = portLockFolders());
+// folder where only its owner may remove it), the message says how to remove it.
+Result<void> checkPortLocks(const QString& device, const QStringList& folders = portLockFolders());
 
 // The processes other than this one that have the device open, as "1234 (minicom)"; empty when
 // there are none or the system does not tell.

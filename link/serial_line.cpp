@@ -19,11 +19,8 @@ const QString settingsFormat =
     Tr::tr("the line settings must be written \"baud,parity,data bits,stop bits\", such "
            "as \"1200,N,8,2\"");
 
-std::optional<LineSettings> badSettings(const QString& text, const QString& reason,
-                                        QString* error) {
-    if (error)
-        *error = Tr::tr("The line settings \"%1\" are not valid: %2.").arg(text, reason);
-    return std::nullopt;
+Failure badSettings(const QString& text, const QString& reason) {
+    return Failure(Tr::tr("The line settings \"%1\" are not valid: %2.").arg(text, reason));
 }
 
 bool isDigits(const QString& text) {
@@ -38,10 +35,10 @@ bool isDigits(const QString& text) {
 
 } // namespace
 
-std::optional<LineSettings> parseLineSettings(const QString& text, QString* error) {
+Result<LineSettings> parseLineSettings(const QString& text) {
     const QStringList fields = text.split(u',');
     if (fields.size() != 4)
-        return badSettings(text, settingsFormat, error);
+        return badSettings(text, settingsFormat);
     LineSettings settings;
     settings.text = text;
 
@@ -49,8 +46,8 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     bool ok = false;
     settings.baudRate = baud.toInt(&ok);
     if (!isDigits(baud) || !ok || settings.baudRate <= 0)
-        return badSettings(
-            text, Tr::tr("the baud rate \"%1\" is not a positive whole number").arg(baud), error);
+        return badSettings(text,
+                           Tr::tr("the baud rate \"%1\" is not a positive whole number").arg(baud));
 
     const QString parity = fields[1].trimmed().toUpper();
     if (parity == u'N')
@@ -61,14 +58,12 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
         settings.parity = LineSettings::Parity::Odd;
     else
         return badSettings(
-            text, Tr::tr("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()),
-            error);
+            text, Tr::tr("the parity \"%1\" is none of N, E and O").arg(fields[1].trimmed()));
 
     const QString data = fields[2].trimmed();
     settings.dataBits = data.toInt(&ok);
     if (!isDigits(data) || !ok || settings.dataBits < 5 || settings.dataBits > 8)
-        return badSettings(text, Tr::tr("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data),
-                           error);
+        return badSettings(text, Tr::tr("the data bits \"%1\" are not 5, 6, 7 or 8").arg(data));
 
     const QString stop = fields[3].trimmed();
     if (stop == u'1')
@@ -78,8 +73,7 @@ std::optional<LineSettings> parseLineSettings(const QString& text, QString* erro
     else if (stop == u'2')
         settings.stopBits = LineSettings::StopBits::Two;
     else
-        return badSettings(text, Tr::tr("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop),
-                           error);
+        return badSettings(text, Tr::tr("the stop bits \"%1\" are not 1, 1.5 or 2").arg(stop));
     return settings;
 }
 
@@ -87,26 +81,20 @@ bool isVirtualPort(const QString& port) {
     return port.trimmed().compare(virtualPortName, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> parsePort(const QString& text, QString* error) {
+Result<QString> parsePort(const QString& text) {
     const QString port = text.trimmed();
-    if (port.isEmpty()) {
-        if (error)
-            *error = Tr::tr("No serial port is given.");
-        return std::nullopt;
-    }
+    if (port.isEmpty())
+        return Failure(Tr::tr("No serial port is given."));
     if (isVirtualPort(port))
         return virtualPortName;
     // Anything that reads as a number is a port number; anything else names a device.
     const auto number = parseDecimal(port);
     if (!number)
         return port;
-    if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber) {
-        if (error)
-            *error = Tr::tr("The port number \"%1\" is not a whole number from 1 to %2.")
-                         .arg(text)
-                         .arg(maxPortNumber);
-        return std::nullopt;
-    }
+    if (*number != std::floor(*number) || *number < 1 || *number > maxPortNumber)
+        return Failure(Tr::tr("The port number \"%1\" is not a whole number from 1 to %2.")
+                           .arg(text)
+                           .arg(maxPortNumber));
     return QString::number(static_cast<int>(*number));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "result.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 // Line settings as the user writes them: "baud,parity,data bits,stop bits", for example
 // "1200,N,8,2".
@@ -25,8 +26,8 @@ inline const QString defaultPort = QStringLiteral("1");
 
 // Reads a line-settings text: a positive baud rate, parity N, E or O, data bits 5 to 8 and stop
 // bits 1, 1.5 or 2, separated by commas (blanks around the fields and lower-case letters are
-// accepted). On a bad text, error receives a message that names it.
-std::optional<LineSettings> parseLineSettings(const QString& text, QString* error = nullptr);
+// accepted). A bad text fails with a message that names it.
+Result<LineSettings> parseLineSettings(const QString& text);
 
 // The port of the virtual robot, which stands in for a robot on the serial line.
 inline const QString virtualPortName = QStringLiteral("virtuel");
@@ -40,9 +41,8 @@ inline constexpr int maxPortNumber = 256;
 // Reads a port text: a number n, the platform's n-th serial port, a device name or path
 // (ttyUSB0, /dev/ttyUSB0, COM7), or the virtual robot's port. A number comes back in plain
 // digits, the virtual port as virtualPortName, a name trimmed. A number that is not a whole
-// number from 1 to maxPortNumber, or an empty text, gives nothing and a message in error that
-// names it.
-std::optional<QString> parsePort(const QString& text, QString* error = nullptr);
+// number from 1 to maxPortNumber, or an empty text, fails with a message that names it.
+Result<QString> parsePort(const QString& text);
 
 // The device a port text stands for: COMn on Windows, /dev/ttyS(n-1) on Linux for a number n;
 // a bare device name gets the platform's device folder; a path stays as it is, and so does the
@@ -51,16 +51,16 @@ QString portDeviceName(const QString& port);
 
 // The serial line to the robot: open with a port and line settings, write bytes, drain, close.
 // Failures come back as a message for the user that names the port and the reason. Writing and
-// draining never block: they report through a callback once done (a line may call it at once,
-// before the call returns), with nothing when it worked, else the message.
+// draining never block: they report their result through a callback once done (a line may call
+// it at once, before the call returns).
 class SerialLine {
 public:
-    using Done = std::function<void(const std::optional<QString>& error)>;
+    using Done = std::function<void(const Result<void>& result)>;
 
     virtual ~SerialLine() = default;
 
-    // Opens the line and applies the settings; nothing when it worked, else the message.
-    virtual std::optional<QString> open(const LineSettings& settings) = 0;
+    // Opens the line and applies the settings.
+    virtual Result<void> open(const LineSettings& settings) = 0;
     // Hands the bytes to the line; done once the line has taken them all (they may still be
     // on their way out of the device).
     virtual void write(const QByteArray& bytes, Done done) = 0;

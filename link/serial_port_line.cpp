@@ -2,9 +2,11 @@
 
 #include "port_lock.h"
 
-#ifdef Q_OS_UNIX
 #include <QCoreApplication>
+
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -67,13 +69,16 @@ SerialPortLine::SerialPortLine(QString device) : device_(std::move(device)) {
     watchdog_.setSingleShot(true);
     drainPoll_.setSingleShot(true);
     connect(&port_, &QSerialPort::bytesWritten, this, &SerialPortLine::progress);
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialPortLine::progress);
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        noteError(error);
+        progress();
+    });
     connect(&drainPoll_, &QTimer::timeout, this, &SerialPortLine::progress);
     connect(&watchdog_, &QTimer::timeout, this, [this] {
-        complete(Tr::tr("The serial port %1 cannot be written to: it has taken no byte "
-                        "for %2 seconds.")
-                     .arg(device_)
-                     .arg(writeTimeoutMs / 1000));
+        complete(Failure(Tr::tr("The serial port %1 cannot be written to: it has taken no "
+                                "byte for %2 seconds.")
+                             .arg(device_)
+                             .arg(writeTimeoutMs / 1000)));
     });
 }
 
@@ -81,48 +86,64 @@ SerialPortLine::~SerialPortLine() {
     close();
 }
 
-QString SerialPortLine::failure(const QString& what) const {
-    QString reason = port_.errorString();
+void SerialPortLine::noteError(QSerialPort::SerialPortError error) {
 #ifdef Q_OS_UNIX
-    // What the system says of a file or device that takes no line settings.
-    if (reason == QString::fromLocal8Bit(std::strerror(ENOTTY)))
-        reason = Tr::tr("it is not a serial device");
+    // The port reports a system call that failed at once, from within the call to the port
+    // that made it: errno is still that call's. An error of the port's own (no system call)
+    // keeps whatever errno held, which is never one of the numbers looked for below, as the
+    // calls to the port start with errno cleared.
+    systemError_ = error == QSerialPort::NoError ? 0 : errno;
+#else
+    (void)error;
 #endif
-    return Tr::tr("The serial port %1 %2: %3.").arg(device_, what, reason);
 }
 
-std::optional<QString> SerialPortLine::open(const LineSettings& settings) {
+Failure SerialPortLine::failure(const QString& what) const {
+    QString reason = port_.errorString();
+#ifdef Q_OS_UNIX
+    // A file or device that takes no line settings: the terminal calls fail with ENOTTY.
+    if (systemError_ == ENOTTY)
+        reason = Tr::tr("it is not a serial device");
+#endif
+    return Failure(Tr::tr("The serial port %1 %2: %3.").arg(device_, what, reason));
+}
+
+Result<void> SerialPortLine::open(const LineSettings& settings) {
     close();
 #ifndef Q_OS_WIN
     // The terminal interface has one or two stop bits; asked for one and a half, Qt would give
     // one without a word.
     if (settings.stopBits == LineSettings::StopBits::OneAndHalf)
-        return Tr::tr("The serial port %1 cannot be set to \"%2\": the stop bits \"1.5\" "
-                      "(the last field of the line settings) are not available on this "
-                      "system, whose serial ports have 1 or 2 stop bits.")
-            .arg(device_, settings.text);
+        return Failure(Tr::tr("The serial port %1 cannot be set to \"%2\": the stop bits \"1.5\" "
+                              "(the last field of the line settings) are not available on this "
+                              "system, whose serial ports have 1 or 2 stop bits.")
+                           .arg(device_, settings.text));
 #endif
     port_.clearError();
     // Another serial program's lock is respected; a lock its program left behind is cleared.
-    if (const auto locked = checkPortLocks(device_))
-        return locked;
+    if (Result<void> free = checkPortLocks(device_); !free)
+        return free;
+    errno = 0; // so that an error the port reports is told by the number its own call left
     if (!port_.open(QIODevice::WriteOnly))
         return openFailure();
+    errno = 0;
     if (!applyLineSettings(port_, settings)) {
-        const QString message = failure(Tr::tr("cannot be set to \"%1\"").arg(settings.text));
+        const Failure refused = failure(Tr::tr("cannot be set to \"%1\"").arg(settings.text));
         close();
-        return message;
+        return refused;
     }
-    return std::nullopt;
+    return {};
 }
 
 void SerialPortLine::write(const QByteArray& bytes, Done done) {
     pending_ = Pending::Write;
     done_ = std::move(done);
+    errno = 0;
     if (port_.write(bytes) != bytes.size())
         return complete(failure(Tr::tr("cannot be written to")));
     // Hand the bytes to the driver now (the port is non-blocking), so that the pause after a
     // card starts when it has gone.
+    errno = 0;
     port_.flush();
     if (pending_ == Pending::Write) {
         watchdog_.start(writeTimeoutMs);
@@ -132,7 +153,7 @@ void SerialPortLine::write(const QByteArray& bytes, Done done) {
 
 void SerialPortLine::drain(Done done) {
     if (!port_.isOpen())
-        return done(std::nullopt);
+        return done({});
     pending_ = Pending::Drain;
     done_ = std::move(done);
     watchdog_.start(writeTimeoutMs);
@@ -152,23 +173,23 @@ void SerialPortLine::progress() {
     if (port_.bytesToWrite() > 0)
         return; // the port tells when it has written more
     if (pending_ == Pending::Write)
-        return complete(std::nullopt);
+        return complete({});
     if (driverQueue() > 0)
         return drainPoll_.start(drainPollMs);
 #ifdef Q_OS_UNIX
     // The driver says it holds nothing; make sure before the port closes, which could drop the
     // last bytes. This returns at once once the queue is empty.
     if (::tcdrain(static_cast<int>(port_.handle())) != 0)
-        return complete(Tr::tr("The serial port %1 cannot be written to: %2.")
-                            .arg(device_, QString::fromLocal8Bit(std::strerror(errno))));
+        return complete(Failure(Tr::tr("The serial port %1 cannot be written to: %2.")
+                                    .arg(device_, QString::fromLocal8Bit(std::strerror(errno)))));
 #endif
-    complete(std::nullopt);
+    complete({});
 }
 
-QString SerialPortLine::openFailure() const {
+Failure SerialPortLine::openFailure() const {
     // A lock taken meanwhile.
-    if (const auto locked = checkPortLocks(device_))
-        return *locked;
+    if (Result<void> free = checkPortLocks(device_); !free)
+        return Failure(free.error());
 #ifdef Q_OS_UNIX
     // A device that another program holds for itself alone refuses every other open as busy.
     const int fd =
@@ -178,10 +199,10 @@ QString SerialPortLine::openFailure() const {
         ::close(fd);
     if (error == EBUSY) {
         const QStringList users = processesUsing(device_);
-        return users.isEmpty()
-                   ? Tr::tr("The serial port %1 is in use by another program.").arg(device_)
-                   : Tr::tr("The serial port %1 is in use by another program (%2).")
-                         .arg(device_, users.join(QStringLiteral("; ")));
+        return Failure(users.isEmpty()
+                           ? Tr::tr("The serial port %1 is in use by another program.").arg(device_)
+                           : Tr::tr("The serial port %1 is in use by another program (%2).")
+                                 .arg(device_, users.join(QStringLiteral("; "))));
     }
 #endif
     return failure(Tr::tr("cannot be opened"));
@@ -189,9 +210,9 @@ QString SerialPortLine::openFailure() const {
 
 bool SerialPortLine::takesNoMoreForNow() const {
 #ifdef Q_OS_UNIX
-    // What the system says of a write that would wait, which the port reports as a lost device.
+    // A write that would wait, which the port reports as a lost device.
     return port_.error() == QSerialPort::ResourceError &&
-           port_.errorString() == QString::fromLocal8Bit(std::strerror(EAGAIN));
+           (systemError_ == EAGAIN || systemError_ == EWOULDBLOCK);
 #else
     return false;
 #endif
@@ -206,12 +227,12 @@ int SerialPortLine::driverQueue() const {
     return 0;
 }
 
-void SerialPortLine::complete(const std::optional<QString>& error) {
+void SerialPortLine::complete(const Result<void>& result) {
     watchdog_.stop();
     drainPoll_.stop();
     pending_ = Pending::None;
     if (auto done = std::exchange(done_, nullptr))
-        done(error);
+        done(result);
 }
 
 void SerialPortLine::close() {

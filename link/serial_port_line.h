@@ -20,7 +20,7 @@ public:
     explicit SerialPortLine(QString device);
     ~SerialPortLine() override;
 
-    std::optional<QString> open(const LineSettings& settings) override;
+    Result<void> open(const LineSettings& settings) override;
     void write(const QByteArray& bytes, Done done) override;
     void drain(Done done) override;
     void close() override;
@@ -28,13 +28,15 @@ public:
 private:
     enum class Pending { None, Write, Drain };
 
-    QString failure(const QString& what) const;
+    Failure failure(const QString& what) const;
     // Why the port could not be opened: in use by another program (its lock, or the device
     // held for one program alone), or what the system says.
-    QString openFailure() const;
+    Failure openFailure() const;
+    // Keeps the system's error number of the call that failed, when the port reports an error.
+    void noteError(QSerialPort::SerialPortError error);
     // Moves the pending write or drain on once the port has written bytes or failed.
     void progress();
-    void complete(const std::optional<QString>& error);
+    void complete(const Result<void>& result);
     // The port's error is only that the line takes no more bytes for now (a full or stopped
     // output), which the watchdog judges rather than the first refusal.
     bool takesNoMoreForNow() const;
@@ -43,6 +45,9 @@ private:
 
     QString device_;
     QSerialPort port_;
+    // The error number (errno) of the system call whose failure the port reported last; 0 when
+    // the port has reported none since it was cleared, or on a system without error numbers.
+    int systemError_ = 0;
     Pending pending_ = Pending::None;
     Done done_;
     QTimer watchdog_;  // a line that stops taking bytes

@@ -117,7 +117,7 @@ QString portCaption(const PortInfo& port) {
 }
 
 std::optional<PortInfo> findPort(const QString& text, const QList<PortInfo>& ports) {
-    const std::optional<QString> port = parsePort(text);
+    const Result<QString> port = parsePort(text);
     if (!port)
         return std::nullopt;
     if (isVirtualPort(*port))

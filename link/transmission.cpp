@@ -57,8 +57,8 @@ void Transmission::start(const LineSettings& settings) {
         display_.setTimeLeft(timeLeftMs());
         ticker_.start();
     }
-    if (auto error = line_->open(settings))
-        return end(TransmissionOutcome::Status::Failed, error);
+    if (const Result<void> opened = line_->open(settings); !opened)
+        return end(TransmissionOutcome::Status::Failed, opened.error());
     advance();
 }
 
@@ -126,9 +126,9 @@ void Transmission::step() {
         }
         if (next_ == plan_.steps.size()) {
             phase_ = Phase::Drain;
-            line_->drain([this](const std::optional<QString>& error) {
-                if (error)
-                    return end(TransmissionOutcome::Status::Failed, error);
+            line_->drain([this](const Result<void>& drained) {
+                if (!drained)
+                    return end(TransmissionOutcome::Status::Failed, drained.error());
                 end(stopped_ ? TransmissionOutcome::Status::Stopped
                              : TransmissionOutcome::Status::Sent);
             });
@@ -158,12 +158,12 @@ void Transmission::sendCard() {
     const QByteArray byte(1, static_cast<char>(static_cast<std::uint8_t>(s.card->code)));
     phase_ = Phase::Waits;
     nextWait_ = 0;
-    line_->write(byte, [this](const std::optional<QString>& error) { written(error); });
+    line_->write(byte, [this](const Result<void>& result) { written(result); });
 }
 
-void Transmission::written(const std::optional<QString>& error) {
-    if (error)
-        return end(TransmissionOutcome::Status::Failed, error);
+void Transmission::written(const Result<void>& result) {
+    if (!result)
+        return end(TransmissionOutcome::Status::Failed, result.error());
     if (!forgetting_ || next_ + 1 < plan_.steps.size())
         ++cardsSent_;
     advance();
@@ -205,7 +205,7 @@ void Transmission::noticeAnswered() {
     advance();
 }
 
-void Transmission::end(TransmissionOutcome::Status status, const std::optional<QString>& error) {
+void Transmission::end(TransmissionOutcome::Status status, const QString& error) {
     phase_ = Phase::Ended;
     restore();
     TransmissionOutcome outcome;
@@ -213,8 +213,7 @@ void Transmission::end(TransmissionOutcome::Status status, const std::optional<Q
     outcome.cardsSent = cardsSent_;
     outcome.cardCount = cardCount_;
     outcome.robotForgot = forgetting_ && status == TransmissionOutcome::Status::Stopped;
-    if (error)
-        outcome.error = *error;
+    outcome.error = error;
     emit finished(outcome);
 }
 

@@ -101,8 +101,9 @@ private:
     void runWaits();
     void showNotice();
     void noticeAnswered();
-    void written(const std::optional<QString>& error);
-    void end(TransmissionOutcome::Status status, const std::optional<QString>& error = {});
+    void written(const Result<void>& result);
+    // error: why it failed, for an end with the status Failed.
+    void end(TransmissionOutcome::Status status, const QString& error = QString());
     void restore();
     void showTimeLeft();
 

@@ -102,22 +102,21 @@ TransmissionStep batchStep(const CardRef& card, const RobotTime& robot) {
 }
 
 // The catalogue's card that does action, or the message that tells why there is none.
-std::variant<CardRef, QString> catalogueCard(const cardListClass& cards, CardAction action) {
+Result<CardRef> catalogueCard(const cardListClass& cards, CardAction action) {
     const QString& name = cardDoing(action).name;
     CardRef card = cards.listByName().find(name);
     if (!card)
-        return unknownCardIn(cards, name);
+        return Failure(unknownCardIn(cards, name));
     return card;
 }
 
 // OUBLIE in a batch with its running time, for a stop that leaves the robot learning.
 std::optional<TransmissionStep> forgetStep(const cardListClass& cards) {
-    const auto forget = catalogueCard(cards, CardAction::Forget);
-    const CardRef* card = std::get_if<CardRef>(&forget);
-    if (!card)
+    const Result<CardRef> forget = catalogueCard(cards, CardAction::Forget);
+    if (!forget)
         return std::nullopt;
     TransmissionStep step;
-    step.card = *card;
+    step.card = *forget;
     step.waits = {batchPauseMs};
     addRunningTime(step);
     return step;
@@ -139,8 +138,7 @@ TransmissionPlan singleCardPlan(const CardRef& card) {
     return plan;
 }
 
-std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
-                                                    const cardListClass& cards) {
+Result<TransmissionPlan> programPlan(const QStringList& entries, const cardListClass& cards) {
     using E = ProgrammingKeys::Effect;
     const int count = static_cast<int>(entries.size());
     TransmissionPlan plan;
@@ -151,8 +149,8 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
         const QString& name = entries.at(i);
         CardRef card = cards.listByName().find(name);
         if (!card)
-            return Tr::tr("Entry %1 of the program: %2")
-                .arg(QString::number(i + 1), unknownCardIn(cards, name));
+            return Failure(Tr::tr("Entry %1 of the program: %2")
+                               .arg(QString::number(i + 1), unknownCardIn(cards, name)));
 
         const E effect = robot.receive(card, name);
         plan.robotTimeMs += robot.spent();
@@ -174,29 +172,28 @@ std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
     return plan;
 }
 
-std::variant<QList<CardRef>, QString> drawingSequence(const QList<CardRef>& drawingCards,
-                                                      const cardListClass& cards) {
+Result<QList<CardRef>> drawingSequence(const QList<CardRef>& drawingCards,
+                                       const cardListClass& cards) {
     QList<CardRef> opening;
     for (const CardAction action : {CardAction::Forget, CardAction::Learn, CardAction::PenUp}) {
-        auto card = catalogueCard(cards, action);
-        if (const QString* missing = std::get_if<QString>(&card))
-            return *missing;
-        opening.append(std::get<CardRef>(card));
+        const Result<CardRef> card = catalogueCard(cards, action);
+        if (!card)
+            return Failure(card.error());
+        opening.append(*card);
     }
     return opening + drawingCards + QList<CardRef>{opening.last()};
 }
 
-std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawingCards,
-                                                    std::int16_t cardCount,
-                                                    const cardListClass& cards) {
-    const auto sequence = drawingSequence(drawingCards, cards);
-    if (const QString* missing = std::get_if<QString>(&sequence))
-        return *missing;
+Result<TransmissionPlan> drawingPlan(const QList<CardRef>& drawingCards, std::int16_t cardCount,
+                                     const cardListClass& cards) {
+    const Result<QList<CardRef>> sequence = drawingSequence(drawingCards, cards);
+    if (!sequence)
+        return Failure(sequence.error());
     // The opening and closing cards alone would only wipe what the robot has learned.
     if (drawingCards.isEmpty())
-        return Tr::tr("The drawing gives no card at this size, its lines being too short "
-                      "for the Ruvo's steps: nothing was sent.");
-    const QList<CardRef>& all = std::get<QList<CardRef>>(sequence);
+        return Failure(Tr::tr("The drawing gives no card at this size, its lines being too "
+                              "short for the Ruvo's steps: nothing was sent."));
+    const QList<CardRef>& all = *sequence;
     TransmissionPlan plan;
     plan.progressMaximum = cardCount;
     plan.forgetOnStop = forgetStep(cards);
@@ -220,12 +217,12 @@ std::variant<TransmissionPlan, QString> drawingPlan(const QList<CardRef>& drawin
     return plan;
 }
 
-std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std::int16_t target,
-                                                        const cardListClass& cards) {
+Result<TransmissionPlan> calibrationPlan(const CardRef& card, std::int16_t target,
+                                         const cardListClass& cards) {
     if (card->value == 0)
-        return Tr::tr("The card \"%1\" cannot be tested: its nominal step (section "
-                      "[value] of the settings file) is 0.")
-            .arg(card->name);
+        return Failure(Tr::tr("The card \"%1\" cannot be tested: its nominal step "
+                              "(section [value] of the settings file) is 0.")
+                           .arg(card->name));
     // The cards of the test program around the tested one.
     const CardInfo* fixed[] = {&cardDoing(CardAction::Forget),
                                &cardDoing(CardAction::Learn),
@@ -239,7 +236,7 @@ std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std
     for (std::size_t i = 0; i < std::size(fixed); ++i) {
         found[i] = cards.listByName().find(fixed[i]->name);
         if (!found[i])
-            return unknownCardIn(cards, fixed[i]->name);
+            return Failure(unknownCardIn(cards, fixed[i]->name));
     }
     const auto& [forget, learn, penDown, penUp, execute, back10, forward20, forward1] = found;
 

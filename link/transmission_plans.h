@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <variant>
 
 // The two notices of a card program that wait for the robot, as written (texts of the context
 // TransmissionPlans, translated where the plan is made).
@@ -22,7 +21,7 @@ inline const QString procedureNotice = QStringLiteral(QT_TRANSLATE_NOOP(
 inline constexpr int batchPauseMs = 100;
 
 // The plans of the link's transmissions, card by card, from the catalogue. Each gives the plan,
-// or the message that tells why it cannot be sent (nothing goes out then).
+// or fails with the message that tells why it cannot be sent (nothing goes out then).
 
 // One card on its own: its byte, then its running time when it is above 0.
 TransmissionPlan singleCardPlan(const CardRef& card);
@@ -31,25 +30,24 @@ TransmissionPlan singleCardPlan(const CardRef& card);
 // robot's programming keys require (see ProgrammingKeys): a notice after EXECUTE and after a
 // procedure card that runs a procedure, nothing while the robot records, else the card's
 // running time. An entry that names no card is refused.
-std::variant<TransmissionPlan, QString> programPlan(const QStringList& entries,
-                                                    const cardListClass& cards);
+Result<TransmissionPlan> programPlan(const QStringList& entries, const cardListClass& cards);
 
 // The whole byte stream of a drawing: OUBLIE and APPRENDS, so that the robot records the drawing
-// afresh, L_C, the drawing's own cards, then L_C again. Or the message that tells which opening or
-// closing card the catalogue lacks.
-std::variant<QList<CardRef>, QString> drawingSequence(const QList<CardRef>& drawingCards,
-                                                      const cardListClass& cards);
+// afresh, L_C, the drawing's own cards, then L_C again. Fails with the message that tells which
+// opening or closing card the catalogue lacks.
+Result<QList<CardRef>> drawingSequence(const QList<CardRef>& drawingCards,
+                                       const cardListClass& cards);
 
 // A drawing: its sequence, each card followed by the batch pause, OUBLIE and APPRENDS by their
 // running times too, with the progress of the drawing's own cards counted against cardCount. A
 // drawing without a card of its own is refused.
-std::variant<TransmissionPlan, QString>
-drawingPlan(const QList<CardRef>& drawingCards, std::int16_t cardCount, const cardListClass& cards);
+Result<TransmissionPlan> drawingPlan(const QList<CardRef>& drawingCards, std::int16_t cardCount,
+                                     const cardListClass& cards);
 
 // The test program of a movement card: a pen mark, the card repeated nearest(target / value)
 // times, a second mark, then EXECUTE. A card whose nominal step is 0 is refused.
-std::variant<TransmissionPlan, QString> calibrationPlan(const CardRef& card, std::int16_t target,
-                                                        const cardListClass& cards);
+Result<TransmissionPlan> calibrationPlan(const CardRef& card, std::int16_t target,
+                                         const cardListClass& cards);
 
 // Why there is no card of that name: it is not in the catalogue, or the catalogue could not be
 // loaded.

@@ -33,15 +33,14 @@ qint64 TransmissionRequests::confirmationThresholdMs() const {
                                60000);
 }
 
-bool TransmissionRequests::sendOnceConfirmed(std::variant<TransmissionPlan, QString> plan,
-                                             const QString& question, const PortChoice& port,
-                                             TransmissionDisplay& display, TransmissionDone done) {
+bool TransmissionRequests::sendOnceConfirmed(Result<TransmissionPlan> plan, const QString& question,
+                                             const PortChoice& port, TransmissionDisplay& display,
+                                             TransmissionDone done) {
     if (com_.isBusy())
         return false;
-    const auto* planned = std::get_if<TransmissionPlan>(&plan);
-    if (!planned || estimateOf(*planned).sendMs <= confirmationThresholdMs())
+    if (!plan || estimateOf(*plan).sendMs <= confirmationThresholdMs())
         return com_.send(std::move(plan), port, display, std::move(done));
-    const TransmissionEstimate estimate = estimateOf(*planned);
+    const TransmissionEstimate estimate = estimateOf(*plan);
     prompts_.confirm(question.arg(durationText(estimate.sendMs), durationText(estimate.robotMs)),
                      this,
                      [this, plan = std::move(plan), port, display = &display,

@@ -36,7 +36,7 @@ public:
     qint64 confirmationThresholdMs() const;
 
 private:
-    bool sendOnceConfirmed(std::variant<TransmissionPlan, QString> plan, const QString& question,
+    bool sendOnceConfirmed(Result<TransmissionPlan> plan, const QString& question,
                            const PortChoice& port, TransmissionDisplay& display,
                            TransmissionDone done);
 

@@ -16,16 +16,15 @@ SerialListener::SerialListener(QString device, VirtualRobot& robot, QObject* par
     });
 }
 
-std::optional<QString> SerialListener::open(const LineSettings& settings) {
+Result<void> SerialListener::open(const LineSettings& settings) {
     if (!port_.open(QIODevice::ReadOnly) || !applyLineSettings(port_, settings)) {
-        const QString message =
-            tr("The serial port %1 cannot be opened for reading with \"%2\": %3.")
-                .arg(device_, settings.text, port_.errorString());
+        Failure refused(tr("The serial port %1 cannot be opened for reading with \"%2\": %3.")
+                            .arg(device_, settings.text, port_.errorString()));
         port_.close();
-        return message;
+        return refused;
     }
     clock_.start();
-    return std::nullopt;
+    return {};
 }
 
 void SerialListener::readAvailable() {

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QSerialPort>
 
-#include <optional>
-
 // The virtual robot's ear on a real serial device (or a pseudo-terminal): every byte that
 // arrives is handed to the robot with its arrival time. The device is only read.
 class SerialListener : public QObject {
@@ -17,9 +15,9 @@ public:
     // device: the platform's name of the port (/dev/ttyUSB0, /dev/pts/3).
     SerialListener(QString device, VirtualRobot& robot, QObject* parent = nullptr);
 
-    // Opens the device for reading with the line settings; nothing when it worked, else a
-    // message that names the device and the reason.
-    std::optional<QString> open(const LineSettings& settings);
+    // Opens the device for reading with the line settings; a failure names the device and the
+    // reason.
+    Result<void> open(const LineSettings& settings);
 
 signals:
     // The robot received bytes.

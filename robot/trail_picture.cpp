@@ -30,12 +30,11 @@ QString point(const QPointF& p) {
     return coordinate(p.x()) + u',' + coordinate(-p.y());
 }
 
-template <typename Content>
-std::optional<QString> save(const QString& path, const Content& content) {
-    if (const auto reason = writeFileAtomically(path, content))
-        return Tr::tr("The file \"%1\" cannot be written: %2.")
-            .arg(QDir::toNativeSeparators(path), *reason);
-    return std::nullopt;
+template <typename Content> Result<void> save(const QString& path, const Content& content) {
+    if (const Result<void> written = writeFileAtomically(path, content); !written)
+        return Failure(Tr::tr("The file \"%1\" cannot be written: %2.")
+                           .arg(QDir::toNativeSeparators(path), written.error()));
+    return {};
 }
 
 } // namespace
@@ -124,11 +123,11 @@ QImage trailImage(const std::vector<TrailSegment>& trail) {
     return image;
 }
 
-std::optional<QString> writeTrailPng(const std::vector<TrailSegment>& trail, const QString& path) {
+Result<void> writeTrailPng(const std::vector<TrailSegment>& trail, const QString& path) {
     const QImage image = trailImage(trail);
     return save(path, std::function([&](QIODevice& out) { return image.save(&out, "PNG"); }));
 }
 
-std::optional<QString> writeTrailSvg(const std::vector<TrailSegment>& trail, const QString& path) {
+Result<void> writeTrailSvg(const std::vector<TrailSegment>& trail, const QString& path) {
     return save(path, trailSvg(trail).toUtf8());
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "result.h"
 #include "virtual_robot.h"
 
 #include <QImage>
 #include <QRectF>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 class QPainter;
@@ -33,5 +33,5 @@ QImage trailImage(const std::vector<TrailSegment>& trail);
 
 // Writes the picture or the drawing to the file, replacing it whole; the message on failure
 // names the file.
-std::optional<QString> writeTrailPng(const std::vector<TrailSegment>& trail, const QString& path);
-std::optional<QString> writeTrailSvg(const std::vector<TrailSegment>& trail, const QString& path);
+Result<void> writeTrailPng(const std::vector<TrailSegment>& trail, const QString& path);
+Result<void> writeTrailSvg(const std::vector<TrailSegment>& trail, const QString& path);

@@ -15,18 +15,18 @@ class VirtualLine : public SerialLine {
 public:
     explicit VirtualLine(VirtualRobotPort& port) : port_(port) {}
 
-    std::optional<QString> open(const LineSettings&) override {
+    Result<void> open(const LineSettings&) override {
         open_ = true;
         emit port_.opened();
-        return std::nullopt;
+        return {};
     }
     void write(const QByteArray& bytes, Done done) override {
         if (!open_)
-            return done(Tr::tr("The virtual robot's port is not open."));
+            return done(Failure(Tr::tr("The virtual robot's port is not open.")));
         port_.receive(bytes);
-        done(std::nullopt);
+        done({});
     }
-    void drain(Done done) override { done(std::nullopt); }
+    void drain(Done done) override { done({}); }
     void close() override { open_ = false; }
 
 private:

@@ -70,16 +70,16 @@ ScrollConfiguration readScrollConfiguration(const IniFile& ini) {
     return config;
 }
 
-WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& config) {
+Result<void> writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& config) {
     const QStringList& names = allCardNames();
     for (int i = 0; i < names.size(); ++i) {
         const bool on = i < config.scrolling.size() && config.scrolling[i];
-        if (WriteResult r = ini.setValue(scrollingSection, names[i], flagText(on)); !r)
+        if (Result<void> r = ini.setValue(scrollingSection, names[i], flagText(on)); !r)
             return r;
     }
     for (int i = 0; i < names.size(); ++i) {
         const QString category = config.categories.value(i);
-        if (WriteResult r = ini.setValue(categorySection, names[i], category); !r)
+        if (Result<void> r = ini.setValue(categorySection, names[i], category); !r)
             return r;
     }
     const ScanningOptions& o = config.options;
@@ -96,7 +96,7 @@ WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& co
                                                        {"showCountdown", flagText(o.showCountdown)},
                                                        {"fullScreen", flagText(o.fullScreen)}};
     for (const auto& [key, value] : options) {
-        if (WriteResult r = ini.setValue(scrollSection, QString::fromLatin1(key), value); !r)
+        if (Result<void> r = ini.setValue(scrollSection, QString::fromLatin1(key), value); !r)
             return r;
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,6 @@
 #include <optional>
 
 class IniFile;
-struct WriteResult;
 
 // A switch bounces for a few milliseconds; a shaking hand presses again within a few tenths of a
 // second.
@@ -57,7 +58,7 @@ ScrollConfiguration readScrollConfiguration(const IniFile& ini);
 
 // Stores the keys in their fixed order: the 91 flags, the 91 categories, the six options, then
 // the comforts. Stops at the first value the file cannot hold.
-WriteResult writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& config);
+Result<void> writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& config);
 
 // An option text checked for use: its value, or why it cannot be used (a sentence for the user
 // that quotes the text).

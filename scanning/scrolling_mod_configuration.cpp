@@ -135,7 +135,7 @@ void Scrolling_Mod_Configuration::showSavedElsewhere() {
     if (!ini.loadError().isEmpty() || readScrollConfiguration(ini) == configuration())
         return;
     // As after a save here, but filling the controls writes nothing back.
-    cardList_.init();
+    (void)cardList_.init();
     logic_.load_scrollConfiguration();
 }
 
@@ -505,7 +505,8 @@ void Scrolling_Mod_Configuration::save_scrollConfiguration() {
     // instead of being filled again from the old file.
     if (!settings_.report(writeScrollConfiguration(ini, configuration())) || !settings_.save(ini))
         return;
-    cardList_.init();
+    // The catalogue keeps what is wrong with the file, for whoever asks it for a card.
+    (void)cardList_.init();
     reloadingAfterSave_ = true;
     logic_.load_scrollConfiguration();
     reloadingAfterSave_ = false;

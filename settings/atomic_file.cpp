@@ -62,42 +62,42 @@ FileStamp fileStamp(const QString& path) {
     return stamp;
 }
 
-std::optional<QString> openRegularFile(QFile& file, const QString& path) {
+Result<void> openRegularFile(QFile& file, const QString& path) {
     if (QFileInfo(path).isDir())
-        return Tr::tr("a folder has that name");
+        return Failure(Tr::tr("a folder has that name"));
 #ifdef Q_OS_UNIX
     // Not blocking, so that a FIFO without a writer does not hold the open; the descriptor says
     // what it is before anything is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return Failure(QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const mode_t type = st.st_mode & S_IFMT;
         ::close(fd);
         if (type == S_IFIFO)
-            return Tr::tr("it is a FIFO (a named pipe), not a file");
+            return Failure(Tr::tr("it is a FIFO (a named pipe), not a file"));
         if (type == S_IFCHR || type == S_IFBLK)
-            return Tr::tr("it is a device, not a file");
+            return Failure(Tr::tr("it is a device, not a file"));
         if (type == S_IFSOCK)
-            return Tr::tr("it is a socket, not a file");
-        return Tr::tr("it is not a regular file");
+            return Failure(Tr::tr("it is a socket, not a file"));
+        return Failure(Tr::tr("it is not a regular file"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return file.errorString();
+        return Failure(file.errorString());
     }
 #else
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return Failure(file.errorString());
     if (file.isSequential()) {
         file.close();
-        return Tr::tr("it is not a regular file");
+        return Failure(Tr::tr("it is not a regular file"));
     }
 #endif
-    return std::nullopt;
+    return {};
 }
 
 bool isSameFile(const QString& a, const QString& b) {
@@ -110,24 +110,20 @@ bool isSameFile(const QString& a, const QString& b) {
     return ta && tb && QDir::cleanPath(*ta) == QDir::cleanPath(*tb);
 }
 
-WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kind) {
+Result<WholeFile> readWholeFile(const QString& path, qint64 maxBytes, const QString& kind) {
     WholeFile result;
     const QFileInfo info(path);
     result.exists = info.exists();
     if (!result.exists)
         return result;
     const auto tooBig = [&] {
-        result.bytes.clear();
-        result.error = Tr::tr("the file is larger than %1 MiB, the most %2 may hold")
+        return Failure(Tr::tr("the file is larger than %1 MiB, the most %2 may hold")
                            .arg(maxBytes / (1024 * 1024))
-                           .arg(kind);
-        return result;
+                           .arg(kind));
     };
     QFile file;
-    if (const auto error = openRegularFile(file, path)) {
-        result.error = *error;
-        return result;
-    }
+    if (const Result<void> opened = openRegularFile(file, path); !opened)
+        return Failure(opened.error());
     if (file.size() > maxBytes)
         return tooBig();
     result.bytes.reserve(file.size());
@@ -137,11 +133,8 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
         const qsizetype before = result.bytes.size();
         result.bytes.resize(before + room);
         const qint64 n = file.read(result.bytes.data() + before, room);
-        if (n < 0) {
-            result.bytes.clear();
-            result.error = file.errorString();
-            return result;
-        }
+        if (n < 0)
+            return Failure(file.errorString());
         result.bytes.resize(before + n);
         if (result.bytes.size() > maxBytes)
             return tooBig();
@@ -152,12 +145,12 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
     return result;
 }
 
-std::optional<QString> writeFileAtomically(const QString& path,
-                                           const std::function<bool(QIODevice&)>& produce) {
+Result<void> writeFileAtomically(const QString& path,
+                                 const std::function<bool(QIODevice&)>& produce) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !produce(buffer))
-        return Tr::tr("its content cannot be made");
+        return Failure(Tr::tr("its content cannot be made"));
     return writeFileAtomically(path, bytes);
 }
 
@@ -259,24 +252,25 @@ AtomicWriteCalls systemAtomicWriteCalls() {
     return calls;
 }
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes) {
     return writeFileAtomically(path, bytes, systemAtomicWriteCalls());
 }
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
-                                           const AtomicWriteCalls& calls) {
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                 const AtomicWriteCalls& calls) {
     // A link is followed to the file it names, which is made if it is missing: the link stays.
     const std::optional<QString> followed = followLinks(path);
     if (!followed)
-        return Tr::tr("its links go round in a loop");
+        return Failure(Tr::tr("its links go round in a loop"));
     const QFileInfo info(*followed);
     if (!info.absoluteDir().exists())
-        return *followed == QFileInfo(path).absoluteFilePath()
-                   ? Tr::tr("the folder \"%1\" does not exist").arg(native(info.absolutePath()))
-                   : Tr::tr("it is a link to \"%1\", whose folder does not exist")
-                         .arg(native(*followed));
+        return Failure(
+            *followed == QFileInfo(path).absoluteFilePath()
+                ? Tr::tr("the folder \"%1\" does not exist").arg(native(info.absolutePath()))
+                : Tr::tr("it is a link to \"%1\", whose folder does not exist")
+                      .arg(native(*followed)));
     if (info.isDir())
-        return Tr::tr("a folder has that name");
+        return Failure(Tr::tr("a folder has that name"));
     const QString target = info.exists()
                                ? info.canonicalFilePath()
                                : info.absoluteDir().canonicalPath() + u'/' + info.fileName();
@@ -285,10 +279,10 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     struct stat old {};
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
-        return Tr::tr("it is not a regular file");
+        return Failure(Tr::tr("it is not a regular file"));
     if (replacing && ::access(targetName.constData(), W_OK) != 0)
-        return errno == EACCES || errno == EROFS ? Tr::tr("the file is read-only")
-                                                 : systemError(errno);
+        return Failure(errno == EACCES || errno == EROFS ? Tr::tr("the file is read-only")
+                                                         : systemError(errno));
 
     removeLeftOvers(QFileInfo(target));
     QByteArray tempName;
@@ -297,24 +291,24 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
         const int error = errno;
         const QString folder = native(QFileInfo(target).absolutePath());
         if (error == EACCES || error == EPERM || error == EROFS)
-            return Tr::tr("the folder \"%1\" cannot be written (%2). The file is saved by "
-                          "writing a new file in its folder and putting it in place of "
-                          "the old one, so that a failed save never leaves half a file")
-                .arg(folder, systemError(error));
-        return Tr::tr("no new file can be made in the folder \"%1\" (%2)")
-            .arg(folder, systemError(error));
+            return Failure(Tr::tr("the folder \"%1\" cannot be written (%2). The file is saved by "
+                                  "writing a new file in its folder and putting it in place of "
+                                  "the old one, so that a failed save never leaves half a file")
+                               .arg(folder, systemError(error)));
+        return Failure(Tr::tr("no new file can be made in the folder \"%1\" (%2)")
+                           .arg(folder, systemError(error)));
     }
     // The lock of the temporary file stays with this second descriptor until the file is in
     // place: closing the first one (which reports late write errors) must not let another save
     // take the file for a left-over.
     const int lockFd = ::dup(fd);
-    const auto fail = [&](int error) -> std::optional<QString> {
+    const auto fail = [&](int error) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(tempName.constData());
         if (lockFd >= 0)
             ::close(lockFd);
-        return systemError(error);
+        return Failure(systemError(error));
     };
     if (replacing) {
         // Owner and group first: a change of owner may clear the set-id bits the mode then puts
@@ -351,7 +345,7 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
     if (lockFd >= 0)
         ::close(lockFd);
     syncFolder(QFileInfo(target).absolutePath());
-    return std::nullopt;
+    return {};
 }
 
 #else
@@ -360,29 +354,29 @@ AtomicWriteCalls systemAtomicWriteCalls() {
     return {};
 }
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes) {
     return writeFileAtomically(path, bytes, systemAtomicWriteCalls());
 }
 
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
-                                           const AtomicWriteCalls&) {
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                 const AtomicWriteCalls&) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        return Tr::tr("the folder \"%1\" does not exist")
-            .arg(QDir::toNativeSeparators(info.absolutePath()));
+        return Failure(Tr::tr("the folder \"%1\" does not exist")
+                           .arg(QDir::toNativeSeparators(info.absolutePath())));
     if (info.isDir())
-        return Tr::tr("a folder has that name");
+        return Failure(Tr::tr("a folder has that name"));
     QSaveFile out(info.exists() ? info.canonicalFilePath() : path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return out.errorString();
+        return Failure(out.errorString());
     if (out.write(bytes) != bytes.size() || !out.flush()) {
         const QString reason = out.errorString();
         out.cancelWriting();
-        return reason;
+        return Failure(reason);
     }
     if (!out.commit())
-        return out.errorString();
-    return std::nullopt;
+        return Failure(out.errorString());
+    return {};
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
@@ -18,7 +20,6 @@ inline constexpr qint64 maxTextFileBytes = 64 * 1024 * 1024;
 struct WholeFile {
     QByteArray bytes;
     bool exists = false;
-    QString error; // why an existing file could not be read, or empty
 };
 
 // The path a chain of symbolic links ends at, also when that last path does not exist yet (a
@@ -38,17 +39,18 @@ struct FileStamp {
 FileStamp fileStamp(const QString& path);
 
 // Opens a file for reading, refusing at once what is no regular file: a FIFO or a device would
-// make the reading wait for ever or never end. Returns the reason of a failure, or nothing.
-std::optional<QString> openRegularFile(QFile& file, const QString& path);
+// make the reading wait for ever or never end. A failure gives the reason.
+Result<void> openRegularFile(QFile& file, const QString& path);
 
 // Whether two paths name the same file (through links too); false when either is missing and
 // their paths differ.
 bool isSameFile(const QString& a, const QString& b);
 
-// Reads a file whole. A file of more than maxBytes is not read: the error names the limit and
-// what the file is ("a settings file"). A FIFO, a device or a socket is refused without being
-// opened for long (see openRegularFile).
-WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kind);
+// Reads a file whole; a missing file is no failure (exists is false). A file that exists but
+// cannot be read fails with the reason. A file of more than maxBytes is not read: the reason
+// names the limit and what the file is ("a settings file"). A FIFO, a device or a socket is
+// refused without being opened for long (see openRegularFile).
+Result<WholeFile> readWholeFile(const QString& path, qint64 maxBytes, const QString& kind);
 
 // Replaces a file with the given bytes: they go to a new file in the same folder, which is
 // written out to the disk and then renamed over the old one, so that a failure at any step (a
@@ -56,13 +58,13 @@ WholeFile readWholeFile(const QString& path, qint64 maxBytes, const QString& kin
 // file. The new file keeps the old one's permissions, and its owner and group where the process
 // may set them. A link is followed: the file it points at is replaced, or made when it does not
 // exist yet; the link stays. The temporary files of earlier saves of the file that were
-// interrupted (the program killed) are removed. Returns the reason of a failure, or nothing.
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes);
+// interrupted (the program killed) are removed. A failure gives the reason.
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The same with the bytes that produce() writes into a device, such as a picture's encoder; false
 // from it fails the write (the file is left as it was).
-std::optional<QString> writeFileAtomically(const QString& path,
-                                           const std::function<bool(QIODevice&)>& produce);
+Result<void> writeFileAtomically(const QString& path,
+                                 const std::function<bool(QIODevice&)>& produce);
 
 // The system calls of a replacement, which tests swap for failing ones (a device that fails on a
 // write, on the flush to the disk, on the close). Each returns 0 or the error number.
@@ -73,5 +75,5 @@ struct AtomicWriteCalls {
     std::function<int(const QByteArray& from, const QByteArray& to)> rename;
 };
 AtomicWriteCalls systemAtomicWriteCalls();
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes,
-                                           const AtomicWriteCalls& calls);
+Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                 const AtomicWriteCalls& calls);

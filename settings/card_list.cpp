@@ -39,18 +39,19 @@ cardListClass::cardListClass(QString iniPath, QString programFolder,
                              std::function<bool()> useCorrections)
     : iniPath_(std::move(iniPath)), programFolder_(std::move(programFolder)),
       useCorrections_(std::move(useCorrections)) {
-    init();
+    // A catalogue that cannot be loaded says why through error().
+    (void)init();
 }
 
-bool cardListClass::fail(const QString& problem) {
+Failure cardListClass::fail(const QString& problem) {
     listByName_ = CardCollection();
     listByCode_ = CardCollection();
     error_ = Tr::tr("The cards cannot be loaded from the settings file \"%1\": %2")
                  .arg(QDir::toNativeSeparators(iniPath_), problem);
-    return false;
+    return Failure(error_);
 }
 
-bool cardListClass::init() {
+Result<void> cardListClass::init() {
     listByName_ = CardCollection();
     listByCode_ = CardCollection();
     error_.clear();
@@ -60,10 +61,10 @@ bool cardListClass::init() {
     if (!ini.existed())
         return fail(ini.loadError() + u'.');
     for (const QString& name : allCardNames()) {
-        if (!loadCard(ini, name))
-            return false;
+        if (Result<void> loaded = loadCard(ini, name); !loaded)
+            return loaded;
     }
-    return true;
+    return {};
 }
 
 namespace {
@@ -168,7 +169,7 @@ bool readCard(CardReader& read, CardClass& card, const QString& programFolder) {
 
 } // namespace
 
-bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
+Result<void> cardListClass::loadCard(const IniFile& ini, const QString& name) {
     auto card = std::make_shared<CardClass>();
     card->name = name;
     CardReader read(ini, name);
@@ -191,5 +192,5 @@ bool cardListClass::loadCard(const IniFile& ini, const QString& name) {
     CardRef shared = std::move(card);
     listByName_.add(name, shared);
     listByCode_.add(codeKey, shared);
-    return true;
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card.h"
+#include "result.h"
 
 #include <QHash>
 #include <QString>
@@ -41,9 +42,9 @@ public:
                   std::function<bool()> useCorrections = {});
 
     // Rebuilds both collections from the file. A file that cannot give 91 cards with distinct
-    // codes and numbers where numbers belong leaves the catalogue empty and returns false;
-    // error() then tells what is wrong, naming the file, the card, the section and the value.
-    bool init();
+    // codes and numbers where numbers belong leaves the catalogue empty and fails with what is
+    // wrong, naming the file, the card, the section and the value; error() keeps it.
+    Result<void> init();
 
     const CardCollection& listByName() const { return listByName_; }
     const CardCollection& listByCode() const { return listByCode_; }
@@ -54,8 +55,8 @@ public:
     const QString& programFolder() const { return programFolder_; }
 
 private:
-    bool loadCard(const IniFile& ini, const QString& name);
-    bool fail(const QString& problem);
+    Result<void> loadCard(const IniFile& ini, const QString& name);
+    Failure fail(const QString& problem);
 
     QString iniPath_;
     QString programFolder_;

@@ -23,9 +23,9 @@ QString describe(const QString& section, const QString& key, const QString& path
         .arg(key, section, QDir::toNativeSeparators(path));
 }
 
-WriteResult failure(const QString& section, const QString& key, const QString& path,
-                    const QString& reason) {
-    return {false, describe(section, key, path) + QStringLiteral(": ") + reason};
+Failure failure(const QString& section, const QString& key, const QString& path,
+                const QString& reason) {
+    return Failure(describe(section, key, path) + QStringLiteral(": ") + reason);
 }
 
 QString withoutLineEnd(const QString& line) {
@@ -47,23 +47,24 @@ QString tooBigReason() {
 } // namespace
 
 IniFile IniFile::load(const QString& path) {
-    const WholeFile file = readWholeFile(path, maxFileBytes, Tr::tr("a settings file"));
-    if (file.exists && file.error.isEmpty())
-        return fromBytes(path, file.bytes);
+    const Result<WholeFile> file = readWholeFile(path, maxFileBytes, Tr::tr("a settings file"));
+    if (file && file->exists)
+        return fromBytes(path, file->bytes);
     IniFile ini;
     ini.path_ = path;
-    ini.loadError_ = file.error;
+    ini.loadError_ = file.error();
     return ini;
 }
 
 IniFile IniFile::fromBytes(const QString& path, const QByteArray& bytes) {
     IniFile ini;
     ini.path_ = path;
-    const TextFileStart start = textFileStart(bytes);
-    if (!start.problem.isEmpty()) {
-        ini.loadError_ = start.problem;
+    const Result<TextFileStart> read = textFileStart(bytes);
+    if (!read) {
+        ini.loadError_ = read.error();
         return ini;
     }
+    const TextFileStart& start = *read;
     ini.existed_ = true;
     ini.text_ = start.encoding;
     ini.bom_ = bytes.first(start.bomSize);
@@ -224,8 +225,8 @@ std::optional<QByteArray> IniFile::encode(const QString& text, qsizetype overLin
     return encodeLine8(text, preferred);
 }
 
-WriteResult IniFile::insertLines(qsizetype after, const QStringList& lines,
-                                 const std::vector<Entry>& entries) {
+Result<void> IniFile::insertLines(qsizetype after, const QStringList& lines,
+                                  const std::vector<Entry>& entries) {
     // The line the new ones follow gets an end first if it has none; only the last line of the
     // file can lack one.
     QByteArray bytes;
@@ -238,12 +239,12 @@ WriteResult IniFile::insertLines(qsizetype after, const QStringList& lines,
     for (const QString& line : lines) {
         const auto encoded = encode(line, -1);
         if (!encoded)
-            return {false, Tr::tr("the text holds a character that cannot be written")};
+            return Failure(Tr::tr("the text holds a character that cannot be written"));
         starts.push_back(static_cast<quint32>(bytes.size()));
         bytes += *encoded;
     }
     if (body_.size() + bytes.size() > maxFileBytes)
-        return {false, tooBigReason()};
+        return Failure(tooBigReason());
     const qsizetype at = after + 1;
     const qsizetype pos = at < lineCount() ? lineBegin(at) : body_.size();
     body_.insert(pos, bytes);
@@ -270,7 +271,7 @@ WriteResult IniFile::insertLines(qsizetype after, const QStringList& lines,
     return {};
 }
 
-WriteResult IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+Result<void> IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     const auto hasBreak = [](const QString& s) {
         return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(0));
     };
@@ -282,9 +283,7 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
     if (hasBreak(value))
         return failure(section, key, path_, Tr::tr("a value cannot hold a line break"));
     if (!loadError_.isEmpty())
-        return {false,
-                describe(section, key, path_) + QStringLiteral(": ") + unreadableReason(loadError_),
-                true};
+        return failure(section, key, path_, unreadableReason(loadError_));
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
     if (const auto line = findKey(sectionName, keyName)) {
@@ -314,7 +313,7 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
     const QString foldedSection = fold(sectionName);
     const size_t sectionHash = hashOf(foldedSection);
     const size_t keyHash = hashOf(foldedSection, fold(keyName));
-    WriteResult inserted;
+    Result<void> inserted;
     if (const auto header = findSection(foldedSection, sectionHash)) {
         qsizetype last = *header;
         for (qsizetype i = *header + 1; i < lineCount(); ++i) {
@@ -332,81 +331,82 @@ WriteResult IniFile::setValue(const QString& section, const QString& key, const 
                                {{sectionHash, at, at}, {keyHash, at + 1, at}});
     }
     if (!inserted)
-        return failure(section, key, path_, inserted.error);
+        return failure(section, key, path_, inserted.error());
     changes_.push_back({section, key, value});
     return {};
 }
 
-WriteResult IniFile::save() const {
-    if (const auto reason = saveReason())
-        return {false,
-                Tr::tr("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *reason),
-                !loadError_.isEmpty()};
+Result<void> IniFile::save() const {
+    if (const Result<void> replaced = replaceFile(); !replaced)
+        return Failure(Tr::tr("Cannot save \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(path_), replaced.error()));
     return {};
 }
 
-WriteResult IniFile::saveChanges(FileStamp* written) const {
-    const IniFileLock lock(path_);
-    if (lock.failure())
-        return {
-            false,
-            Tr::tr("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), *lock.failure())};
+Result<FileStamp> IniFile::saveChanges() const {
+    const Result<IniFileLock> lock = IniFileLock::take(path_);
+    if (!lock)
+        return Failure(
+            Tr::tr("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path_), lock.error()));
     IniFile now = load(path_);
     for (const Change& c : changes_) {
-        if (WriteResult r = now.setValue(c.section, c.key, c.value); !r)
-            return r;
+        if (Result<void> r = now.setValue(c.section, c.key, c.value); !r)
+            return Failure(r.error());
     }
-    WriteResult saved = now.save();
-    if (saved && written)
-        *written = fileStamp(path_);
-    return saved;
+    if (Result<void> saved = now.save(); !saved)
+        return Failure(saved.error());
+    return fileStamp(path_);
 }
 
-std::optional<QString> IniFile::saveReason() const {
+Result<void> IniFile::replaceFile() const {
     if (!loadError_.isEmpty())
-        return unreadableReason(loadError_);
+        return Failure(unreadableReason(loadError_));
     return writeFileAtomically(path_, bytes());
 }
 
-IniFileLock::IniFileLock(const QString& path) {
+IniFileLock::IniFileLock() = default;
+IniFileLock::IniFileLock(IniFileLock&&) noexcept = default;
+IniFileLock& IniFileLock::operator=(IniFileLock&&) noexcept = default;
+IniFileLock::~IniFileLock() = default;
+
+Result<IniFileLock> IniFileLock::take(const QString& path) {
+    IniFileLock held;
     const std::optional<QString> target = followLinks(path);
     if (!target)
-        return; // the save says that the links go round
-    lock_ = std::make_unique<QLockFile>(*target + QStringLiteral(".lock"));
-    lock_->setStaleLockTime(staleLockMs);
+        return held; // the save says that the links go round
+    held.lock_ = std::make_unique<QLockFile>(*target + QStringLiteral(".lock"));
+    QLockFile& lock = *held.lock_;
+    lock.setStaleLockTime(staleLockMs);
     // Tried again every few milliseconds: QLockFile's own wait doubles its pauses (0.1 s,
     // 0.2 s, 0.4 s...), so another console saving value after value could hold the lock at each
     // of its few tries and make this save fail though the file was free most of the time.
     const QDeadlineTimer deadline(waitMs);
-    bool locked = lock_->tryLock(0);
-    while (!locked && lock_->error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
+    bool locked = lock.tryLock(0);
+    while (!locked && lock.error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
         QThread::msleep(lockPollMs);
-        locked = lock_->tryLock(0);
+        locked = lock.tryLock(0);
     }
-    if (locked || lock_->error() != QLockFile::LockFailedError)
-        return;
+    if (locked || lock.error() != QLockFile::LockFailedError)
+        return held;
     qint64 pid = 0;
     QString host;
     QString program;
-    const QString lockPath = QDir::toNativeSeparators(lock_->fileName());
-    if (lock_->getLockInfo(&pid, &host, &program))
-        failure_ = Tr::tr("another program (%1, process %2 on %3) has been saving the file "
-                          "for more than %4 seconds; its lock \"%5\" is taken over after "
-                          "%6 seconds, or at once when that program ends")
-                       .arg(QFileInfo(program).fileName())
-                       .arg(pid)
-                       .arg(host)
-                       .arg(waitMs / 1000)
-                       .arg(lockPath)
-                       .arg(staleLockMs / 1000);
-    else
-        failure_ = Tr::tr("another program has been saving the file for more than %1 "
+    const QString lockPath = QDir::toNativeSeparators(lock.fileName());
+    if (lock.getLockInfo(&pid, &host, &program))
+        return Failure(Tr::tr("another program (%1, process %2 on %3) has been saving the "
+                              "file for more than %4 seconds; its lock \"%5\" is taken "
+                              "over after %6 seconds, or at once when that program ends")
+                           .arg(QFileInfo(program).fileName())
+                           .arg(pid)
+                           .arg(host)
+                           .arg(waitMs / 1000)
+                           .arg(lockPath)
+                           .arg(staleLockMs / 1000));
+    return Failure(Tr::tr("another program has been saving the file for more than %1 "
                           "seconds (its lock \"%2\")")
                        .arg(waitMs / 1000)
-                       .arg(lockPath);
+                       .arg(lockPath));
 }
-
-IniFileLock::~IniFileLock() = default;
 
 namespace OpenFile {
 
@@ -415,20 +415,18 @@ QString readIniValue(const QString& section, const QString& key, const QString& 
     return IniFile::load(file).value(section, key, defaultValue);
 }
 
-WriteResult writeIniValue(const QString& section, const QString& key, const QString& value,
-                          const QString& file, FileStamp* written) {
+Result<FileStamp> writeIniValue(const QString& section, const QString& key, const QString& value,
+                                const QString& file) {
     // Read, change and save under the lock: another console's value saved meanwhile is kept.
-    const IniFileLock lock(file);
-    if (lock.failure())
-        return failure(section, key, file, *lock.failure());
+    const Result<IniFileLock> lock = IniFileLock::take(file);
+    if (!lock)
+        return failure(section, key, file, lock.error());
     IniFile ini = IniFile::load(file);
-    if (WriteResult r = ini.setValue(section, key, value); !r)
-        return r;
-    if (const auto reason = ini.saveReason())
-        return failure(section, key, file, *reason);
-    if (written)
-        *written = fileStamp(file);
-    return {};
+    if (Result<void> r = ini.setValue(section, key, value); !r)
+        return Failure(r.error());
+    if (Result<void> replaced = ini.replaceFile(); !replaced)
+        return failure(section, key, file, replaced.error());
+    return fileStamp(file);
 }
 
 } // namespace OpenFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atomic_file.h"
+#include "result.h"
 #include "text_codec.h"
 
 #include <QByteArray>
@@ -13,21 +14,13 @@
 
 class QLockFile;
 
-// Outcome of a write to the settings file. A failed write carries a message for the user that
-// names the file and the reason.
-struct WriteResult {
-    bool ok = true;
-    QString error;
-    // The write was refused because the file exists but cannot be read: a file that cannot be
-    // read is never written, so that nothing the console cannot see is lost.
-    bool unreadable = false;
-    explicit operator bool() const { return ok; }
-};
-
 // The encoding a new line of the file gets.
 enum class IniEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
 // An INI file held as its bytes, so that a write replaces one value and keeps every other byte.
+// A write that fails gives a message for the user that names the file and the reason. A file
+// that exists but cannot be read is never written, so that nothing the console cannot see is
+// lost.
 //
 // Reading follows the classic profile-string rules: section and key names match without regard
 // to case, the first matching section and key win, blanks around a value are dropped, a value in
@@ -68,17 +61,17 @@ public:
     // the last line of its section, a new section goes at the end of the file. Section names
     // with brackets or line breaks, key names with "=" or line breaks, values with line breaks
     // and text the file's encoding cannot hold are refused.
-    WriteResult setValue(const QString& section, const QString& key, const QString& value);
+    Result<void> setValue(const QString& section, const QString& key, const QString& value);
 
     // Replaces the file atomically (see writeFileAtomically). A document whose file could not
     // be read is not saved.
-    WriteResult save() const;
+    Result<void> save() const;
     // Writes the values set in this document into the file as it is now, under the file's lock
-    // (IniFileLock): what another program saved since this document was loaded is kept. written
-    // receives the stamp of the file saved.
-    WriteResult saveChanges(FileStamp* written = nullptr) const;
-    // The same, giving only the reason of a failure.
-    std::optional<QString> saveReason() const;
+    // (IniFileLock): what another program saved since this document was loaded is kept. Gives
+    // the stamp of the file saved.
+    Result<FileStamp> saveChanges() const;
+    // The same as save(), a failure giving only the reason.
+    Result<void> replaceFile() const;
 
 private:
     // A section header or a key line of the first section of its name. The hash is that of the
@@ -111,9 +104,9 @@ private:
     std::optional<quint32> findKey(const QString& section, const QString& key) const;
     std::optional<QByteArray> encode(const QString& text, qsizetype overLine) const;
     // Inserts whole lines (each with its end) after the given line (-1: at the start), with the
-    // index entries of the new lines, numbered as they will be.
-    WriteResult insertLines(qsizetype after, const QStringList& lines,
-                            const std::vector<Entry>& entries);
+    // index entries of the new lines, numbered as they will be. A failure gives the reason.
+    Result<void> insertLines(qsizetype after, const QStringList& lines,
+                             const std::vector<Entry>& entries);
 
     static QString fold(QStringView s) { return s.toString().toCaseFolded(); }
     static size_t hashOf(const QString& foldedSection) { return qHash(foldedSection); }
@@ -152,24 +145,25 @@ public:
     static constexpr int staleLockMs = 30000;
     static constexpr int lockPollMs = 5;
 
-    explicit IniFileLock(const QString& path);
-    ~IniFileLock();
-    IniFileLock(const IniFileLock&) = delete;
-    IniFileLock& operator=(const IniFileLock&) = delete;
+    // Takes the lock of the file, held until the lock is destroyed; fails with the reason when
+    // another program holds it for too long.
+    static Result<IniFileLock> take(const QString& path);
 
-    // Why the lock could not be had, or nothing.
-    const std::optional<QString>& failure() const { return failure_; }
+    IniFileLock(IniFileLock&&) noexcept;
+    IniFileLock& operator=(IniFileLock&&) noexcept;
+    ~IniFileLock();
 
 private:
+    IniFileLock();
+
     std::unique_ptr<QLockFile> lock_;
-    std::optional<QString> failure_;
 };
 
 // The two access operations of the console: one value read with a fallback, one value written
-// (under the file's lock; written receives the stamp of the file saved).
+// (under the file's lock), which gives the stamp of the file saved.
 namespace OpenFile {
 QString readIniValue(const QString& section, const QString& key, const QString& file,
                      const QString& defaultValue);
-WriteResult writeIniValue(const QString& section, const QString& key, const QString& value,
-                          const QString& file, FileStamp* written = nullptr);
+Result<FileStamp> writeIniValue(const QString& section, const QString& key, const QString& value,
+                                const QString& file);
 } // namespace OpenFile

@@ -25,18 +25,19 @@ QString settingsIn(const QString& folder) {
 }
 
 // The user's copy: the template's bytes as they are (its encoding and line ends kept), in a file
-// of the user's own with the usual permissions, written whole or not at all. Returns the reason
-// of a failure, or nothing.
-std::optional<QString> makeUserCopy(const QString& templatePath, const QString& userPath) {
-    const WholeFile source =
+// of the user's own with the usual permissions, written whole or not at all. A failure gives the
+// reason.
+Result<void> makeUserCopy(const QString& templatePath, const QString& userPath) {
+    const Result<WholeFile> source =
         readWholeFile(templatePath, maxTextFileBytes, Tr::tr("a settings file"));
-    if (!source.exists || !source.error.isEmpty())
-        return Tr::tr("\"%1\" cannot be read: %2")
-            .arg(native(templatePath), source.exists ? source.error : Tr::tr("it does not exist"));
+    if (!source || !source->exists)
+        return Failure(
+            Tr::tr("\"%1\" cannot be read: %2")
+                .arg(native(templatePath), source ? Tr::tr("it does not exist") : source.error()));
     const QString folder = QFileInfo(userPath).absolutePath();
     if (!QDir().mkpath(folder))
-        return Tr::tr("the folder \"%1\" cannot be made").arg(native(folder));
-    return writeFileAtomically(userPath, source.bytes);
+        return Failure(Tr::tr("the folder \"%1\" cannot be made").arg(native(folder)));
+    return writeFileAtomically(userPath, source->bytes);
 }
 
 } // namespace
@@ -101,13 +102,13 @@ SettingsLocation locateSettings(const QString& given, const ProgramFolders& fold
             Tr::tr("neither \"%1\" nor \"%2\" exists").arg(native(beside), native(installed));
         return where;
     }
-    const std::optional<QString> failure =
-        where.userPath.isEmpty() ? Tr::tr("the platform gives no configuration folder")
-                                 : makeUserCopy(where.templatePath, where.userPath);
-    if (failure) {
+    const Result<void> copied = where.userPath.isEmpty()
+                                    ? Failure(Tr::tr("the platform gives no configuration folder"))
+                                    : makeUserCopy(where.templatePath, where.userPath);
+    if (!copied) {
         where.kind = SettingsLocation::Kind::TemplateOnly;
         where.path = where.templatePath;
-        where.error = *failure;
+        where.error = copied.error();
         return where;
     }
     where.kind = SettingsLocation::Kind::UserCopyMade;

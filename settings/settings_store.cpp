@@ -26,11 +26,18 @@ SettingsStore::SettingsStore(QString path, QObject* parent)
 SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::write(const QString& section, const QString& key, const QString& value) {
-    return report(OpenFile::writeIniValue(section, key, value, path_, &seen_));
+    return reportSave(OpenFile::writeIniValue(section, key, value, path_));
 }
 
 bool SettingsStore::save(const IniFile& file) {
-    return report(file.saveChanges(&seen_));
+    return reportSave(file.saveChanges());
+}
+
+bool SettingsStore::reportSave(const Result<FileStamp>& saved) {
+    if (!saved)
+        return report(Failure(saved.error()));
+    seen_ = *saved;
+    return report({});
 }
 
 void SettingsStore::watchForChanges() {
@@ -62,11 +69,11 @@ void SettingsStore::lookAtFile() {
     emit changedElsewhere();
 }
 
-std::optional<QString> SettingsStore::readProblem() const {
+Result<void> SettingsStore::readable() const {
     const IniFile ini = load();
-    if (ini.loadError().isEmpty())
-        return std::nullopt;
-    return ini.loadErrorMessage();
+    if (!ini.loadError().isEmpty())
+        return Failure(ini.loadErrorMessage());
+    return {};
 }
 
 QString SettingsStore::unreadableProblem(const QString& readProblem) {
@@ -75,19 +82,19 @@ QString SettingsStore::unreadableProblem(const QString& readProblem) {
 }
 
 void SettingsStore::checkReadable() {
-    if (const auto problem = readProblem())
-        setProblem(unreadableProblem(*problem), false);
+    if (const Result<void> read = readable(); !read)
+        setProblem(unreadableProblem(read.error()), false);
 }
 
-bool SettingsStore::report(const WriteResult& result) {
-    if (result.ok) {
+bool SettingsStore::report(const Result<void>& result) {
+    if (result) {
         setProblem(QString(), true);
         return true;
     }
-    // A refused write on a file that cannot be read says no more than the file's state, which
+    // A write refused on a file that cannot be read says no more than the file's state, which
     // the user is told once.
-    const auto unreadable = result.unreadable ? readProblem() : std::nullopt;
-    setProblem(unreadable ? unreadableProblem(*unreadable) : result.error, true);
+    const Result<void> read = readable();
+    setProblem(read ? result.error() : unreadableProblem(read.error()), true);
     return false;
 }
 

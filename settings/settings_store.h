@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 
 class QFileSystemWatcher;
 
@@ -42,11 +41,12 @@ public:
     IniFile load() const { return IniFile::load(path_); }
     bool save(const IniFile& file);
     // Takes the outcome of a write (a save, or a value set in a loaded file) into problem();
-    // returns whether it went through.
-    bool report(const WriteResult& result);
+    // returns whether it went through. A write that failed while the file cannot be read is
+    // said as the file's state.
+    bool report(const Result<void>& result);
 
-    // The message (path and reason) when the file exists but cannot be read, or nothing.
-    std::optional<QString> readProblem() const;
+    // Fails with the message (path and reason) when the file exists but cannot be read.
+    Result<void> readable() const;
     // Looks at the file as it is now: a file that cannot be read becomes the problem.
     void checkReadable();
 
@@ -64,6 +64,8 @@ signals:
     void problemChanged(const QString& problem);
 
 private:
+    // Takes a save into problem(), and the file it saved as the one this store last saw.
+    bool reportSave(const Result<FileStamp>& saved);
     // A failed write that nobody listens to goes to standard error.
     void setProblem(const QString& problem, bool failedWrite);
     // What the user is told about a file that cannot be read.

@@ -52,14 +52,14 @@ char16_t unitAt(QByteArrayView bytes, qsizetype i, TextEncoding encoding) {
 
 } // namespace
 
-TextFileStart textFileStart(QByteArrayView bytes) {
+Result<TextFileStart> textFileStart(QByteArrayView bytes) {
     TextFileStart start;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         start.bomSize = 2;
         start.encoding = bytes[0] == '\xFF' ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
         if (bytes.size() % 2 != 0)
-            start.problem = Tr::tr("it begins with a UTF-16 byte-order mark but has an odd "
-                                   "number of bytes, so it is not UTF-16 text");
+            return Failure(Tr::tr("it begins with a UTF-16 byte-order mark but has an odd "
+                                  "number of bytes, so it is not UTF-16 text"));
     } else if (bytes.startsWith(utf8Bom)) {
         start.bomSize = utf8Bom.size();
     }
@@ -142,20 +142,21 @@ QByteArray encodeUtf16(QStringView text, TextEncoding order) {
     return bytes;
 }
 
-DecodedText decodeTextFile(QByteArrayView bytes) {
-    const TextFileStart start = textFileStart(bytes);
-    if (!start.problem.isEmpty())
-        return {{}, start.problem};
+Result<QString> decodeTextFile(QByteArrayView bytes) {
+    const Result<TextFileStart> read = textFileStart(bytes);
+    if (!read)
+        return Failure(read.error());
+    const TextFileStart& start = *read;
     const QByteArrayView body = bytes.sliced(start.bomSize);
     if (isUtf16(start.encoding))
-        return {decodeUtf16(body, start.encoding), {}};
+        return decodeUtf16(body, start.encoding);
     QString text;
     const std::vector<quint32> starts = lineStarts(body, start.encoding);
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : body.size();
         text += decodeLine8(body.sliced(starts[i], end - starts[i]));
     }
-    return {text, {}};
+    return text;
 }
 
 QString decodeWindows1252(QByteArrayView bytes) {

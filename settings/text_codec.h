@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -29,10 +31,9 @@ struct TextFileStart {
     qsizetype bomSize = 0; // 0 when there is no byte-order mark
     // Utf16LE or Utf16BE for UTF-16; Utf8 stands for 8-bit text decoded line by line.
     TextEncoding encoding = TextEncoding::Utf8;
-    // Why the file cannot be read as text (UTF-16 with an odd number of bytes), or empty.
-    QString problem;
 };
-TextFileStart textFileStart(QByteArrayView bytes);
+// Fails when the file cannot be read as text (UTF-16 with an odd number of bytes).
+Result<TextFileStart> textFileStart(QByteArrayView bytes);
 
 bool isValidUtf8(QByteArrayView bytes);
 
@@ -56,13 +57,9 @@ QString decodeLine(QByteArrayView bytes, TextEncoding encoding);
 QString decodeUtf16(QByteArrayView bytes, TextEncoding order);
 QByteArray encodeUtf16(QStringView text, TextEncoding order);
 
-// The whole text of a file of either kind, without its byte-order mark; the problem of
+// The whole text of a file of either kind, without its byte-order mark; the failure of
 // textFileStart() when there is one.
-struct DecodedText {
-    QString text;
-    QString problem;
-};
-DecodedText decodeTextFile(QByteArrayView bytes);
+Result<QString> decodeTextFile(QByteArrayView bytes);
 
 // Windows-1252 conversion, kept lossless: the five bytes the code page leaves undefined map
 // onto the C1 control characters of the same number and back.

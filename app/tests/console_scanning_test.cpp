@@ -15,6 +15,7 @@
 #include "scanning_logic.h"
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
+#include "test_printers.h"
 #include "test_settings.h"
 #include "transmission_watch.h"
 
@@ -164,7 +165,7 @@ TEST_F(ComposedScanning, ClosingDropsAPendingConfirmation) {
 
     // A press kept while the teacher's card goes out is dropped with the window.
     settings.set("runningTime", "RE_20", "500");
-    state->cardList.init();
+    ASSERT_TRUE(worked(state->cardList.init()));
     waiter.during = [&] {
         pressSwitch();
         scanning().close();

@@ -34,7 +34,7 @@ struct RecordingDisplay : ConversionDisplay {
 struct DrawingRequestsTest : ::testing::Test {
     DrawingRequestsTest() {
         settings.set("transformation", "size", "30");
-        cards.init();
+        EXPECT_TRUE(cards.init());
     }
     QString drawing(const QString& name, int paths) {
         QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
@@ -58,8 +58,8 @@ struct DrawingRequestsTest : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<DrawingRequests> requests = std::make_unique<DrawingRequests>(cards);
     RecordingDisplay display;
-    QList<ImageConversion> delivered;
-    DrawingRequests::Converted keep = [this](ImageConversion c) {
+    QList<Result<ImageConversion>> delivered;
+    DrawingRequests::Converted keep = [this](Result<ImageConversion> c) {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
         EXPECT_EQ(display.told.last(), "off") << "the display is told first";
         delivered.append(std::move(c));
@@ -76,11 +76,12 @@ TEST_F(DrawingRequestsTest, DeliversOnTheAskingThreadWhatTheCommandLineGets) {
     EXPECT_TRUE(requests->isConverting());
     waitForEnd();
     ASSERT_EQ(delivered.size(), 1);
-    const ImageConversion direct = DrawingRequests::convert(order(path));
-    ASSERT_TRUE(direct.ok()) << direct.error.toStdString();
-    EXPECT_EQ(delivered[0].report, direct.report);
-    EXPECT_EQ(delivered[0].cardCount, direct.cardCount);
-    EXPECT_EQ(delivered[0].lineList.size(), direct.lineList.size());
+    const Result<ImageConversion> direct = DrawingRequests::convert(order(path));
+    ASSERT_TRUE(direct) << direct.error().toStdString();
+    ASSERT_TRUE(delivered[0]) << delivered[0].error().toStdString();
+    EXPECT_EQ(delivered[0]->report, direct->report);
+    EXPECT_EQ(delivered[0]->cardCount, direct->cardCount);
+    EXPECT_EQ(delivered[0]->lineList.size(), direct->lineList.size());
     EXPECT_EQ(display.changes(), QStringList({"on", "off"}));
     EXPECT_GE(display.progress.size(), 3);
     EXPECT_TRUE(std::is_sorted(display.progress.begin(), display.progress.end()));
@@ -90,7 +91,7 @@ TEST_F(DrawingRequestsTest, DeliversOnTheAskingThreadWhatTheCommandLineGets) {
     requests->start(order(dir.filePath("missing.svg")), display, keep);
     waitForEnd();
     ASSERT_EQ(delivered.size(), 2);
-    EXPECT_TRUE(delivered[1].error.contains("missing.svg")) << delivered[1].error.toStdString();
+    EXPECT_TRUE(delivered[1].error().contains("missing.svg")) << delivered[1].error().toStdString();
 }
 
 TEST_F(DrawingRequestsTest, ACancelledOrSupersededConversionNeverDelivers) {
@@ -105,7 +106,7 @@ TEST_F(DrawingRequestsTest, ACancelledOrSupersededConversionNeverDelivers) {
     requests->start(order(small), display, keep);
     waitForEnd();
     ASSERT_EQ(delivered.size(), 1);
-    EXPECT_TRUE(delivered[0].report.contains("small.svg"));
+    EXPECT_TRUE(delivered[0]->report.contains("small.svg"));
 
     // Superseded on the same display, which goes on showing a conversion: the small drawing's
     // result comes first, while the large one converts, and is dropped.
@@ -115,21 +116,21 @@ TEST_F(DrawingRequestsTest, ACancelledOrSupersededConversionNeverDelivers) {
     requests->start(order(large), display, keep);
     waitForEnd();
     ASSERT_EQ(delivered.size(), 1);
-    EXPECT_TRUE(delivered[0].report.contains("large.svg"));
+    EXPECT_TRUE(delivered[0]->report.contains("large.svg"));
     EXPECT_EQ(display.changes(), QStringList({"on", "off"}));
 
     // Superseded from another display: the first one is told it has ended.
     delivered.clear();
     display.told.clear();
     RecordingDisplay other;
-    requests->start(order(large), other, [](ImageConversion) { ADD_FAILURE(); });
+    requests->start(order(large), other, [](Result<ImageConversion>) { ADD_FAILURE(); });
     requests->start(order(small), display, keep);
     EXPECT_EQ(other.changes(), QStringList({"on", "off"}));
     waitForEnd();
     EXPECT_EQ(delivered.size(), 1);
 
     // Gone while converting: its thread stops, nothing is delivered.
-    requests->start(order(large), display, [](ImageConversion) { ADD_FAILURE(); });
+    requests->start(order(large), display, [](Result<ImageConversion>) { ADD_FAILURE(); });
     requests.reset();
     QCoreApplication::processEvents();
 }

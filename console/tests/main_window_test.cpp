@@ -809,12 +809,12 @@ TEST_F(MainWindowFixture, HiddenLinesChangedWhileADrawingConvertsConvertItAgain)
     EXPECT_EQ(shown, 1);
     TracingRule keep;
     keep.removeHidden = false;
-    const ImageConversion expected = DrawingRequests::convert(
+    const Result<ImageConversion> expected = DrawingRequests::convert(
         window->drawings().order(path, "10", QLocale(), DrawingReader::Automatic, keep));
-    ASSERT_TRUE(expected.ok()) << expected.error.toStdString();
+    ASSERT_TRUE(expected) << expected.error().toStdString();
     EXPECT_EQ(find<QPlainTextEdit>("TextCommandList")->toPlainText(),
-              QString(expected.report).replace("\r\n", "\n"));
-    EXPECT_EQ(state->lineList.size(), expected.lineList.size());
+              QString(expected->report).replace("\r\n", "\n"));
+    EXPECT_EQ(state->lineList.size(), expected->lineList.size());
     EXPECT_TRUE(window->preview()->isVisible());
 }
 

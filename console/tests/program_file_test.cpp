@@ -13,13 +13,13 @@
 TEST(ProgramFile, RoundTripsDownToTheBytes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ruvop");
-    ASSERT_FALSE(writeProgramFile(path, {"AV_10", "TD_90", "B_C"}));
+    ASSERT_TRUE(worked(writeProgramFile(path, {"AV_10", "TD_90", "B_C"})));
     EXPECT_EQ(readFileBytes(path), "AV_10\r\nTD_90\r\nB_C\r\n");
-    const ProgramFileRead read = readProgramFile(path);
-    EXPECT_TRUE(read.error.isEmpty());
-    EXPECT_EQ(read.entries, QStringList({"AV_10", "TD_90", "B_C"}));
+    const Result<QStringList> read = readProgramFile(path);
+    ASSERT_TRUE(worked(read));
+    EXPECT_EQ(*read, QStringList({"AV_10", "TD_90", "B_C"}));
 
-    ASSERT_FALSE(writeProgramFile(path, {}));
+    ASSERT_TRUE(worked(writeProgramFile(path, {})));
     EXPECT_EQ(readFileBytes(path), "");
 }
 
@@ -46,13 +46,13 @@ TEST(ProgramFile, ReadsFieldsUntilTheFirstEmptyOne) {
 
 TEST(ProgramFile, AFailedSaveKeepsThePreviousFile) {
     QTemporaryDir dir;
-    EXPECT_TRUE(writeProgramFile(dir.filePath("missing/a.ruvop"), {"AV_1"}).has_value());
+    EXPECT_FALSE(writeProgramFile(dir.filePath("missing/a.ruvop"), {"AV_1"}).ok());
     const QString path = dir.filePath("a.ruvop");
-    ASSERT_FALSE(writeProgramFile(path, {"AV_1"}));
+    ASSERT_TRUE(worked(writeProgramFile(path, {"AV_1"})));
     // A folder in place of the file cannot be replaced: the save fails, nothing is lost.
-    EXPECT_TRUE(writeProgramFile(dir.path(), {"AV_10"}).has_value());
+    EXPECT_FALSE(writeProgramFile(dir.path(), {"AV_10"}).ok());
     EXPECT_EQ(readFileBytes(path), "AV_1\r\n");
-    EXPECT_FALSE(readProgramFile(dir.filePath("none.ruvop")).error.isEmpty());
+    EXPECT_FALSE(readProgramFile(dir.filePath("none.ruvop")).error().isEmpty());
 }
 
 TEST(ProgramFile, EveryListReadBackIsWrittenSoThatItReadsBackTheSame) {
@@ -65,19 +65,19 @@ TEST(ProgramFile, EveryListReadBackIsWrittenSoThatItReadsBackTheSame) {
     const QString path = dir.filePath("a.ruvop");
     for (const QStringList& entries : lists) {
         SCOPED_TRACE(entries.join(u'|').toStdString());
-        ASSERT_EQ(writeProgramFile(path, entries), std::nullopt);
-        const ProgramFileRead read = readProgramFile(path);
-        EXPECT_EQ(read.error, "");
-        EXPECT_EQ(read.entries, entries);
+        ASSERT_TRUE(worked(writeProgramFile(path, entries)));
+        const Result<QStringList> read = readProgramFile(path);
+        ASSERT_TRUE(worked(read));
+        EXPECT_EQ(*read, entries);
     }
     // Card names are written as they are, nothing added.
-    ASSERT_EQ(writeProgramFile(path, {"AV_1", "TD_90"}), std::nullopt);
+    ASSERT_TRUE(worked(writeProgramFile(path, {"AV_1", "TD_90"})));
     EXPECT_EQ(readFileBytes(path), "AV_1\r\nTD_90\r\n");
 
     // What no program file can give back is refused, and the file stays.
-    EXPECT_EQ(writeProgramFile(path, {"AV_1", ""}),
+    EXPECT_EQ(writeProgramFile(path, {"AV_1", ""}).error(),
               "entry 2 is empty, and an empty line ends a program file");
-    EXPECT_EQ(writeProgramFile(path, {"\"a,b"}),
+    EXPECT_EQ(writeProgramFile(path, {"\"a,b"}).error(),
               "entry 1 holds a double quotation mark as well as a comma, a line break or blanks "
               "at its ends, which a program file cannot give back");
     EXPECT_EQ(readFileBytes(path), "AV_1\r\nTD_90\r\n");
@@ -96,13 +96,13 @@ TEST(ProgramFile, ReadsEachLineInItsEncodingAndUtf16Files) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramFileRead read = parseProgramBytes(c.bytes);
-        EXPECT_EQ(read.error, "");
-        EXPECT_EQ(read.entries, expected);
+        const Result<QStringList> read = parseProgramBytes(c.bytes);
+        ASSERT_TRUE(worked(read));
+        EXPECT_EQ(*read, expected);
     }
     EXPECT_EQ(parseProgramBytes("\xFF\xFE"
                                 "A")
-                  .error,
+                  .error(),
               "it begins with a UTF-16 byte-order mark but has an odd number of bytes, so it is "
               "not UTF-16 text");
 }
@@ -116,16 +116,18 @@ TEST(ProgramFile, FilesBeyondTheLimitsAreRefused) {
         ASSERT_TRUE(file.resize(maxTextFileBytes + 1)); // sparse: no disk space taken
     }
     const QString tooBig = "the file is larger than 64 MiB, the most a program file may hold";
-    EXPECT_EQ(readProgramFile(big).error, tooBig);
-    EXPECT_EQ(readProgramFile("/dev/zero").error, "it is a device, not a file");
+    EXPECT_EQ(readProgramFile(big).error(), tooBig);
+    EXPECT_EQ(readProgramFile("/dev/zero").error(), "it is a device, not a file");
 
     QByteArray many;
     for (int i = 0; i <= maxProgramEntries; ++i)
         many += "AV_1\r\n";
-    EXPECT_EQ(parseProgramBytes(many).error,
+    EXPECT_EQ(parseProgramBytes(many).error(),
               "it holds more than 32,767 cards, the most a program can hold");
     many.chop(6);
-    EXPECT_EQ(parseProgramBytes(many).entries.size(), maxProgramEntries);
+    const Result<QStringList> most = parseProgramBytes(many);
+    ASSERT_TRUE(worked(most));
+    EXPECT_EQ(most->size(), maxProgramEntries);
 }
 
 TEST(ProgramFile, AFullDiskKeepsThePreviousProgram) {
@@ -133,8 +135,8 @@ TEST(ProgramFile, AFullDiskKeepsThePreviousProgram) {
     if (!disk.ok())
         GTEST_SKIP() << disk.skipReason();
     const QString path = disk.filePath("a.ruvop");
-    ASSERT_EQ(writeProgramFile(path, {"AV_10", "TD_90"}), std::nullopt);
+    ASSERT_TRUE(worked(writeProgramFile(path, {"AV_10", "TD_90"})));
     disk.fill();
-    EXPECT_EQ(writeProgramFile(path, {"AV_20"}), "No space left on device");
-    EXPECT_EQ(readProgramFile(path).entries, QStringList({"AV_10", "TD_90"}));
+    EXPECT_EQ(writeProgramFile(path, {"AV_20"}).error(), "No space left on device");
+    EXPECT_EQ(readProgramFile(path).value(), QStringList({"AV_10", "TD_90"}));
 }

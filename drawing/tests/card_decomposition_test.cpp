@@ -12,9 +12,9 @@ namespace {
 constexpr double robotPi = 3.14159265358979;
 
 CardChooser chooserOf(const TestCatalogue& catalogue) {
-    auto made = CardChooser::fromCatalogue(catalogue.listByName());
-    EXPECT_TRUE(std::holds_alternative<CardChooser>(made));
-    return std::get<CardChooser>(made);
+    Result<CardChooser> made = CardChooser::fromCatalogue(catalogue.listByName());
+    EXPECT_TRUE(worked(made));
+    return std::move(made).value();
 }
 
 // The twenty turn and move cards at their nominal steps, but for the steps given, which they
@@ -143,9 +143,9 @@ TEST(CardChooser, CalibratedStepsGiveWhatTheLoopGivesUntilItGoesRoundForEver) {
         {"no card beats the best", uncalibratedMoves, DrawnMove, 5, {}, 5, false},
     };
     for (const auto& c : cases) {
-        auto made = CardChooser::fromCatalogue(c.cards);
-        ASSERT_TRUE(std::holds_alternative<CardChooser>(made));
-        const CardChooser& chooser = std::get<CardChooser>(made);
+        const Result<CardChooser> made = CardChooser::fromCatalogue(c.cards);
+        ASSERT_TRUE(worked(made));
+        const CardChooser& chooser = *made;
         const CardChoice choice = c.kind == Turn
                                       ? chooser.turn(c.amount, 32767)
                                       : chooser.move(c.amount, c.kind == DrawnMove, 32767);
@@ -172,9 +172,9 @@ TEST(CardChooser, EndsAtTheCardLimitAndNeedsAllTwentyCards) {
         if (card->name != QLatin1String("RE_10"))
             partial.add(card->name, card);
     }
-    auto refused = CardChooser::fromCatalogue(partial);
-    ASSERT_TRUE(std::holds_alternative<QString>(refused));
-    EXPECT_TRUE(std::get<QString>(refused).contains("\"RE_10\""));
+    const Result<CardChooser> refused = CardChooser::fromCatalogue(partial);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains("\"RE_10\""));
 }
 
 TEST(BuildMoveCardLists, AimsEachSegmentFromTheRobotsRealPosition) {
@@ -194,7 +194,7 @@ TEST(BuildMoveCardLists, AimsEachSegmentFromTheRobotsRealPosition) {
     const TestCatalogue catalogue;
     for (const auto& c : firstSegments) {
         LineList lines{segment(3, 3, c.x2, c.y2)};
-        ASSERT_EQ(buildMoveCardLists(lines, catalogue.listByName()), std::nullopt);
+        ASSERT_TRUE(worked(buildMoveCardLists(lines, catalogue.listByName())));
         const LineClass& l = *lines[0];
         EXPECT_EQ(l.x1Real, 0) << c.what;
         EXPECT_EQ(l.y1Real, 0) << c.what;
@@ -211,7 +211,7 @@ TEST(BuildMoveCardLists, CarriesTheRealPositionAndHeading) {
     LineList lines{segment(0, 0, 10, 0), segment(10, 0, 10, 10), segment(10, 10, 10, 10),
                    segment(10, 10, 0, 10)};
     lines[2]->ignored = true;
-    ASSERT_EQ(buildMoveCardLists(lines, catalogue.listByName()), std::nullopt);
+    ASSERT_TRUE(worked(buildMoveCardLists(lines, catalogue.listByName())));
 
     const LineClass& first = *lines[0];
     EXPECT_NEAR(first.lengthReal, 9.8, 1e-9);
@@ -251,7 +251,7 @@ TEST(BuildMoveCardLists, CarriesTheRealPositionAndHeading) {
 TEST(BuildMoveCardLists, ASegmentEndingWhereTheRobotStandsGetsNoCards) {
     const TestCatalogue catalogue;
     LineList lines{segment(5, 5, 0, 0), segment(0, 0, 0, 10)};
-    ASSERT_EQ(buildMoveCardLists(lines, catalogue.listByName()), std::nullopt);
+    ASSERT_TRUE(worked(buildMoveCardLists(lines, catalogue.listByName())));
     const LineClass& still = *lines[0];
     EXPECT_TRUE(still.move_Card_List.isEmpty());
     EXPECT_EQ(still.length, 0);
@@ -264,7 +264,7 @@ TEST(BuildMoveCardLists, MarksUnmetSegmentsAndRefusesTooManyCards) {
     const TestCatalogue zero(
         {{"AV_20", 0}, {"RE_20", 0}, {"AV_10", 0}, {"RE_10", 0}, {"AV_1", 0}, {"RE_1", 0}});
     LineList lines{segment(0, 0, 0, 5)};
-    ASSERT_EQ(buildMoveCardLists(lines, zero.listByName()), std::nullopt);
+    ASSERT_TRUE(worked(buildMoveCardLists(lines, zero.listByName())));
     EXPECT_FALSE(lines[0]->turnMissed);
     EXPECT_TRUE(lines[0]->moveMissed);
     EXPECT_EQ(lines[0]->lengthReal, 0);
@@ -272,7 +272,7 @@ TEST(BuildMoveCardLists, MarksUnmetSegmentsAndRefusesTooManyCards) {
 
     const TestCatalogue nominal;
     LineList far{segment(0, 0, 700000, 0, false)};
-    EXPECT_EQ(buildMoveCardLists(far, nominal.listByName()),
+    EXPECT_EQ(buildMoveCardLists(far, nominal.listByName()).error(),
               QStringLiteral("the drawing needs more than 32,767 cards, the most that can be "
                              "sent"));
 }

@@ -25,9 +25,10 @@ LineRef decomposed(const TestCatalogue& catalogue, bool drawing, double turn, do
 
 CardListReport report(LineList& lines, const TestCatalogue& catalogue,
                       const QLocale& locale = QLocale::c()) {
-    auto r = writeCardListReport(lines, catalogue.listByName(), "C:\\dessins\\maison.svg", locale);
-    EXPECT_TRUE(std::holds_alternative<CardListReport>(r));
-    return std::get<CardListReport>(r);
+    Result<CardListReport> r =
+        writeCardListReport(lines, catalogue.listByName(), "C:\\dessins\\maison.svg", locale);
+    EXPECT_TRUE(worked(r));
+    return std::move(r).value();
 }
 
 } // namespace
@@ -93,9 +94,9 @@ TEST(CardListReport, ListsTurnPenAndMoveCardsOfEverySegment) {
     expectReportMatchesLists(r.text, lines, r.cardCount);
 
     // Assigning again replaces the lists, and the text follows from the segments alone.
-    const auto again = assignCommandCards(lines, catalogue.listByName());
-    ASSERT_TRUE(std::holds_alternative<int>(again));
-    EXPECT_EQ(std::get<int>(again), 13);
+    const Result<int> again = assignCommandCards(lines, catalogue.listByName());
+    ASSERT_TRUE(worked(again));
+    EXPECT_EQ(*again, 13);
     EXPECT_EQ(commandLists(lines), QStringList({"AV_10", "TG_45 TG_1 B_C AV_20 AV_10 AV_1",
                                                 "TD_45 RE_1 RE_1", "", "TG_1 L_C AV_1"}));
     EXPECT_EQ(formatCardListReport(lines, "C:\\dessins\\maison.svg", QLocale::c()), r.text);
@@ -130,16 +131,18 @@ TEST(CardListReport, RefusesMoreThan32767CardsAndNeedsThePenCards) {
     LineList lines{decomposed(catalogue, true, 0, 0, 16383, 16383, many),
                    decomposed(catalogue, false, 0, 0, 16383, 16383, many)};
     // 16,383 + B_C + L_C + 16,383 = 32,768
-    auto r = writeCardListReport(lines, catalogue.listByName(), "x.svg", QLocale::c());
-    ASSERT_TRUE(std::holds_alternative<QString>(r));
-    EXPECT_TRUE(std::get<QString>(r).contains("32,767"));
+    const Result<CardListReport> r =
+        writeCardListReport(lines, catalogue.listByName(), "x.svg", QLocale::c());
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains("32,767"));
 
     lines[1]->move_Card_List.removeLast();
     for (const LineRef& l : lines)
         l->command_card_list.clear();
-    auto fits = writeCardListReport(lines, catalogue.listByName(), "x.svg", QLocale::c());
-    ASSERT_TRUE(std::holds_alternative<CardListReport>(fits));
-    EXPECT_EQ(std::get<CardListReport>(fits).cardCount, 32767);
+    const Result<CardListReport> fits =
+        writeCardListReport(lines, catalogue.listByName(), "x.svg", QLocale::c());
+    ASSERT_TRUE(worked(fits));
+    EXPECT_EQ(fits->cardCount, 32767);
 
     CardCollection noPen;
     for (const CardRef& card : catalogue.listByName()) {
@@ -147,7 +150,7 @@ TEST(CardListReport, RefusesMoreThan32767CardsAndNeedsThePenCards) {
             noPen.add(card->name, card);
     }
     LineList none;
-    auto refused = writeCardListReport(none, noPen, "x.svg", QLocale::c());
-    ASSERT_TRUE(std::holds_alternative<QString>(refused));
-    EXPECT_TRUE(std::get<QString>(refused).contains("\"L_C\""));
+    const Result<CardListReport> refused = writeCardListReport(none, noPen, "x.svg", QLocale::c());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains("\"L_C\""));
 }

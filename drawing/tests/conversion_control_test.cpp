@@ -60,9 +60,9 @@ TEST(ConversionControl, EveryStepOfThePipelineStopsOnceCancelled) {
     SvgFiles files;
     const QString path = files.drawing("square.svg", {"M 0,0 L 100,0 L 100,100"});
     SvgDocumentHandler handler;
-    ASSERT_FALSE(parseXmlFile(path, handler));
-    const SvgScene scene = std::get<SvgScene>(handler.scene());
-    const SvgDrawing drawing = std::get<SvgDrawing>(drawScene(scene));
+    ASSERT_TRUE(parseXmlFile(path, handler));
+    const SvgScene scene = *handler.scene();
+    const SvgDrawing drawing = *drawScene(scene);
     const auto lines = [] {
         return LineList{segment(0, 0, 10, 0), segment(10, 0, 10, 10)};
     };
@@ -74,20 +74,20 @@ TEST(ConversionControl, EveryStepOfThePipelineStopsOnceCancelled) {
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"the conversion",
          [&] {
-             processImage(path, "30", QLocale::c(), catalogue.listByName());
+             (void)processImage(path, "30", QLocale::c(), catalogue.listByName());
          }},
         {"the reading",
          [&] {
              SvgDocumentHandler reading;
-             parseXmlFile(path, reading);
+             (void)parseXmlFile(path, reading);
          }},
         {"the drawing",
          [&] {
-             drawScene(scene);
+             (void)drawScene(scene);
          }},
         {"the tracing",
          [&] {
-             traceOutlines(drawing, 30);
+             (void)traceOutlines(drawing, 30);
          }},
         {"the hidden lines",
          [&] {
@@ -101,12 +101,12 @@ TEST(ConversionControl, EveryStepOfThePipelineStopsOnceCancelled) {
         {"the cards",
          [&] {
              LineList l = lines();
-             buildMoveCardLists(l, catalogue.listByName());
+             (void)buildMoveCardLists(l, catalogue.listByName());
          }},
         {"the card list",
          [&] {
              LineList l = lines();
-             writeCardListReport(l, catalogue.listByName(), path, QLocale::c());
+             (void)writeCardListReport(l, catalogue.listByName(), path, QLocale::c());
          }},
     };
     for (const auto& [name, work] : steps)
@@ -144,7 +144,7 @@ TEST(ConversionControl, ACancelStopsALongStepWhereItIs) {
         std::thread converting([&] {
             const ConversionScope scope(control);
             try {
-                processImage(c.path, "30", QLocale::c(), catalogue.listByName());
+                (void)processImage(c.path, "30", QLocale::c(), catalogue.listByName());
                 finished = true;
             } catch (const ConversionCancelled&) {
                 cancelled = true;
@@ -192,10 +192,10 @@ TEST(FullReader, WhatQtSvgSaysIsKeptByTheThreadThatReadsIt) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 10; ++i) {
-                const ImageConversion c =
+                const Result<ImageConversion> c =
                     processImage(path, "30", QLocale::c(), catalogue.listByName());
-                listed += c.report.count(said);
-                strayed += c.report.count("main thread");
+                listed += c->report.count(said);
+                strayed += c->report.count("main thread");
             }
         });
     }

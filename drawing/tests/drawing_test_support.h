@@ -2,6 +2,7 @@
 
 #include "card_list.h"
 #include "line.h"
+#include "test_printers.h"
 #include "test_settings.h"
 
 #include <QString>
@@ -13,10 +14,7 @@
 #include <ostream>
 #include <utility>
 
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+// Readable lists in test failures (texts: test_printers.h).
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '[' << list.join(QStringLiteral("|")).toStdString() << ']';
 }

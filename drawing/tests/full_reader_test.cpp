@@ -22,13 +22,13 @@ struct Outlines {
 
 Outlines outlinesOf(const QByteArray& svg) {
     SvgFiles files;
-    const auto read = readFullSvg(files.write("drawing.svg", svg));
+    const Result<SvgDrawing> read = readFullSvg(files.write("drawing.svg", svg));
     Outlines o;
-    if (const QString* error = std::get_if<QString>(&read)) {
-        o.error = *error;
+    if (!read) {
+        o.error = read.error();
         return o;
     }
-    const SvgDrawing& drawing = std::get<SvgDrawing>(read);
+    const SvgDrawing& drawing = *read;
     o.skipped = drawing.skipped;
     // 1,000 units to the file unit: curves within a thousandth of a unit.
     const QTransform fine = QTransform::fromScale(1000, 1000);
@@ -537,14 +537,15 @@ TEST(MergeShortPieces, KeepsCornersAndTheShapeAndDrawsEveryPiece) {
 TEST(TraceOutlines, FollowsCurvesWithinAMillimetreAtTheDrawingSize) {
     SvgFiles files;
     // A circle filling the drawing: at 30 cm, a radius of 15 cm.
-    const auto read = readFullSvg(files.write("c.svg", svg("<circle cx='0' cy='0' r='1'/>")));
-    ASSERT_TRUE(std::holds_alternative<SvgDrawing>(read));
+    const Result<SvgDrawing> read =
+        readFullSvg(files.write("c.svg", svg("<circle cx='0' cy='0' r='1'/>")));
+    ASSERT_TRUE(worked(read));
     TracingRule rule;
     rule.merge = false;
     for (const double size : {30.0, 300.0}) {
-        const auto traced = traceOutlines(std::get<SvgDrawing>(read), size, rule);
-        ASSERT_TRUE(std::holds_alternative<TracedDrawing>(traced));
-        const LineList& lines = std::get<TracedDrawing>(traced).lineList;
+        const Result<TracedDrawing> traced = traceOutlines(*read, size, rule);
+        ASSERT_TRUE(worked(traced));
+        const LineList& lines = traced->lineList;
         double worst = 0;
         for (const LineRef& l : lines) {
             // The middle of a chord lies farthest inside the circle.
@@ -604,22 +605,26 @@ TEST(AutomaticReader, TheStrictReaderOnlyWhenItReadsTheWholeDrawing) {
     SvgFiles files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ImageReading r = readImage(files.write("d.svg", c.file), DrawingReader::Automatic);
-        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        EXPECT_EQ(r.reader, c.reader);
-        EXPECT_EQ(r.outlines.has_value(), c.reader == DrawingReader::Full);
+        const Result<ImageReading> r =
+            readImage(files.write("d.svg", c.file), DrawingReader::Automatic);
+        ASSERT_TRUE(worked(r));
+        EXPECT_EQ(r->reader, c.reader);
+        EXPECT_EQ(r->outlines.has_value(), c.reader == DrawingReader::Full);
     }
 
     // The strict reader's reading is taken as it is; a file that draws nothing is said so.
     const QString strict = files.write("s.svg", path("M 10,20 L 30,40"));
-    const ImageReading automatic = readImage(strict, DrawingReader::Automatic);
-    ASSERT_EQ(automatic.lineList.size(), 1u);
-    EXPECT_EQ(automatic.lineList[0]->y2, -40);
-    EXPECT_EQ(automatic.maxY, -20);
-    const ImageReading empty = readImage(files.write("e.svg", svg("")), DrawingReader::Automatic);
-    EXPECT_EQ(empty.reader, DrawingReader::Full);
-    EXPECT_TRUE(empty.error.contains("nothing to draw")) << empty.error.toStdString();
-    EXPECT_TRUE(readImage(files.write("e.svg", svg("")), DrawingReader::Strict).error.isEmpty());
+    const Result<ImageReading> automatic = readImage(strict, DrawingReader::Automatic);
+    ASSERT_TRUE(worked(automatic));
+    ASSERT_EQ(automatic->lineList.size(), 1u);
+    EXPECT_EQ(automatic->lineList[0]->y2, -40);
+    EXPECT_EQ(automatic->maxY, -20);
+    // The full reader's refusal, which the strict reader (below) has no reason for.
+    const Result<ImageReading> empty =
+        readImage(files.write("e.svg", svg("")), DrawingReader::Automatic);
+    EXPECT_FALSE(empty.ok());
+    EXPECT_TRUE(empty.error().contains("nothing to draw")) << empty.error().toStdString();
+    EXPECT_TRUE(worked(readImage(files.write("e.svg", svg("")), DrawingReader::Strict)));
 }
 
 TEST(FullReader, HostileFilesAreRefusedWithoutHarm) {
@@ -644,9 +649,9 @@ TEST(FullReader, HostileFilesAreRefusedWithoutHarm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         for (const DrawingReader reader : {DrawingReader::Automatic, DrawingReader::Full}) {
-            const ImageReading r = readImage(files.write("hostile.svg", c.file), reader);
-            EXPECT_TRUE(r.error.contains(c.error)) << r.error.toStdString();
-            EXPECT_FALSE(r.outlines);
+            const Result<ImageReading> r = readImage(files.write("hostile.svg", c.file), reader);
+            EXPECT_FALSE(r.ok());
+            EXPECT_TRUE(r.error().contains(c.error)) << r.error().toStdString();
         }
     }
 
@@ -655,9 +660,10 @@ TEST(FullReader, HostileFilesAreRefusedWithoutHarm) {
     const QString deep = files.write(
         "deep.svg", "<svg>" + QByteArray("<g>").repeated(100000) + "<path d=\"M 0,0 L 1,1\"/>" +
                         QByteArray("</g>").repeated(100000) + "</svg>");
-    EXPECT_EQ(readImage(deep, DrawingReader::Full).error,
+    EXPECT_EQ(readImage(deep, DrawingReader::Full).error(),
               "its elements are nested more than 1000 deep (line 1)");
-    const ImageReading strict = readImage(deep, DrawingReader::Automatic);
-    EXPECT_EQ(strict.reader, DrawingReader::Strict);
-    EXPECT_EQ(strict.lineList.size(), 1u);
+    const Result<ImageReading> strict = readImage(deep, DrawingReader::Automatic);
+    ASSERT_TRUE(worked(strict));
+    EXPECT_EQ(strict->reader, DrawingReader::Strict);
+    EXPECT_EQ(strict->lineList.size(), 1u);
 }

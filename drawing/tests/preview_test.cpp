@@ -6,9 +6,9 @@
 namespace {
 
 PreviewPicture plan(const LineList& lines, const QString& size, PreviewLayers layers = {}) {
-    auto planned = planPreview(lines, size, QLocale::c(), layers);
-    EXPECT_TRUE(std::holds_alternative<PreviewPicture>(planned));
-    return std::get<PreviewPicture>(planned);
+    Result<PreviewPicture> planned = planPreview(lines, size, QLocale::c(), layers);
+    EXPECT_TRUE(planned.ok()) << planned.error().toStdString();
+    return planned ? std::move(planned).value() : PreviewPicture();
 }
 
 } // namespace
@@ -52,9 +52,9 @@ TEST(Preview, MarginsAndLayers) {
 
 TEST(Preview, SizesThatCannotBePreviewedGiveAMessage) {
     for (const char* size : {"abc", "", "0", "-5", "16384", "1e9"}) {
-        const auto planned = planPreview({}, size, QLocale::c(), {});
-        ASSERT_TRUE(std::holds_alternative<QString>(planned)) << size;
-        EXPECT_TRUE(std::get<QString>(planned).contains(size)) << size;
+        const Result<PreviewPicture> planned = planPreview({}, size, QLocale::c(), {});
+        ASSERT_FALSE(planned.ok()) << size;
+        EXPECT_TRUE(planned.error().contains(size)) << size;
     }
     EXPECT_EQ(plan({}, "16383").margin, 328);
     EXPECT_EQ(plan({}, "29.6").size, 30);

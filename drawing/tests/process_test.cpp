@@ -50,9 +50,9 @@ TEST(ProcessImage, ConvertsADrawingIntoItsCardList) {
     TestCatalogue catalogue;
     SvgFiles files;
     const QString path = files.drawing("diagonal.svg", {"M 0,0 L 1,-1"});
-    const ImageConversion c =
+    const Result<ImageConversion> c =
         processImage(path, "24.7487373415292", QLocale::c(), catalogue.listByName());
-    ASSERT_TRUE(c.ok()) << c.error.toStdString();
+    ASSERT_TRUE(worked(c));
     const QString expected =
         QStringLiteral("Liste des cartes à insèrer pour tracer :\r\n"
                        "\"%1\"\r\n"
@@ -71,10 +71,10 @@ TEST(ProcessImage, ConvertsADrawingIntoItsCardList) {
                        "35 cm de translation\r\n"
                        "45 ° de rotation\r\n")
             .arg(path);
-    EXPECT_EQ(c.report, expected);
-    EXPECT_EQ(c.cardCount, 9);
-    ASSERT_EQ(c.lineList.size(), 1u);
-    EXPECT_EQ(commandLists(c.lineList),
+    EXPECT_EQ(c->report, expected);
+    EXPECT_EQ(c->cardCount, 9);
+    ASSERT_EQ(c->lineList.size(), 1u);
+    EXPECT_EQ(commandLists(c->lineList),
               QStringList({"TG_45 B_C AV_20 AV_10 AV_1 AV_1 AV_1 AV_1 AV_1"}));
 }
 
@@ -83,13 +83,13 @@ TEST(ProcessImage, ADrawingWithoutSegmentsGivesAnEmptyCardList) {
     SvgFiles files;
     for (const QString& path : {files.write("none.svg", "<svg><circle r='5'/></svg>"),
                                 files.drawing("relative.svg", {"m 1,1 l 5,5 c 1,1 2,2 3,3"})}) {
-        const ImageConversion c =
+        const Result<ImageConversion> c =
             processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Strict);
-        ASSERT_TRUE(c.ok()) << c.error.toStdString();
-        EXPECT_EQ(c.cardCount, 0);
-        EXPECT_TRUE(c.lineList.empty());
-        EXPECT_TRUE(c.report.endsWith("\r\n\r\n_____________________________\r\n0 commandes\r\n"
-                                      "0 cm de translation\r\n0 ° de rotation\r\n"));
+        ASSERT_TRUE(worked(c));
+        EXPECT_EQ(c->cardCount, 0);
+        EXPECT_TRUE(c->lineList.empty());
+        EXPECT_TRUE(c->report.endsWith("\r\n\r\n_____________________________\r\n0 commandes\r\n"
+                                       "0 cm de translation\r\n0 ° de rotation\r\n"));
     }
 }
 
@@ -98,16 +98,17 @@ TEST(ProcessImage, ReadsTheSizeAndWritesNumbersInTheLocale) {
     SvgFiles files;
     const QString path = files.drawing("line.svg", {"M 0,0 L 10,0"});
     const QLocale french(QLocale::French, QLocale::France);
-    const ImageConversion c = processImage(path, "12,5", french, catalogue.listByName());
-    ASSERT_TRUE(c.ok()) << c.error.toStdString();
+    const Result<ImageConversion> c = processImage(path, "12,5", french, catalogue.listByName());
+    ASSERT_TRUE(worked(c));
     // 12.5 cm straight ahead: AV_10 and two AV_1 (the half rounds to even), 12 cm really.
-    EXPECT_EQ(commandLists(c.lineList), QStringList({"B_C AV_10 AV_1 AV_1"}));
-    EXPECT_TRUE(c.report.contains("Avancer 12, crayon baissé:\r\n"));
-    EXPECT_TRUE(c.report.contains("\r\n12 cm de translation\r\n"));
+    EXPECT_EQ(commandLists(c->lineList), QStringList({"B_C AV_10 AV_1 AV_1"}));
+    EXPECT_TRUE(c->report.contains("Avancer 12, crayon baissé:\r\n"));
+    EXPECT_TRUE(c->report.contains("\r\n12 cm de translation\r\n"));
 
-    const ImageConversion tenths = processImage(path, "0,75", french, catalogue.listByName());
-    ASSERT_TRUE(tenths.ok());
-    EXPECT_EQ(commandLists(tenths.lineList), QStringList({"B_C AV_1"}));
+    const Result<ImageConversion> tenths =
+        processImage(path, "0,75", french, catalogue.listByName());
+    ASSERT_TRUE(worked(tenths));
+    EXPECT_EQ(commandLists(tenths->lineList), QStringList({"B_C AV_1"}));
 }
 
 TEST(ProcessImage, ErrorsNameTheFileAndWhatIsWrong) {
@@ -129,14 +130,12 @@ TEST(ProcessImage, ErrorsNameTheFileAndWhatIsWrong) {
         {files.drawing("far.svg", {"M 0,0 L 1,1", "M 1,0 L 2,1"}), "1e7", "1,000,000 cm or more"},
     };
     for (const auto& c : cases) {
-        const ImageConversion r = processImage(c.path, c.size, QLocale::c(), catalogue.listByName(),
-                                               DrawingReader::Strict);
+        const Result<ImageConversion> r = processImage(
+            c.path, c.size, QLocale::c(), catalogue.listByName(), DrawingReader::Strict);
         EXPECT_FALSE(r.ok());
-        EXPECT_TRUE(r.error.startsWith(u'"' + QDir::toNativeSeparators(c.path) + "\": "))
-            << r.error.toStdString();
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
-        EXPECT_TRUE(r.lineList.empty());
-        EXPECT_TRUE(r.report.isEmpty());
+        EXPECT_TRUE(r.error().startsWith(u'"' + QDir::toNativeSeparators(c.path) + "\": "))
+            << r.error().toStdString();
+        EXPECT_TRUE(r.error().contains(QString::fromUtf8(c.says))) << r.error().toStdString();
     }
 }
 
@@ -150,10 +149,10 @@ TEST(ProcessImage, ACatalogueLackingADrawingCardIsNamed) {
             if (card->name != QLatin1String(missing))
                 partial.add(card->name, card);
         }
-        const ImageConversion r = processImage(path, "30", QLocale::c(), partial);
+        const Result<ImageConversion> r = processImage(path, "30", QLocale::c(), partial);
         EXPECT_FALSE(r.ok());
-        EXPECT_TRUE(r.error.contains(QStringLiteral("\"%1\"").arg(missing)))
-            << r.error.toStdString();
+        EXPECT_TRUE(r.error().contains(QStringLiteral("\"%1\"").arg(missing)))
+            << r.error().toStdString();
     }
 }
 
@@ -163,13 +162,15 @@ TEST(ProcessImage, BothWalksGiveTheSameConversion) {
     const QString path = files.drawing("shapes.svg", {"M 0,0 L 10,0 L 10,10 L 0,10 L 0,0",
                                                       "M 20,20 C 25,25 30,30 35,20",
                                                       "M 5,5 L 5.2,5.1 L 30,2", "M 40,40 L 0,40"});
-    const ImageConversion plain = processImage(path, "30", QLocale::c(), catalogue.listByName(),
-                                               DrawingReader::Automatic, OrderingWalk::Plain);
-    const ImageConversion indexed = processImage(path, "30", QLocale::c(), catalogue.listByName(),
-                                                 DrawingReader::Automatic, OrderingWalk::Indexed);
+    const Result<ImageConversion> plain =
+        processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Automatic,
+                     OrderingWalk::Plain);
+    const Result<ImageConversion> indexed =
+        processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Automatic,
+                     OrderingWalk::Indexed);
     ASSERT_TRUE(plain.ok() && indexed.ok());
-    EXPECT_EQ(plain.report, indexed.report);
-    expectReportMatchesLists(indexed.report, indexed.lineList, indexed.cardCount);
+    EXPECT_EQ(plain->report, indexed->report);
+    expectReportMatchesLists(indexed->report, indexed->lineList, indexed->cardCount);
 }
 
 TEST(ProcessImage, ConvertsEveryRealDrawing) {
@@ -182,15 +183,17 @@ TEST(ProcessImage, ConvertsEveryRealDrawing) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString path = folder + u'/' + name;
-        const ImageConversion c = processImage(path, "30", QLocale::c(), catalogue.listByName());
-        ASSERT_TRUE(c.ok()) << c.error.toStdString();
-        EXPECT_GT(c.cardCount, 0);
-        expectReportMatchesLists(c.report, c.lineList, c.cardCount);
+        const Result<ImageConversion> c =
+            processImage(path, "30", QLocale::c(), catalogue.listByName());
+        ASSERT_TRUE(worked(c));
+        EXPECT_GT(c->cardCount, 0);
+        expectReportMatchesLists(c->report, c->lineList, c->cardCount);
         if (QFileInfo(path).size() < 60000) {
-            const ImageConversion plain =
+            const Result<ImageConversion> plain =
                 processImage(path, "30", QLocale::c(), catalogue.listByName(),
                              DrawingReader::Automatic, OrderingWalk::Plain);
-            EXPECT_EQ(plain.report, c.report);
+            ASSERT_TRUE(worked(plain));
+            EXPECT_EQ(plain->report, c->report);
         }
     }
 }

@@ -133,15 +133,17 @@ TEST(RealDrawings, WhereAutoChoosesTheStrictReaderItDrawsWhatTheFullOneDraws) {
              QDir(folder + u'/' + kind).entryList({"*.svg"}, QDir::Files, QDir::Name)) {
             SCOPED_TRACE((kind + ('/' + name)).toStdString());
             const QString path = folder + u'/' + kind + u'/' + name;
-            const ImageConversion automatic =
+            const Result<ImageConversion> automaticConversion =
                 processImage(path, "30", QLocale::c(), catalogue.listByName());
-            ASSERT_TRUE(automatic.ok()) << automatic.error.toStdString();
+            ASSERT_TRUE(worked(automaticConversion));
+            const ImageConversion& automatic = *automaticConversion;
             if (automatic.reader != DrawingReader::Strict)
                 continue;
             ++strict;
-            const ImageConversion full =
+            const Result<ImageConversion> fullConversion =
                 processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Full);
-            ASSERT_TRUE(full.ok()) << full.error.toStdString();
+            ASSERT_TRUE(worked(fullConversion));
+            const ImageConversion& full = *fullConversion;
             const double apart = std::max(farthestFrom(automatic.lineList, full.lineList),
                                           farthestFrom(full.lineList, automatic.lineList));
             std::printf("auto strict %-40s %.3f cm apart\n", qPrintable(name), apart);
@@ -216,9 +218,10 @@ TEST(RealDrawings, StrictFilesGiveTheCardListsTheyGaveBefore) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString path = folder + "/strict/" + name;
-        const ImageConversion c =
+        const Result<ImageConversion> conversion =
             processImage(path, "30", QLocale::c(), catalogue.listByName(), DrawingReader::Strict);
-        ASSERT_TRUE(c.ok()) << c.error.toStdString();
+        ASSERT_TRUE(worked(conversion));
+        const ImageConversion& c = *conversion;
         const QString printed = QString(c.report)
                                     .replace("\r\n", "\n")
                                     .replace(u'"' + path + u'"', "\"strict/" + name + u'"');
@@ -239,15 +242,18 @@ TEST(RealDrawings, EveryOriginalConvertsAndLiesOnItsRendering) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString path = folder + u'/' + name;
-        const ImageConversion c = processImage(path, "30", QLocale::c(), catalogue.listByName());
-        ASSERT_TRUE(c.ok()) << c.error.toStdString();
+        const Result<ImageConversion> conversion =
+            processImage(path, "30", QLocale::c(), catalogue.listByName());
+        ASSERT_TRUE(worked(conversion));
+        const ImageConversion& c = *conversion;
         EXPECT_GT(c.cardCount, 0);
         expectReportMatchesLists(c.report, c.lineList, c.cardCount);
 
         // The planned lines, as the preview draws them, against the outlines Qt SVG paints.
-        ImageReading reading = readImage(path, DrawingReader::Full);
-        ASSERT_TRUE(reading.error.isEmpty());
-        ASSERT_FALSE(traceImage(reading, 30));
+        Result<ImageReading> read = readImage(path, DrawingReader::Full);
+        ASSERT_TRUE(worked(read));
+        ImageReading& reading = *read;
+        ASSERT_TRUE(worked(traceImage(reading, 30)));
         const double extent = drawingExtent(reading.minX, reading.maxX, reading.minY, reading.maxY);
         LineList planned = reading.lineList;
         scaleSegments(planned, reading.minX, reading.maxX, reading.minY, reading.maxY, 30);

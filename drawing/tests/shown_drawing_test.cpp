@@ -23,9 +23,10 @@ QByteArray svg(const QByteArray& body, const QByteArray& root = "") {
 // A square outline, stroked and not filled: what every drawing here holds besides the case.
 const QByteArray square = "<path d='M 10 10 H 90 V 90 H 10 Z' fill='none' stroke='black'/>";
 
-ImageConversion convert(SvgFiles& files, const QByteArray& content, const QString& size = "30",
-                        DrawingReader reader = DrawingReader::Automatic,
-                        const TracingRule& rule = {}) {
+Result<ImageConversion> convert(SvgFiles& files, const QByteArray& content,
+                                const QString& size = "30",
+                                DrawingReader reader = DrawingReader::Automatic,
+                                const TracingRule& rule = {}) {
     static const TestCatalogue catalogue;
     return processImage(files.write("drawing.svg", content), size, QLocale::c(),
                         catalogue.listByName(), reader, OrderingWalk::Indexed, rule);
@@ -34,16 +35,20 @@ ImageConversion convert(SvgFiles& files, const QByteArray& content, const QStrin
 // The segments of a full reading traced at 100 cm, in file units (y downwards as in the file).
 std::vector<QLineF> traced(const QByteArray& content, bool removeHidden = true) {
     SvgFiles files;
-    const auto read = readFullSvg(files.write("d.svg", content));
-    if (const QString* error = std::get_if<QString>(&read)) {
-        ADD_FAILURE() << error->toStdString();
+    const Result<SvgDrawing> read = readFullSvg(files.write("d.svg", content));
+    if (!read) {
+        ADD_FAILURE() << read.error().toStdString();
         return {};
     }
     TracingRule rule;
     rule.removeHidden = removeHidden;
-    const auto t = traceOutlines(std::get<SvgDrawing>(read), 100, rule);
+    const Result<TracedDrawing> t = traceOutlines(*read, 100, rule);
     std::vector<QLineF> lines;
-    for (const LineRef& l : std::get<TracedDrawing>(t).lineList)
+    if (!t) {
+        ADD_FAILURE() << t.error().toStdString();
+        return lines;
+    }
+    for (const LineRef& l : t->lineList)
         lines.emplace_back(l->x1, -l->y1, l->x2, -l->y2);
     return lines;
 }
@@ -70,8 +75,8 @@ bool passesThrough(const std::vector<QLineF>& lines, QPointF p) {
 
 TEST(ShownDrawing, WhatThePictureDoesNotShowIsLeftOutAndCounted) {
     SvgFiles files;
-    const ImageConversion alone = convert(files, svg(square, "viewBox='0 0 100 100'"));
-    ASSERT_TRUE(alone.ok()) << alone.error.toStdString();
+    const Result<ImageConversion> alone = convert(files, svg(square, "viewBox='0 0 100 100'"));
+    ASSERT_TRUE(alone.ok()) << alone.error().toStdString();
     const struct {
         const char* what;
         QByteArray shape;
@@ -106,21 +111,23 @@ TEST(ShownDrawing, WhatThePictureDoesNotShowIsLeftOutAndCounted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ImageConversion r = convert(files, svg(square + c.shape, "viewBox='0 0 100 100'"));
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        EXPECT_EQ(r.reader, DrawingReader::Full);
-        EXPECT_EQ(r.cardCount == alone.cardCount, !c.shown) << r.report.toStdString();
-        EXPECT_EQ(r.report.contains(QString::fromUtf8("Non tracé : 1 forme invisible\r\n")),
+        const Result<ImageConversion> r =
+            convert(files, svg(square + c.shape, "viewBox='0 0 100 100'"));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(r->reader, DrawingReader::Full);
+        EXPECT_EQ(r->cardCount == alone->cardCount, !c.shown) << r->report.toStdString();
+        EXPECT_EQ(r->report.contains(QString::fromUtf8("Non tracé : 1 forme invisible\r\n")),
                   !c.shown)
-            << r.report.toStdString();
-        EXPECT_FALSE(r.report.contains("lecteur SVG signale")) << r.report.toStdString();
+            << r->report.toStdString();
+        EXPECT_FALSE(r->report.contains("lecteur SVG signale")) << r->report.toStdString();
     }
 
     // A file of invisible shapes alone draws nothing, and says why.
-    const ImageConversion none = convert(files, svg("<rect width='5' height='5' fill='none'/>"));
-    EXPECT_TRUE(none.error.endsWith("there is nothing to draw: the file shows no line or shape, "
-                                    "only 1 invisible shape, which the robot does not draw"))
-        << none.error.toStdString();
+    const Result<ImageConversion> none =
+        convert(files, svg("<rect width='5' height='5' fill='none'/>"));
+    EXPECT_TRUE(none.error().endsWith("there is nothing to draw: the file shows no line or shape, "
+                                      "only 1 invisible shape, which the robot does not draw"))
+        << none.error().toStdString();
 }
 
 TEST(ShownDrawing, OpaqueFillsHideTheLinesBeneathThem) {
@@ -206,11 +213,10 @@ TEST(ShownDrawing, LongPathsAreDrawnWhole) {
     for (const QByteArray& attributes :
          {QByteArray("fill='none' stroke='black'"), QByteArray("transform='scale(2)'")}) {
         SvgFiles files;
-        const auto read =
+        const Result<SvgDrawing> read =
             readFullSvg(files.write("long.svg", svg("<path " + attributes + " d='" + d + "'/>")));
-        ASSERT_TRUE(std::holds_alternative<SvgDrawing>(read))
-            << std::get<QString>(read).toStdString();
-        const SvgDrawing& drawing = std::get<SvgDrawing>(read);
+        ASSERT_TRUE(worked(read));
+        const SvgDrawing& drawing = *read;
         ASSERT_EQ(drawing.outlines.size(), 1u);
         EXPECT_EQ(drawing.outlines[0].path.elementCount(), 40001);
         const double scale = attributes.contains("scale") ? 2 : 1;
@@ -221,12 +227,12 @@ TEST(ShownDrawing, LongPathsAreDrawnWhole) {
 
 TEST(ShownDrawing, CopiesOfNothingAreLeftOutAndCopiesOfCopiesDrawn) {
     SvgFiles files;
-    const ImageConversion missing =
+    const Result<ImageConversion> missing =
         convert(files, svg(square + "\n<use href='#gone'/>\n<use xlink:href='#gone' x='5'/>"));
-    ASSERT_TRUE(missing.ok()) << missing.error.toStdString();
-    EXPECT_TRUE(missing.report.contains(
+    ASSERT_TRUE(missing.ok()) << missing.error().toStdString();
+    EXPECT_TRUE(missing->report.contains(
         QString::fromUtf8("Non tracé : 2 copies sans original (lignes 3, 4)\r\n")))
-        << missing.report.toStdString();
+        << missing->report.toStdString();
 
     // A grid of 1,024 squares, copies of copies five deep.
     QByteArray body = "<defs><rect id='c0' width='1' height='1' fill='none' stroke='black'/>";
@@ -244,9 +250,9 @@ TEST(ShownDrawing, CopiesOfNothingAreLeftOutAndCopiesOfCopiesDrawn) {
         (void)step;
     }
     body += "</defs><use href='#c5'/>";
-    const auto grid = readFullSvg(files.write("grid.svg", svg(body)));
-    ASSERT_TRUE(std::holds_alternative<SvgDrawing>(grid)) << std::get<QString>(grid).toStdString();
-    EXPECT_EQ(std::get<SvgDrawing>(grid).outlines.size(), 1024u);
+    const Result<SvgDrawing> grid = readFullSvg(files.write("grid.svg", svg(body)));
+    ASSERT_TRUE(worked(grid));
+    EXPECT_EQ(grid->outlines.size(), 1024u);
 }
 
 TEST(ShownDrawing, TheStrictReaderOnlyWhenItDrawsWhatTheFullOneDraws) {
@@ -280,14 +286,14 @@ TEST(ShownDrawing, TheStrictReaderOnlyWhenItDrawsWhatTheFullOneDraws) {
     SvgFiles files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ImageConversion r = convert(files, c.file);
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        EXPECT_EQ(r.reader, c.reader);
+        const Result<ImageConversion> r = convert(files, c.file);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(r->reader, c.reader);
     }
     // With the hidden lines kept, the strict reader draws what the full one does.
     TracingRule keep;
     keep.removeHidden = false;
-    EXPECT_EQ(convert(files, cases[5].file, "30", DrawingReader::Automatic, keep).reader,
+    EXPECT_EQ(convert(files, cases[5].file, "30", DrawingReader::Automatic, keep)->reader,
               DrawingReader::Strict);
 }
 
@@ -320,48 +326,49 @@ TEST(ShownDrawing, DegenerateDrawingsAreRefusedWithTheirReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const DrawingReader reader : {DrawingReader::Automatic, DrawingReader::Full}) {
-            const ImageConversion r = convert(files, c.file, c.size, reader);
-            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.error))) << r.error.toStdString();
+            const Result<ImageConversion> r = convert(files, c.file, c.size, reader);
+            EXPECT_TRUE(r.error().contains(QString::fromUtf8(c.error))) << r.error().toStdString();
         }
     }
 
     // Far from the origin, a drawing converts as it does there, with either reader.
     for (const DrawingReader reader :
          {DrawingReader::Automatic, DrawingReader::Strict, DrawingReader::Full}) {
-        const ImageConversion near = convert(files, svg(lines), "30", reader);
-        const ImageConversion far =
+        const Result<ImageConversion> near = convert(files, svg(lines), "30", reader);
+        const Result<ImageConversion> far =
             convert(files, svg("<path d='M 2000000,3000000 L 2000100,3000000 L 2000100,3000050'/>"),
                     "30", reader);
-        ASSERT_TRUE(far.ok()) << far.error.toStdString();
-        EXPECT_GT(far.cardCount, 0);
-        EXPECT_EQ(far.cardCount, near.cardCount);
-        EXPECT_EQ(commandLists(far.lineList), commandLists(near.lineList));
+        ASSERT_TRUE(worked(near));
+        ASSERT_TRUE(far.ok()) << far.error().toStdString();
+        EXPECT_GT(far->cardCount, 0);
+        EXPECT_EQ(far->cardCount, near->cardCount);
+        EXPECT_EQ(commandLists(far->lineList), commandLists(near->lineList));
     }
 }
 
 TEST(ShownDrawing, AnArrowHeadIsDrawnAtTheEndOfItsLine) {
     SvgFiles files;
     const QByteArray line = "<path d='M 10 50 L 90 50' stroke='black' stroke-width='4' ";
-    const ImageConversion plain = convert(files, svg(line + "/>"));
-    const ImageConversion arrow =
+    const Result<ImageConversion> plain = convert(files, svg(line + "/>"));
+    const Result<ImageConversion> arrow =
         convert(files, svg("<marker id='a' viewBox='0 0 10 10' refX='10' refY='5' orient='auto'>"
                            "<path d='M 0 0 L 10 5 L 0 10 Z'/></marker>\n" +
                            line + "marker-end='url(#a)'/>"));
-    ASSERT_TRUE(plain.ok() && arrow.ok()) << arrow.error.toStdString();
-    EXPECT_EQ(arrow.reader, DrawingReader::Full);
-    EXPECT_GT(arrow.cardCount, plain.cardCount);
-    EXPECT_FALSE(arrow.report.contains(QStringLiteral("marqueur"))) << arrow.report.toStdString();
+    ASSERT_TRUE(plain.ok() && arrow.ok()) << arrow.error().toStdString();
+    EXPECT_EQ(arrow->reader, DrawingReader::Full);
+    EXPECT_GT(arrow->cardCount, plain->cardCount);
+    EXPECT_FALSE(arrow->report.contains(QStringLiteral("marqueur"))) << arrow->report.toStdString();
 }
 
 TEST(ShownDrawing, TheCardListSaysWhatIsNotDrawnOnceALine) {
     SvgFiles files;
-    const ImageConversion r =
+    const Result<ImageConversion> r =
         convert(files, svg(square + "\n<text>A</text><text>B</text><text>C</text>\n<text>D</text>\n"
                                     "<path d='M 0 0 L 50 50' stroke='black' stroke-dasharray='2 2' "
                                     "marker-end='url(#arrow)'/>"));
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
     for (const char* note :
          {"Non tracé : 4 textes (lignes 3, 4)\r\n", "Non tracé : 1 marqueur (ligne 5)\r\n",
           "Non tracé : 1 pointillé trop fin, tracé plein\r\n"})
-        EXPECT_TRUE(r.report.contains(QString::fromUtf8(note))) << r.report.toStdString();
+        EXPECT_TRUE(r->report.contains(QString::fromUtf8(note))) << r->report.toStdString();
 }

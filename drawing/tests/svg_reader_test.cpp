@@ -41,7 +41,7 @@ struct Read {
 
 std::unique_ptr<Read> readFile(const QString& path) {
     auto r = std::make_unique<Read>();
-    r->error = parseXmlFile(path, r->svg).value_or(QString());
+    r->error = parseXmlFile(path, r->svg).error();
     return r;
 }
 

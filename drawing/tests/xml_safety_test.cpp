@@ -20,7 +20,7 @@
 namespace {
 
 QString parse(const QString& path, SvgFileClass& svg) {
-    return parseXmlFile(path, svg).value_or(QString());
+    return parseXmlFile(path, svg).error();
 }
 
 struct Conversion {

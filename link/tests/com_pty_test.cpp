@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -367,9 +369,11 @@ TEST_F(ComOnPty, ALineThatDiesStopsTheTransmission) {
     };
     EXPECT_FALSE(sent(com.sendProgram({"AV_10", "TD_90", "B_C"}, choice, display)));
     EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
-    EXPECT_TRUE(log.events.last().startsWith(
-        QStringLiteral("error The serial port %1 cannot be written to: ").arg(pty.slavePath())))
-        << log.events.last().toStdString();
+    // At once and with the system's reason: the port reports a line that has gone (EIO) as it
+    // reports one that only takes no more for now (EAGAIN), which would wait for the watchdog.
+    EXPECT_EQ(log.events.last(),
+              QStringLiteral("error The serial port %1 cannot be written to: %2.")
+                  .arg(pty.slavePath(), QString::fromLocal8Bit(std::strerror(EIO))));
     EXPECT_EQ(log.only({"select", "hide", "enable"}),
               QStringList({"select 0", "select 1", "hide", "enable"}));
     expectPutBack();

@@ -281,7 +281,7 @@ TEST_F(ComTest, ALongProgramOnALineThatAnswersAtOnce) {
 // is also what the transmission then waits.
 TEST_F(ComTest, EstimatesAddUpThePlansWaitsAndTheRobotsRunningTimes) {
     const auto plan = [](const auto& planned) {
-        return std::get<TransmissionPlan>(planned);
+        return planned.value();
     };
     const struct {
         const char* what;

@@ -46,12 +46,12 @@ public:
         : log_(log), port_(std::move(port)), writes_(writes), failWriteNumber_(failWriteNumber),
           failOpen_(std::move(failOpen)) {}
 
-    std::optional<QString> open(const LineSettings& settings) override {
+    Result<void> open(const LineSettings& settings) override {
         log_.add(QStringLiteral("open %1 %2").arg(port_, settings.text));
         if (!failOpen_.isEmpty())
-            return failOpen_;
+            return Failure(failOpen_);
         open_ = true;
-        return std::nullopt;
+        return {};
     }
     void write(const QByteArray& bytes, Done done) override {
         for (const char c : bytes) {
@@ -60,12 +60,12 @@ public:
                      allCardNames().value(code - 10, QString::number(code)));
         }
         if (++writes_ == failWriteNumber_)
-            return done(QStringLiteral("write failed"));
-        done(std::nullopt);
+            return done(Failure(QStringLiteral("write failed")));
+        done({});
     }
     void drain(Done done) override {
         log_.add(QStringLiteral("drain"));
-        done(std::nullopt);
+        done({});
     }
     void close() override {
         if (open_)

@@ -4,6 +4,7 @@
 #include "port_lock.h"
 #include "pty.h"
 #include "serial_port_line.h"
+#include "test_printers.h"
 #include "test_settings.h"
 
 #include <QFile>
@@ -88,13 +89,14 @@ TEST_F(PortLockOnPty, ALiveLockOfAnotherProgramIsRespectedInEveryForm) {
         SCOPED_TRACE(form.toHex().toStdString());
         writeFileBytes(lockPath, form);
         SerialPortLine line(pty.slavePath());
-        const auto error = line.open(settings);
-        ASSERT_TRUE(error);
-        EXPECT_TRUE(error->startsWith("The serial port " + pty.slavePath() +
-                                      " is in use by another program (process " +
-                                      QString::number(other.pid())))
-            << error->toStdString();
-        EXPECT_TRUE(error->contains(lockPath));
+        const Result<void> opened = line.open(settings);
+        ASSERT_FALSE(opened.ok());
+        const QString& error = opened.error();
+        EXPECT_TRUE(error.startsWith("The serial port " + pty.slavePath() +
+                                     " is in use by another program (process " +
+                                     QString::number(other.pid())))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(lockPath));
         EXPECT_EQ(readFileBytes(lockPath), form);
     }
     EXPECT_EQ(pty.slaveOpenCount(), 0);
@@ -108,7 +110,7 @@ TEST_F(PortLockOnPty, TheLockOfAProgramThatHasEndedIsCleared) {
         SCOPED_TRACE(form.toHex().toStdString());
         writeFileBytes(lockPath, form);
         SerialPortLine line(pty.slavePath());
-        ASSERT_FALSE(line.open(settings));
+        ASSERT_TRUE(worked(line.open(settings)));
         line.close();
         EXPECT_FALSE(QFile::exists(lockPath)) << "the port's own lock is gone with it";
     }
@@ -124,12 +126,12 @@ TEST_F(PortLockOnPty, ADeviceHeldByAnotherProgramAloneIsSaidToBeInUse) {
     ::chmod(slave.constData(), 0666);
     const std::string problems = runAsOrdinaryUser([&]() -> std::string {
         SerialPortLine line(pty.slavePath());
-        const auto error = line.open(settings);
-        if (!error)
+        const Result<void> opened = line.open(settings);
+        if (opened)
             return "opened";
-        if (!error->startsWith("The serial port " + pty.slavePath() +
-                               " is in use by another program"))
-            return error->toStdString();
+        if (!opened.error().startsWith("The serial port " + pty.slavePath() +
+                                       " is in use by another program"))
+            return opened.error().toStdString();
         return {};
     });
     ::ioctl(held, TIOCNXCL);
@@ -140,9 +142,9 @@ TEST_F(PortLockOnPty, ADeviceHeldByAnotherProgramAloneIsSaidToBeInUse) {
 TEST_F(PortLockOnPty, ALockThatNamesNoProcessIsLeftAndSaidHowToRemove) {
     writeFileBytes(lockPath, "garbage\n");
     SerialPortLine line(pty.slavePath());
-    const auto error = line.open(settings);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->contains("names no process")) << error->toStdString();
+    const Result<void> opened = line.open(settings);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error().contains("names no process")) << opened.error().toStdString();
     EXPECT_TRUE(QFile::exists(lockPath));
 }
 

@@ -60,8 +60,9 @@ TEST(LineSettings, RefusesAnythingElseNamingTheText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        QString error;
-        EXPECT_FALSE(parseLineSettings(c.text, &error));
+        const Result<LineSettings> settings = parseLineSettings(c.text);
+        EXPECT_FALSE(settings.ok());
+        const QString& error = settings.error();
         EXPECT_TRUE(error.startsWith(
             QStringLiteral("The line settings \"%1\" are not valid: ").arg(c.text)))
             << error.toStdString();
@@ -100,15 +101,15 @@ TEST(Port, IsANumberADeviceNameOrTheVirtualRobot) {
 TEST(Port, NumbersMustBeWholeAndPositive) {
     for (const char* text : {"2.5", "2,5", "0", "-1", "257", "1e3"}) {
         SCOPED_TRACE(text);
-        QString error;
-        EXPECT_FALSE(parsePort(text, &error));
-        EXPECT_EQ(error,
+        const Result<QString> port = parsePort(text);
+        EXPECT_FALSE(port.ok());
+        EXPECT_EQ(port.error(),
                   QStringLiteral("The port number \"%1\" is not a whole number from 1 to 256.")
                       .arg(text));
     }
-    QString error;
-    EXPECT_FALSE(parsePort("  ", &error));
-    EXPECT_EQ(error, "No serial port is given.");
+    const Result<QString> none = parsePort("  ");
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.error(), "No serial port is given.");
 }
 
 TEST(TimerWaiter, NeverEndsEarlyAndCanBeCancelled) {

@@ -21,15 +21,13 @@ public:
     TimedLine(std::unique_ptr<SerialLine> inner, std::vector<TimedWrite>& writes)
         : inner_(std::move(inner)), writes_(writes) {}
 
-    std::optional<QString> open(const LineSettings& settings) override {
-        return inner_->open(settings);
-    }
+    Result<void> open(const LineSettings& settings) override { return inner_->open(settings); }
     void write(const QByteArray& bytes, Done done) override {
         const std::size_t index = writes_.size();
         writes_.push_back({bytes, TimedWrite::Clock::now(), {}});
-        inner_->write(bytes, [this, index, done = std::move(done)](const auto& error) {
+        inner_->write(bytes, [this, index, done = std::move(done)](const Result<void>& result) {
             writes_[index].taken = TimedWrite::Clock::now();
-            done(error);
+            done(result);
         });
     }
     void drain(Done done) override { inner_->drain(std::move(done)); }

@@ -10,6 +10,7 @@
 #include "robot_animation.h"
 #include "robot_test_support.h"
 #include "shared_drawings.h"
+#include "test_printers.h"
 #include "transmission_plans.h"
 #include "transmission_watch.h"
 #include "virtual_port.h"
@@ -107,9 +108,9 @@ protected:
     }
 
     ImageConversion convert(const QString& path, const cardListClass& cards) {
-        ImageConversion c = processImage(path, "30", QLocale::c(), cards.listByName());
-        EXPECT_TRUE(c.ok()) << c.error.toStdString();
-        return c;
+        Result<ImageConversion> c = processImage(path, "30", QLocale::c(), cards.listByName());
+        EXPECT_TRUE(worked(c));
+        return c ? std::move(c).value() : ImageConversion();
     }
 
     // Sends the converted drawing and EXECUTE to the virtual robot on the port "virtuel", with
@@ -220,8 +221,8 @@ TEST_F(EndToEnd, TheRobotTakesTheEstimatedTimeForARealDrawing) {
     const ImageConversion drawing = convert(folder + "/kanjivg_ryu.svg", nominal);
     const auto plan = drawingPlan(cardsToSend(drawing.lineList),
                                   static_cast<std::int16_t>(drawing.cardCount), nominal);
-    ASSERT_TRUE(std::holds_alternative<TransmissionPlan>(plan));
-    const qint64 estimate = estimateOf(std::get<TransmissionPlan>(plan)).robotMs;
+    ASSERT_TRUE(worked(plan));
+    const qint64 estimate = estimateOf(*plan).robotMs;
 
     VirtualRobotPort port(nominal);
     sendToVirtualRobot(drawing, port);

@@ -1,5 +1,6 @@
 #include "file_system.h"
 #include "robot_test_support.h"
+#include "test_printers.h"
 #include "trail_picture.h"
 
 #include <QRegularExpression>
@@ -55,16 +56,17 @@ TEST(TrailPicture, WritingReplacesTheFileOrNamesIt) {
     const QString png = dir.filePath("out.png");
     const QString svg = dir.filePath("out.svg");
     writeFileBytes(png, "old");
-    EXPECT_EQ(writeTrailPng(trail, png), std::nullopt);
+    EXPECT_TRUE(worked(writeTrailPng(trail, png)));
     EXPECT_EQ(QImage(png).size(), trailImage(trail).size());
-    EXPECT_EQ(writeTrailSvg(trail, svg), std::nullopt);
+    EXPECT_TRUE(worked(writeTrailSvg(trail, svg)));
     EXPECT_EQ(readFileBytes(svg), trailSvg(trail).toUtf8());
 
     const QString missing = dir.filePath("no/such/folder/out.png");
-    const auto error = writeTrailPng(trail, missing);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->startsWith(QStringLiteral("The file \"%1\" cannot be written").arg(missing)))
-        << error->toStdString();
+    const Result<void> refused = writeTrailPng(trail, missing);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().startsWith(
+        QStringLiteral("The file \"%1\" cannot be written").arg(missing)))
+        << refused.error().toStdString();
 }
 
 TEST(TrailPicture, AFullDiskKeepsThePreviousPicturesAndSaysSo) {
@@ -78,10 +80,10 @@ TEST(TrailPicture, AFullDiskKeepsThePreviousPicturesAndSaysSo) {
     writeFileBytes(svg, "old drawing");
     disk.fill();
     EXPECT_EQ(
-        writeTrailPng(trail, png),
+        writeTrailPng(trail, png).error(),
         QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(png));
     EXPECT_EQ(
-        writeTrailSvg(trail, svg),
+        writeTrailSvg(trail, svg).error(),
         QStringLiteral("The file \"%1\" cannot be written: No space left on device.").arg(svg));
     EXPECT_EQ(readFileBytes(png), "old picture");
     EXPECT_EQ(readFileBytes(svg), "old drawing");

@@ -5,6 +5,7 @@
 #include "category.h"
 #include "ini_file.h"
 #include "scroll_configuration.h"
+#include "test_printers.h"
 #include "test_settings.h"
 
 #include <QDir>
@@ -182,8 +183,8 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
     TestSettings single;
     for (int round = 0; round < 2; ++round) {
         IniFile ini = IniFile::load(once.path());
-        ASSERT_TRUE(writeScrollConfiguration(ini, config).ok);
-        ASSERT_TRUE(ini.save().ok);
+        ASSERT_TRUE(worked(writeScrollConfiguration(ini, config)));
+        ASSERT_TRUE(worked(ini.save()));
 
         const QStringList& names = allCardNames();
         for (int i = 0; i < names.size(); ++i)
@@ -209,9 +210,9 @@ TEST(ScrollConfiguration, AValueTheFileCannotHoldStopsTheWrite) {
     IniFile ini = IniFile::load(settings.path());
     ScrollConfiguration config = readScrollConfiguration(ini);
     config.categories[3] = "two\nlines";
-    const WriteResult r = writeScrollConfiguration(ini, config);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains("RE_1"));
+    const Result<void> r = writeScrollConfiguration(ini, config);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains("RE_1"));
 }
 
 // What the configuration window lets through, and what it says of the rest.

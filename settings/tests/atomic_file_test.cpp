@@ -54,12 +54,12 @@ TEST(AtomicFile, AFullDiskKeepsThePreviousFileAndSaysSo) {
     disk.fill();
 
     // What start-up does first: the two write-backs.
-    const WriteResult size = OpenFile::writeIniValue("transformation", "size", "30", path);
-    EXPECT_FALSE(size.ok);
-    EXPECT_EQ(size.error, QStringLiteral("Cannot save the setting \"size\" of section "
-                                         "[transformation] in \"%1\": No space left on device")
-                              .arg(path));
-    EXPECT_FALSE(OpenFile::writeIniValue("com", "comNumber", "1", path).ok);
+    const Result<FileStamp> size = OpenFile::writeIniValue("transformation", "size", "30", path);
+    EXPECT_FALSE(size.ok());
+    EXPECT_EQ(size.error(), QStringLiteral("Cannot save the setting \"size\" of section "
+                                           "[transformation] in \"%1\": No space left on device")
+                                .arg(path));
+    EXPECT_FALSE(OpenFile::writeIniValue("com", "comNumber", "1", path).ok());
     EXPECT_EQ(readFileBytes(path), original);
     EXPECT_EQ(folderEntries(QFileInfo(path).path()), QStringList({"Ruvo Manager.ini", "filler"}));
 }
@@ -107,9 +107,10 @@ TEST(AtomicFile, ADeviceThatFailsAtAnyStepLeavesThePreviousFileWhole) {
             QFile::remove(path);
             if (existing)
                 writeFileBytes(path, "old");
-            const auto reason = writeFileAtomically(path, "new content", failAt(c.step, c.error));
-            ASSERT_TRUE(reason.has_value());
-            EXPECT_EQ(*reason, QString::fromLocal8Bit(std::strerror(c.error)));
+            const Result<void> written =
+                writeFileAtomically(path, "new content", failAt(c.step, c.error));
+            ASSERT_FALSE(written.ok());
+            EXPECT_EQ(written.error(), QString::fromLocal8Bit(std::strerror(c.error)));
             EXPECT_EQ(QFile::exists(path), existing);
             EXPECT_EQ(readFileBytes(path), existing ? "old" : "");
             EXPECT_EQ(folderEntries(dir.path()).size(), existing ? 1 : 0);
@@ -122,13 +123,13 @@ TEST(AtomicFile, TheReplacedFileKeepsItsPermissionsAndOwner) {
     const QString path = dir.filePath("a.ini");
     writeFileBytes(path, "old");
     ::chmod(QFile::encodeName(path).constData(), 0640);
-    ASSERT_EQ(writeFileAtomically(path, "new"), std::nullopt);
+    ASSERT_TRUE(worked(writeFileAtomically(path, "new")));
     EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(readFileBytes(path), "new");
 
     // A new file gets what the process's umask leaves of read and write for all.
     const QString fresh = dir.filePath("b.ini");
-    ASSERT_EQ(writeFileAtomically(fresh, "x"), std::nullopt);
+    ASSERT_TRUE(worked(writeFileAtomically(fresh, "x")));
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(modeOf(fresh), 0666u & ~mask);
@@ -138,7 +139,7 @@ TEST(AtomicFile, TheReplacedFileKeepsItsPermissionsAndOwner) {
     // A 444 file of another user, saved by root, stays 444 and that user's.
     ::chown(QFile::encodeName(path).constData(), 65534, 65534);
     ::chmod(QFile::encodeName(path).constData(), 0444);
-    ASSERT_EQ(writeFileAtomically(path, "newer"), std::nullopt);
+    ASSERT_TRUE(worked(writeFileAtomically(path, "newer")));
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
@@ -154,18 +155,19 @@ TEST(AtomicFile, OnlyRegularFilesAreReplaced) {
     const QString link = dir.filePath("link.ini");
     writeFileBytes(target, "old");
     ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_EQ(writeFileAtomically(link, "new"), std::nullopt);
+    ASSERT_TRUE(worked(writeFileAtomically(link, "new")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFileBytes(target), "new");
 
     // A pipe or a device is never replaced by a file (think of "--settings /dev/null" as root).
     const QString pipe = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
-    EXPECT_EQ(writeFileAtomically(pipe, "x"), QStringLiteral("it is not a regular file"));
+    EXPECT_EQ(writeFileAtomically(pipe, "x").error(), QStringLiteral("it is not a regular file"));
     struct stat st {};
     ::stat(QFile::encodeName(pipe).constData(), &st);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(writeFileAtomically(dir.path(), "x"), QStringLiteral("a folder has that name"));
+    EXPECT_EQ(writeFileAtomically(dir.path(), "x").error(),
+              QStringLiteral("a folder has that name"));
 }
 
 TEST(WholeFile, ReadsUpToTheLimitAndNoFurther) {
@@ -173,13 +175,14 @@ TEST(WholeFile, ReadsUpToTheLimitAndNoFurther) {
     const QString path = dir.filePath("a");
     constexpr qint64 mebibyte = 1024 * 1024;
     writeFileBytes(path, QByteArray(mebibyte, 'x'));
-    EXPECT_EQ(readWholeFile(path, mebibyte, "a test file").bytes.size(), mebibyte);
+    EXPECT_EQ(readWholeFile(path, mebibyte, "a test file")->bytes.size(), mebibyte);
     writeFileBytes(path, QByteArray(mebibyte + 1, 'x'));
-    const WholeFile over = readWholeFile(path, mebibyte, "a test file");
-    EXPECT_TRUE(over.exists);
-    EXPECT_TRUE(over.bytes.isEmpty());
-    EXPECT_EQ(over.error, "the file is larger than 1 MiB, the most a test file may hold");
-    EXPECT_FALSE(readWholeFile(dir.filePath("none"), mebibyte, "a test file").exists);
+    const Result<WholeFile> over = readWholeFile(path, mebibyte, "a test file");
+    EXPECT_FALSE(over.ok());
+    EXPECT_EQ(over.error(), "the file is larger than 1 MiB, the most a test file may hold");
+    const Result<WholeFile> none = readWholeFile(dir.filePath("none"), mebibyte, "a test file");
+    ASSERT_TRUE(worked(none));
+    EXPECT_FALSE(none->exists);
 }
 
 TEST(WholeFile, WhatIsNoFileIsRefusedAtOnce) {
@@ -201,9 +204,9 @@ TEST(WholeFile, WhatIsNoFileIsRefusedAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const WholeFile read = readWholeFile(c.path, 1024, "a test file");
-        EXPECT_TRUE(read.exists);
-        EXPECT_EQ(read.error, c.error);
+        const Result<WholeFile> read = readWholeFile(c.path, 1024, "a test file");
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), c.error);
     }
     EXPECT_EQ(IniFile::load(linkToFifo).loadError(), "it is a FIFO (a named pipe), not a file");
 }
@@ -214,11 +217,11 @@ TEST(AtomicFile, ADanglingLinkIsFollowedNeverReplaced) {
     const QString target = dir.filePath("shared/settings.ini");
     ASSERT_TRUE(QFile::link(target, link));
     // The target's folder is missing: nothing can be made, and the link stays.
-    const auto refused = writeFileAtomically(link, "[com]\r\ncomNumber=2\r\n");
-    ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->contains("it is a link to \"" + QDir::toNativeSeparators(target) +
-                                  "\", whose folder does not exist"))
-        << refused->toStdString();
+    const Result<void> refused = writeFileAtomically(link, "[com]\r\ncomNumber=2\r\n");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains("it is a link to \"" + QDir::toNativeSeparators(target) +
+                                         "\", whose folder does not exist"))
+        << refused.error().toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
@@ -232,7 +235,7 @@ TEST(AtomicFile, ADanglingLinkIsFollowedNeverReplaced) {
     const QString b = dir.filePath("b.ini");
     ASSERT_TRUE(QFile::link(b, a));
     ASSERT_TRUE(QFile::link(a, b));
-    EXPECT_EQ(writeFileAtomically(a, "x"), QStringLiteral("its links go round in a loop"));
+    EXPECT_EQ(writeFileAtomically(a, "x").error(), QStringLiteral("its links go round in a loop"));
 }
 
 TEST(AtomicFile, TheTemporaryFilesOfInterruptedSavesGoAtTheNextSave) {
@@ -271,7 +274,7 @@ TEST(AtomicFile, TheTemporaryFilesOfInterruptedSavesGoAtTheNextSave) {
     char byte = 0;
     ASSERT_EQ(::read(locked[0], &byte, 1), 1);
 
-    ASSERT_EQ(writeFileAtomically(path, "new"), std::nullopt);
+    ASSERT_TRUE(worked(writeFileAtomically(path, "new")));
     ::kill(saver, SIGKILL);
     ::waitpid(saver, nullptr, 0);
     ::close(locked[0]);

@@ -206,22 +206,25 @@ TEST_F(IniFixture, FilesOverTheSizeLimitAreNeitherReadNorWritten) {
                   QStringLiteral("The settings file \"%1\" cannot be read: %2.").arg(file, reason));
         EXPECT_EQ(ini.value("com", "comNumber", "DEF"), "DEF");
     }
-    const WriteResult refused = OpenFile::writeIniValue("com", "comNumber", "2", path);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.unreadable);
+    const Result<FileStamp> refused = OpenFile::writeIniValue("com", "comNumber", "2", path);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().endsWith(
+        "the file cannot be read (the file is larger than 64 MiB, the most a settings file may "
+        "hold), so nothing is written to it"))
+        << refused.error().toStdString();
     EXPECT_EQ(QFileInfo(path).size(), IniFile::maxFileBytes + 1);
 }
 
 TEST_F(IniFixture, FailedWritesAreReportedWithPathAndReason) {
     const QString inMissingFolder = dir.filePath("missing/Ruvo Manager.ini");
     const auto r = OpenFile::writeIniValue("com", "comNumber", "2", inMissingFolder);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QDir::toNativeSeparators(inMissingFolder)))
-        << r.error.toStdString();
-    EXPECT_TRUE(r.error.contains("does not exist")) << r.error.toStdString();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains(QDir::toNativeSeparators(inMissingFolder)))
+        << r.error().toStdString();
+    EXPECT_TRUE(r.error().contains("does not exist")) << r.error().toStdString();
 
     write("[com]\r\ncomNumber=1\r\n");
     const auto broken = OpenFile::writeIniValue("com", "comNumber", "2\r\n[code]", path);
-    EXPECT_FALSE(broken.ok);
+    EXPECT_FALSE(broken.ok());
     EXPECT_EQ(read("com", "comNumber"), "1");
 }

@@ -47,8 +47,10 @@ TEST(SettingsSharing, TwoProcessesSavingAtOnceLoseNothing) {
         SettingsStore store(path);
         for (int i = 0; i < valuesEach; i += 3) {
             IniFile ini = store.load();
-            for (int j = i; j < i + 3; ++j)
-                ini.setValue("other", QString("k%1").arg(j), QString::number(j));
+            for (int j = i; j < i + 3; ++j) {
+                if (!ini.setValue("other", QString("k%1").arg(j), QString::number(j)))
+                    return false;
+            }
             if (!store.save(ini))
                 return false;
         }
@@ -83,8 +85,7 @@ TEST(SettingsSharing, AWriteWaitsForTheSaveInProgress) {
         if (::write(ready[1], &byte, 1) != 1)
             return false;
         ::usleep(700 * 1000);
-        ini.setValue("com", "comNumber", "7");
-        return ini.save().ok;
+        return ini.setValue("com", "comNumber", "7").ok() && ini.save().ok();
     });
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);

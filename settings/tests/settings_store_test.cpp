@@ -51,10 +51,11 @@ std::string check(const Situation& s, const QString& path) {
 
     const QString value = store.read("com", "comNumber", "DEF");
     expect(value == s.read, "read " + str(value));
-    expect(store.readProblem().has_value() == s.unreadable, "readProblem");
-    if (s.unreadable && store.readProblem())
-        expect(store.readProblem()->contains(QDir::toNativeSeparators(path)),
-               "readProblem names the file: " + str(*store.readProblem()));
+    const Result<void> readable = store.readable();
+    expect(readable.ok() != s.unreadable, "readable");
+    if (s.unreadable && !readable)
+        expect(readable.error().contains(QDir::toNativeSeparators(path)),
+               "readable names the file: " + str(readable.error()));
 
     const bool first = store.write("com", "comNumber", "2");
     const bool second = store.write("transformation", "size", "45");
@@ -128,8 +129,8 @@ TEST(SettingsFileSituations, AnInputOutputErrorIsReportedAndNothingIsWritten) {
     // Reading the start of a process's memory file fails with an input/output error.
     const QString path = QStringLiteral("/proc/self/mem");
     SettingsStore store(path);
-    ASSERT_TRUE(store.readProblem().has_value());
-    EXPECT_EQ(*store.readProblem(),
+    ASSERT_FALSE(store.readable());
+    EXPECT_EQ(store.readable().error(),
               "The settings file \"/proc/self/mem\" cannot be read: Input/output error.");
     EXPECT_EQ(store.read("com", "comNumber", "DEF"), "DEF");
     QStringList reported;
