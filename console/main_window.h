@@ -78,6 +78,7 @@ public:
     void generateCommandList();
     bool isConverting() const { return converting_; }
     DrawingRequests& drawings() const { return *drawings_; }
+    UserPrompts& prompts() const { return services_.prompts; }
     Preview* preview() const { return preview_; }
 
     // Hooks for the windows and transmissions that other parts of the console provide.

@@ -4,6 +4,7 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "numbers.h"
+#include "prompts.h"
 #include "transmission_requests.h"
 
 #include <QLabel>
@@ -22,6 +23,13 @@ void MainWindowLink::setButtonActions(Ruvo_Manager::Actions& actions,
     };
     actions.sendImage = [this] {
         window_.convertImage([this](const ImageConversion& drawing) {
+            // A card of the scanning window may have gone out while the drawing converted.
+            if (com_.isBusy()) {
+                window_.prompts().error(
+                    Ruvo_Manager::tr("Cards are being sent to the Ruvo: the drawing was not sent. "
+                                     "Send it again once they have gone."));
+                return;
+            }
             window_.drawings().send(drawing, state_.port, *this);
         });
     };

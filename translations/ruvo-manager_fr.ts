@@ -810,6 +810,10 @@ utilisation : %1</translation>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Cards are being sent to the Ruvo: the drawing was not sent. Send it again once they have gone.</source>
+        <translation>Des cartes sont en cours d&apos;envoi au Ruvo : le dessin n&apos;a pas été envoyé. Envoyez-le de nouveau une fois l&apos;envoi terminé.</translation>
+    </message>
 </context>
 <context>
     <name>SaxReader</name>

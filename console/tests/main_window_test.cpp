@@ -674,6 +674,27 @@ TEST_F(MainWindowLinkFixture, ALongDrawingAsksFirstShowingBothTimes) {
     EXPECT_EQ(pty.waitForBytes(6).size(), 6u);
 }
 
+// A card that goes out while the drawing converts (the scanning window's pupil) has the line:
+// the drawing is not sent, and the user is told so.
+TEST_F(MainWindowLinkFixture, ADrawingConvertedWhileACardGoesOutIsNotSentAndSaysSo) {
+    Drawings drawings;
+    settings.set("runningTime", "AV_10", "3000");
+    openWithLink();
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    find<QAbstractButton>("Send_Image_To_Ruvo")->click();
+    ASSERT_TRUE(window->isConverting());
+    ASSERT_TRUE(com->sendCard(state->cardList.listByName().find("AV_10")));
+    waitForConversion();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "Cards are being sent to the Ruvo: the drawing was not sent. "
+                                 "Send it again once they have gone.");
+    waitWhileBusy(*com);
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+}
+
 TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) {
     Drawings drawings;
     openWithLink();
