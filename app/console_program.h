@@ -31,6 +31,11 @@ public:
     ConsoleWindows& windows() { return windows_; }
 
 private:
+    // The scanning window's frame while it is open for the pupil: the boxes keep clear of it.
+    QRect scanningArea() const;
+    // Message boxes over a window of the console.
+    PromptsFactory boxesOver();
+
     SettingsLocation location_;
     MessageBoxPrompts boxes_;
     ConsoleState state_;

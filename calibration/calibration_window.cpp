@@ -54,7 +54,7 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      state_(state), com_(com), prompts_(prompts), mainControls_(mainControls),
+      state_(state), com_(com), prompts_(&prompts), mainControls_(mainControls),
       progress_(this, [this] { com_.stop(); }) {
     setObjectName(QStringLiteral("Calibration"));
     setWindowTitle(QStringLiteral("Calibration"));
@@ -189,7 +189,7 @@ void Calibration::showSavedElsewhere() {
 void Calibration::rebuildCatalogue() {
     // A settings file that cannot be read is said in the notice already.
     if (!state_.cardList.init() && state_.settings.readable())
-        prompts_.error(state_.cardList.error());
+        prompts_->error(state_.cardList.error());
 }
 
 void Calibration::runTest(const QString& card) {
@@ -198,21 +198,22 @@ void Calibration::runTest(const QString& card) {
     const double target = number ? nearest(*number) : 0;
     if (!number || target < std::numeric_limits<std::int16_t>::min() ||
         target > std::numeric_limits<std::int16_t>::max()) {
-        prompts_.error(tr("The target of %1 (\"%2\") is not a number from -32768 to "
-                          "32767; nothing was sent.")
-                           .arg(card, text));
+        prompts_->error(tr("The target of %1 (\"%2\") is not a number from -32768 to "
+                           "32767; nothing was sent.")
+                            .arg(card, text));
         return;
     }
     const CardRef record = state_.cardList.listByName().find(card);
     if (!record) {
-        prompts_.error(state_.cardList.isValid() ? unknownCardMessage(card)
-                                                 : state_.cardList.error());
+        prompts_->error(state_.cardList.isValid() ? unknownCardMessage(card)
+                                                  : state_.cardList.error());
         return;
     }
     if (const auto problem = signProblem(record, true, text, target)) {
-        prompts_.error(*problem + tr("; nothing was sent."));
+        prompts_->error(*problem + tr("; nothing was sent."));
         return;
     }
+    emit aboutToSend();
     com_.sendCalibrationTest(record, static_cast<std::int16_t>(target), state_.port, *this);
 }
 
@@ -227,7 +228,7 @@ void Calibration::save() {
                 continue;
             const auto number = parseDecimal(text);
             if (!number) {
-                prompts_.error(
+                prompts_->error(
                     (target ? tr("The target of %1 (\"%2\") is not a number; nothing was saved.")
                             : tr("The result of %1 (\"%2\") is not a number; nothing was saved."))
                         .arg(card, text));
@@ -236,7 +237,7 @@ void Calibration::save() {
             const auto problem =
                 signProblem(state_.cardList.listByName().find(card), target, text, *number);
             if (problem) {
-                prompts_.error(*problem + tr("; nothing was saved."));
+                prompts_->error(*problem + tr("; nothing was saved."));
                 return false;
             }
         }
@@ -260,13 +261,18 @@ void Calibration::save() {
 }
 
 void Calibration::setWindowsEnabled(bool enabled) {
+    // The display learns where the focus is first, and gives it back last (see
+    // TransmissionProgress::setSending).
+    if (!enabled)
+        progress_.setSending(true);
     if (mainControls_)
         mainControls_->setEnabled(enabled);
     // Only the progress display and its stop stay alive while a test goes out.
     for (QWidget* w : std::as_const(inputs_))
         w->setEnabled(enabled);
     save_->setEnabled(enabled);
-    progress_.setSending(!enabled);
+    if (enabled)
+        progress_.setSending(false);
 }
 
 void Calibration::setProgressVisible(bool visible) {

@@ -31,6 +31,12 @@ public:
     void runTest(const QString& card);
     // "Sauver": the forty boxes into the settings file, then one rebuild of the catalogue.
     void save();
+    // Where the window's own refusals and errors are said from now on.
+    void setPrompts(UserPrompts& prompts) { prompts_ = &prompts; }
+
+signals:
+    // A test is about to be sent: what the link says about it from now on is this window's.
+    void aboutToSend();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,7 +63,7 @@ private:
 
     ConsoleState& state_;
     Com& com_;
-    UserPrompts& prompts_;
+    UserPrompts* prompts_;
     QWidget* mainControls_;
     QHash<QString, QLineEdit*> targets_;
     QHash<QString, QLineEdit*> results_;

@@ -12,6 +12,7 @@
 #include "notice_line.h"
 #include "preview_window.h"
 #include "prompts.h"
+#include "settings_location.h"
 #include "transmission_plans.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -105,6 +107,12 @@ QLabel* robotPicture() {
     l->setPixmap(pixmap);
     l->setAlignment(Qt::AlignCenter);
     return l;
+}
+
+QString estimateToolTip() {
+    return QCoreApplication::translate("Ruvo_Manager",
+                                       "The time to send the drawing of the last \"Generer "
+                                       "commandes\" and the time the Ruvo needs to draw it");
 }
 
 using CardButtonMaker = std::function<QPushButton*(const QString& card)>;
@@ -358,12 +366,13 @@ void Ruvo_Manager::addCommandListText(QVBoxLayout* v) {
         tr("The SVG reader that read the drawing: the strict reader takes paths of "
            "absolute M, L and C commands and draws a curve as a straight line; the "
            "full reader takes any SVG drawing and follows its curves"));
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
-    listRow->addStretch();
-    listRow->addWidget(drawingReader_);
-    v->addLayout(listRow);
+    // On a line of its own under the list, kept whether it shows or not: a caption that comes
+    // neither widens the column nor moves anything.
+    drawingReader_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    drawingReader_->setFixedHeight(drawingReader_->fontMetrics().height());
+    v->addWidget(label(QStringLiteral("Liste de commandes :"), textCommandList_));
     v->addWidget(textCommandList_, 1);
+    v->addWidget(drawingReader_);
 }
 
 void Ruvo_Manager::addDrawingSize(QVBoxLayout* v) {
@@ -413,8 +422,14 @@ void Ruvo_Manager::addDrawingButtons(QVBoxLayout* v) {
     estimate_ = new QLabel;
     estimate_->setObjectName(QStringLiteral("LabelEstimate"));
     estimate_->setWordWrap(true);
-    estimate_->setToolTip(tr("The time to send the drawing of the last \"Generer "
-                             "commandes\" and the time the Ruvo needs to draw it"));
+    estimate_->setToolTip(estimateToolTip());
+    // Two lines kept for it, shown or not, so that nothing above it moves when it comes, goes
+    // or wraps; it never widens the column.
+    estimate_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    estimate_->setFixedHeight(2 * estimate_->fontMetrics().lineSpacing() + 2);
+    QSizePolicy keepRoom = estimate_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    estimate_->setSizePolicy(keepRoom);
     estimate_->setVisible(false);
     v->addWidget(estimate_);
 }
@@ -656,10 +671,18 @@ QWidget* Ruvo_Manager::buildExtraFrame() {
 }
 
 void Ruvo_Manager::startUp() {
-    // One read of the file for every start-up value; the two fields whose filling counts as a
-    // change write their value straight back.
+    // One read of the file for every start-up value. Filling the fields writes nothing: the two
+    // whose filling counts as a change (the size and the port) add their default to a file that
+    // lacks them, and only to a file that can be written, so that the start never makes a save
+    // fail that the user did not ask for.
     const IniFile ini = state_.settings.load();
     showSettings(ini, false);
+    const bool writable = ini.loadError().isEmpty() && canReplaceFile(state_.settings.path());
+    for (const auto& [section, key, field] :
+         {std::tuple{"transformation", "size", size_}, {"com", "comNumber", comNumber_}}) {
+        if (writable && !ini.value(QLatin1String(section), QLatin1String(key)))
+            state_.settings.write(QLatin1String(section), QLatin1String(key), field->text());
+    }
     for (const QString& name : allCardNames())
         cardButtons_.value(name)->setToolTip(ini.value(QStringLiteral("text"), name, QString()));
 }
@@ -668,7 +691,8 @@ void Ruvo_Manager::showSettings(const IniFile& ini, bool savedElsewhere) {
     // A file that cannot be read now shows nothing new.
     if (savedElsewhere && !ini.loadError().isEmpty())
         return;
-    const QScopedValueRollback quiet(showingSavedElsewhere_, savedElsewhere);
+    // Showing what the file holds writes nothing back.
+    const QScopedValueRollback quiet(showingSavedElsewhere_, true);
     const auto value = [&](const char* section, const char* key, const QString& fallback) {
         return ini.value(QLatin1String(section), QLatin1String(key), fallback);
     };
@@ -792,7 +816,8 @@ void Ruvo_Manager::stop() {
 void Ruvo_Manager::applyBusy() {
     const bool busy = sending_ || converting_;
     // The display learns first where the focus is, and is told last that the window takes input
-    // again.
+    // again, so that it gives the focus back to the control that started the transmission or
+    // the conversion.
     if (busy)
         progress_->setSending(true);
     setEnabledAround(this, progress_->widgets() << programEstimate_, !busy);
@@ -829,7 +854,16 @@ QWidget* Ruvo_Manager::controlsArea() const {
 }
 
 void Ruvo_Manager::showEstimate(const QString& text) {
-    estimate_->setText(text);
+    // Within its two lines; the whole text in the tool tip.
+    const QFontMetrics metrics = estimate_->fontMetrics();
+    const int width = std::max(estimate_->width(), 1);
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
+    const bool fits = needed.height() <= estimate_->height();
+    estimate_->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, 2 * width - 8));
+    estimate_->setToolTip(text.isEmpty() || fits
+                              ? estimateToolTip()
+                              : text + QStringLiteral("\n\n") + estimateToolTip());
     estimate_->setVisible(!text.isEmpty());
 }
 

@@ -135,8 +135,8 @@ private:
     // The size the window opens at: what its controls need, within the screen's free area.
     QSize openingSize() const;
     void startUp();
-    // Shows the general settings of the file in their fields. Filling the fields writes nothing
-    // back when it shows what another program saved.
+    // Shows the general settings of the file in their fields; filling them writes nothing back.
+    // What another program saved (savedElsewhere) is shown only from a file that can be read.
     void showSettings(const IniFile& ini, bool savedElsewhere);
     // The frames, and the parts of them that build their controls.
     QWidget* buildImagesFrame();

@@ -1313,7 +1313,9 @@ private:
             writeAttributes(w, node);
             writeChildren(w, node);
             w.writeEndElement();
-            if (node.kind == Node::Kind::Shape)
+            // Nothing among the definitions is drawn where it stands: its markers are placed
+            // only where a use or a marker of the drawing writes the shape out.
+            if (node.kind == Node::Kind::Shape && inDefinitions_ == 0)
                 writeMarkers(w, node);
             return;
         }

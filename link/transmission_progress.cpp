@@ -19,7 +19,7 @@ struct Tr {
 } // namespace
 
 TransmissionProgress::TransmissionProgress(QWidget* window, const std::function<void()>& stop)
-    : label_(new QLabel), timeLeft_(new QLabel), bar_(new QProgressBar),
+    : window_(window), label_(new QLabel), timeLeft_(new QLabel), bar_(new QProgressBar),
       stop_(new QPushButton(QStringLiteral("Arrêter l'envoi"))) {
     label_->setObjectName(QStringLiteral("LabelProgress"));
     timeLeft_->setObjectName(QStringLiteral("LabelTimeLeft"));
@@ -63,5 +63,25 @@ void TransmissionProgress::setTimeLeft(qint64 ms) {
 }
 
 void TransmissionProgress::setSending(bool sending) {
+    if (sending && !stop_->isEnabled())
+        focusBefore_ = window_->focusWidget();
     stop_->setEnabled(sending);
+    if (sending)
+        return;
+    QWidget* focus = window_->focusWidget();
+    // Unless the user has put the focus somewhere else meanwhile.
+    if (focus && focus != stop_ && focus->isEnabled() && focus != focusBefore_)
+        return;
+    if (!focusBefore_)
+        return;
+    QWidget* next = focusBefore_;
+    const auto takesFocus = [](const QWidget* w) {
+        return w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    while (!takesFocus(next)) {
+        next = next->nextInFocusChain();
+        if (next == focusBefore_ || !next)
+            return;
+    }
+    next->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <functional>
@@ -8,7 +10,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QWidget;
 
 // The progress display of a transmission as a window shows it: the label of the card going out
 // and the time left, the bar, and "Arrêter l'envoi", which Escape presses too while the window
@@ -33,10 +34,15 @@ public:
     bool isShown() const;
     // "Temps restant : 1 min 05 s".
     void setTimeLeft(qint64 ms);
-    // The stop is enabled only while a transmission runs.
+    // The stop is enabled only while a transmission runs. Called as the transmission starts,
+    // before the window's controls are disabled, and as it ends, once they are enabled again:
+    // the control that had the focus (the button pressed with the keyboard) gets it back, or the
+    // next one when it cannot take it, so that a keyboard user can go on from there.
     void setSending(bool sending);
 
 private:
+    QWidget* window_;
+    QPointer<QWidget> focusBefore_;
     QLabel* label_;
     QLabel* timeLeft_;
     QProgressBar* bar_;

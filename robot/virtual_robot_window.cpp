@@ -165,6 +165,8 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
     setWindowTitle(QStringLiteral("Ruvo virtuel"));
     // Left open, it does not keep the program running once the console is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // It only shows: the keyboard stays with the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     floor_ = new FloorView(port_.robot(), animation_, this);
 
@@ -224,8 +226,8 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
     frames_.setInterval(frameMs);
     connect(&frames_, &QTimer::timeout, this, &VirtualRobotWindow::frame);
     connect(&port_, &VirtualRobotPort::opened, this, [this] {
-        if (!isVisible())
-            show();
+        closedByUser_ = false;
+        appear();
     });
     connect(&port_, &VirtualRobotPort::received, this, &VirtualRobotWindow::bytesArrived);
 
@@ -233,9 +235,25 @@ VirtualRobotWindow::VirtualRobotWindow(VirtualRobotPort& port, QWidget* parent)
     showMemory();
 }
 
+void VirtualRobotWindow::appear() {
+    if (isVisible() || closedByUser_)
+        return;
+    if (!placed_ && placement_) {
+        placed_ = true;
+        const QRect where = placement_(size());
+        if (where.isValid())
+            setGeometry(where);
+    }
+    show();
+}
+
+void VirtualRobotWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    closedByUser_ = true;
+}
+
 void VirtualRobotWindow::bytesArrived() {
-    if (!isVisible())
-        show();
+    appear();
     showMemory();
     startFrames();
 }

@@ -9,6 +9,8 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -51,7 +53,8 @@ private:
 
 // "Ruvo virtuel": the virtual robot at work on the floor, what it has learnt, and the log of
 // what it did, shown at the pace the bytes come. It shows itself when a transmission opens the
-// port "virtuel" or bytes arrive on it.
+// port "virtuel" or bytes arrive on it, without taking the focus from the window the user works
+// in; closed by the user, it stays closed until the next transmission opens the port.
 class VirtualRobotWindow : public QWidget {
     Q_OBJECT
 public:
@@ -67,12 +70,20 @@ public:
     const RobotAnimation& animation() const { return animation_; }
     FloorView* floor() const { return floor_; }
 
+    // Where the window opens the first time, given the size it would have; without it, where
+    // the window system puts it.
+    void setPlacement(std::function<QRect(const QSize& size)> placement) {
+        placement_ = std::move(placement);
+    }
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     // The frames run only while the window shows (a blinking lamp would keep them going).
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void appear();
     void bytesArrived();
     void clearFloor();
     void showState();
@@ -93,4 +104,7 @@ private:
     QTimer frames_;
     QElapsedTimer sinceFrame_; // since the frames started
     qint64 playedNs_ = 0;      // of that time, what the animation has been moved on by
+    std::function<QRect(const QSize&)> placement_;
+    bool placed_ = false;
+    bool closedByUser_ = false;
 };

@@ -116,6 +116,7 @@ void ScanningLogic::setPaused(bool paused) {
 
 void ScanningLogic::start() {
     running_ = true;
+    lastConfirmTick_ = clock_();
     confirmTimer_.start();
     if (!confirm_ && !holding())
         scheduleStep();
@@ -127,13 +128,17 @@ void ScanningLogic::stop() {
     confirmTimer_.stop();
     clickQueued_ = false;
     lastPress_.reset();
+    down_ = false;
     before_.reset();
     if (confirm_) {
+        // The question goes; the card it asked about is shown again, and nothing goes out.
+        const QString text = confirmCard_ ? confirmCard_->text : caption_;
         confirm_ = false;
         countdown_ = 0;
         countdownTotal_ = 0;
         confirmCard_.reset();
         emit countdownChanged();
+        setCaption(text, false);
     }
 }
 
@@ -239,9 +244,14 @@ void ScanningLogic::tickScroll() {
 }
 
 void ScanningLogic::tickConfirm() {
+    // The time that went by since the last count, however late the timer came; none while a
+    // transmission holds the display.
+    const qint64 now = clock_();
+    const qint64 elapsed = std::max<qint64>(now - lastConfirmTick_, 0);
+    lastConfirmTick_ = now;
     if (holding() || countdown_ <= 0)
         return;
-    countdown_ = static_cast<std::int16_t>(countdown_ - confirmTickMs);
+    countdown_ = static_cast<std::int16_t>(std::max<qint64>(countdown_ - elapsed, 0));
     if (!confirm_)
         return;
     emit countdownChanged();
@@ -270,10 +280,24 @@ void ScanningLogic::endConfirmation() {
 }
 
 void ScanningLogic::click() {
+    switchDown();
+    switchUp();
+}
+
+void ScanningLogic::switchUp() {
+    down_ = false;
+}
+
+void ScanningLogic::switchDown(bool repeat) {
     const qint64 now = clock_();
-    if (lastPress_ && now - *lastPress_ < debounceMs())
-        return; // the same press, bouncing
+    const bool released = !down_;
+    down_ = true;
+    // Every press seen, taken or not, starts the debounce time anew: a shaking hand or a
+    // bouncing contact gives one press, and so does a held key whose repeats come through.
+    const bool bouncing = lastPress_ && now - *lastPress_ < debounceMs();
     lastPress_ = now;
+    if (repeat || !released || bouncing)
+        return;
     if (holding()) {
         // One click is kept for after the transmission; more add nothing.
         if (!clickQueued_) {
@@ -294,6 +318,8 @@ void ScanningLogic::handleQueuedClick() {
 }
 
 void ScanningLogic::transmissionEnded() {
+    // The countdown goes on from here: the transmission's time does not count.
+    lastConfirmTick_ = clock_();
     handleQueuedClick();
     if (!confirm_ && !holding())
         scheduleStep();
@@ -396,6 +422,7 @@ void ScanningLogic::startConfirmation(const CardRef& card) {
     setCaption(options_.confirmMod + QStringLiteral(" ?"), false);
     countdown_ = confirmTimeFrom(options_.confirmTime);
     countdownTotal_ = std::max<std::int16_t>(countdown_, 0);
+    lastConfirmTick_ = clock_();
     confirm_ = true;
     confirmCard_ = card;
     // The question holds the display until the confirmation ends.

@@ -24,8 +24,11 @@ class cardListClass;
 // holds: neither timer advances, and a click made meanwhile is kept and handled once the
 // transmission is over.
 //
-// The switch is made for a pupil who may press it late, twice or shakily: presses closer to the
-// last one taken than the debounce time are ignored; a press within the grace time after a step
+// The switch is made for a pupil who may press it late, hold it, or press it twice or shakily: a
+// press counts only once the switch has been released since the press before it, so a held
+// switch is one press however long it is held; a press closer to the last press seen (taken or
+// not) than the debounce time is ignored, so a hand that shakes or a contact that bounces gives
+// one press; a press within the grace time after a step
 // acts on the element shown before it; after a press, a send or a confirmation, what is on
 // display stays a whole scanning time (the first card of a category entered, the first-element
 // delay times that) before the next step. Steps are timed from the moment each display changed.
@@ -44,6 +47,7 @@ public:
 
     // The clock that times presses and steps; by default the system's monotonic clock.
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    qint64 now() const { return clock_(); }
 
     // Reads the scanning keys (configurationLoaded hands them to the configuration window),
     // sets the scanning timer, rebuilds the scanning lists from the catalogue and shows the
@@ -55,8 +59,15 @@ public:
     // shown while paused.
     void refreshCardPicture();
     void tickScroll();  // the scanning timer: a step, then the next one a scanning time later
-    void tickConfirm(); // the confirmation timer, every confirmTickMs
-    void click();       // the switch
+    void tickConfirm(); // the confirmation timer, every confirmTickMs: counts down on the clock
+
+    // The switch: it went down (a switch key or a mouse button pressed) or up again. A key's own
+    // repeat while it is held (repeat) is never a press of its own.
+    void switchDown(bool repeat = false);
+    void switchUp();
+    bool switchIsDown() const { return down_; }
+    // A whole press: down, then up.
+    void click();
 
     // The live option values, as the configuration window's controls hold them.
     void setOptions(const ScanningOptions& options) { options_ = options; }
@@ -172,7 +183,9 @@ private:
     // The last step: when it came and what was on display before it.
     qint64 lastStepAt_ = 0;
     std::optional<Shown> before_;
-    std::optional<qint64> lastPress_; // the last press taken, for the debounce time
+    std::optional<qint64> lastPress_; // the last press seen, for the debounce time
+    bool down_ = false;               // the switch is held
+    qint64 lastConfirmTick_ = 0;      // when the countdown last counted
 
     CategoryList scroll_CardCategoryList;
     int currentCategory_ = 1;

@@ -8,7 +8,7 @@ void ScanningPrompts::setScanningWindow(Scrolling_Mod* window) {
 
 bool ScanningPrompts::scanningOpen() const {
     // A minimized scanning window would hide the notice from everyone.
-    return window_ && window_->isVisible() && !window_->isMinimized();
+    return window_ && window_->isOpen();
 }
 
 void ScanningPrompts::message(const QString& text, const QObject* context,

@@ -67,6 +67,7 @@ ScrollConfiguration readScrollConfiguration(const IniFile& ini) {
     o.switchKey = option("switchKey", o.switchKey);
     o.showCountdown = flagFrom(option("showCountdown", flagText(o.showCountdown)));
     o.fullScreen = flagFrom(option("fullScreen", flagText(o.fullScreen)));
+    o.escapeStops = flagFrom(option("escapeStops", flagText(o.escapeStops)));
     return config;
 }
 
@@ -94,7 +95,8 @@ Result<void> writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& c
                                                        {"firstElementDelay", o.firstElementDelay},
                                                        {"switchKey", o.switchKey},
                                                        {"showCountdown", flagText(o.showCountdown)},
-                                                       {"fullScreen", flagText(o.fullScreen)}};
+                                                       {"fullScreen", flagText(o.fullScreen)},
+                                                       {"escapeStops", flagText(o.escapeStops)}};
     for (const auto& [key, value] : options) {
         if (Result<void> r = ini.setValue(scrollSection, QString::fromLatin1(key), value); !r)
             return r;

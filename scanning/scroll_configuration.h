@@ -30,13 +30,16 @@ struct ScanningOptions {
     // - the first card of a category entered stays this many scanning times;
     // - the learned key that also acts as the switch (empty: none);
     // - whether a pending confirmation shows the time left;
-    // - whether the scanning window opens full screen.
+    // - whether the scanning window opens full screen;
+    // - whether Escape pressed in the scanning window stops a transmission (off: a pupil's
+    //   keyboard never stops the robot by accident).
     QString debounceTime = QString::number(defaultDebounceMs);
     QString graceTime = QStringLiteral("0");
     QString firstElementDelay = QStringLiteral("1");
     QString switchKey;
     bool showCountdown = true;
     bool fullScreen = false;
+    bool escapeStops = false;
 
     friend bool operator==(const ScanningOptions&, const ScanningOptions&) = default;
 };

@@ -4,18 +4,24 @@
 #include "scanning_logic.h"
 #include "scrolling_mod_configuration.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -38,26 +44,22 @@ void ScanningPicture::setScaled(bool scaled) {
     update();
 }
 
-// Handled here, before the frame around the picture would take Space or Tab for itself.
-bool ScanningPicture::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress && isSwitchKey_ &&
-        isSwitchKey_(static_cast<QKeyEvent*>(event))) {
-        emit clicked();
-        return true;
-    }
-    return QLabel::event(event);
-}
-
 // Any button: switch interfaces and adapted mice send the one they were set up for.
 void ScanningPicture::mousePressEvent(QMouseEvent* event) {
-    emit clicked();
+    emit pressed();
     event->accept();
 }
 
 // The second press of a quick double press is a press of its own (the debounce time decides
 // whether it counts).
 void ScanningPicture::mouseDoubleClickEvent(QMouseEvent* event) {
-    emit clicked();
+    emit pressed();
+    event->accept();
+}
+
+void ScanningPicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton)
+        emit released();
     event->accept();
 }
 
@@ -103,7 +105,6 @@ void Scrolling_Mod::buildFrame() {
     cardPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cardPicture_->setScaled(false);
     cardPicture_->setFocusPolicy(Qt::StrongFocus);
-    cardPicture_->setSwitchKeyTest([this](const QKeyEvent* e) { return isSwitchKey(e); });
     cardText_ = new QLabel(frame_);
     cardText_->setObjectName(QStringLiteral("CardText"));
     cardText_->setFixedWidth(pictureSize.width());
@@ -116,6 +117,15 @@ void Scrolling_Mod::buildFrame() {
     countdown_->setObjectName(QStringLiteral("confirm_countdown"));
     countdown_->setFixedWidth(pictureSize.width());
     countdown_->setAlignment(Qt::AlignCenter);
+    // Dark text, over the bar as over the rest of it: well above 4.5:1 on both.
+    QPalette countdownColours = countdown_->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        countdownColours.setColor(group, QPalette::Highlight, QColor(0x9f, 0xd0, 0xff));
+        countdownColours.setColor(group, QPalette::Base, QColor(0xff, 0xff, 0xff));
+        countdownColours.setColor(group, QPalette::Text, QColor(0x1e, 0x1e, 0x1e));
+        countdownColours.setColor(group, QPalette::HighlightedText, QColor(0x1e, 0x1e, 0x1e));
+    }
+    countdown_->setPalette(countdownColours);
     QSizePolicy keepRoom = countdown_->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     countdown_->setSizePolicy(keepRoom);
@@ -191,7 +201,11 @@ void Scrolling_Mod::buildButtons() {
 }
 
 void Scrolling_Mod::connectControls() {
-    connect(cardPicture_, &ScanningPicture::clicked, logic_.get(), &ScanningLogic::click);
+    connect(cardPicture_, &ScanningPicture::pressed, logic_.get(),
+            [this] { logic_->switchDown(); });
+    connect(cardPicture_, &ScanningPicture::released, logic_.get(), &ScanningLogic::switchUp);
+    // The switch keys, from whichever window of the program has the focus.
+    qApp->installEventFilter(this);
     connect(pause_, &QCheckBox::toggled, logic_.get(), &ScanningLogic::setPaused);
     connect(fullScreenButton_, &QPushButton::clicked, this, [this] { setPupilView(true); });
     connect(configurationButton_, &QPushButton::clicked, this, [this] {
@@ -229,9 +243,13 @@ void Scrolling_Mod::load_scrollConfiguration() {
     logic_->load_scrollConfiguration();
 }
 
+bool Scrolling_Mod::isOpen() const {
+    return isVisible() && !isMinimized();
+}
+
 bool Scrolling_Mod::isSwitchKey(const QKeyEvent* event) const {
-    // Pressed anew: a held switch is one press, not a stream of them.
-    if (event->isAutoRepeat())
+    // With Ctrl, Alt or the system key, the key is the teacher's shortcut.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const int key = event->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -259,6 +277,7 @@ void Scrolling_Mod::hideEvent(QHideEvent* event) {
     if (event->spontaneous() || isVisible())
         return;
     logic_->stop();
+    paused_ = false;
     hideNotice();
     answerNotice(false);
     if (pupilView_) {
@@ -268,12 +287,73 @@ void Scrolling_Mod::hideEvent(QHideEvent* event) {
     emit closed();
 }
 
-void Scrolling_Mod::keyPressEvent(QKeyEvent* event) {
-    // For the time the picture does not have the focus.
-    if (isSwitchKey(event)) {
-        logic_->click();
+namespace {
+
+// A field that takes typed text.
+bool isTextField(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+} // namespace
+
+bool Scrolling_Mod::keepsKey(const QWidget* receiver) const {
+    if (receiver->property("takesEveryKey").toBool())
+        return true;
+    return receiver->window() != this && isTextField(receiver) && typedAt_ &&
+           logic_->now() - *typedAt_ < typingMs;
+}
+
+bool Scrolling_Mod::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || !isOpen())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!isSwitchKey(key)) {
+        // The teacher types into a field of another window (the event comes here first for
+        // the widget with the focus, then for each parent it goes on to).
+        if (type == QEvent::KeyPress && receiver->window() != this && isTextField(receiver) &&
+            !key->text().isEmpty())
+            typedAt_ = logic_->now();
+        return false;
+    }
+    if (keepsKey(receiver))
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Taken as a key, never as another window's shortcut; it comes back as a press.
+        event->accept();
+        return true;
+    }
+    switchKeyEvent(key);
+    return true;
+}
+
+void Scrolling_Mod::switchKeyEvent(const QKeyEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        // A held key repeats as releases and presses; Qt marks most of them, and an unmarked
+        // release comes with the same time stamp as the press that follows it.
+        if (event->isAutoRepeat())
+            return;
+        keyReleasedAt_ = event->timestamp();
+        logic_->switchUp();
         return;
     }
+    const bool repeat =
+        event->isAutoRepeat() || (event->timestamp() != 0 && event->timestamp() == keyReleasedAt_);
+    logic_->switchDown(repeat);
+}
+
+void Scrolling_Mod::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && pupilView_) {
         setPupilView(false);
         return;
@@ -281,14 +361,33 @@ void Scrolling_Mod::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void Scrolling_Mod::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isVisible())
+        return;
+    // Nobody sees a minimized window: nothing is selected or sent behind the pupil's back.
+    if (isMinimized() && !paused_) {
+        paused_ = true;
+        logic_->stop();
+    } else if (!isMinimized() && paused_) {
+        paused_ = false;
+        logic_->start();
+    }
+}
+
 void Scrolling_Mod::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!pupilView_)
         return;
-    // The caption as large as the screen allows: a twelfth of its height.
+    // The caption as large as the screen allows: a twelfth of its height; the time left of a
+    // confirmation half as large.
     QFont large = cardText_->font();
     large.setPixelSize(std::max(32, height() / 12));
     cardText_->setFont(large);
+    QFont countdown = countdown_->font();
+    countdown.setPixelSize(std::max(24, height() / 24));
+    countdown_->setFont(countdown);
+    countdown_->setFixedHeight(QFontMetrics(countdown).height() + 8);
 }
 
 void Scrolling_Mod::setPupilView(bool on) {
@@ -317,7 +416,7 @@ void Scrolling_Mod::setPupilView(bool on) {
         frameLayout_->setStretch(0, 1);
         frameLayout_->setStretch(3, 0);
         // Covering the screen also where the window manager ignores the full-screen state.
-        normalPosition_ = pos();
+        normalGeometry_ = geometry();
         if (QScreen* shown = screen())
             setGeometry(shown->geometry());
         if (isVisible())
@@ -329,7 +428,10 @@ void Scrolling_Mod::setPupilView(bool on) {
         if (isVisible())
             showNormal();
         setFixedSize(windowSize);
-        move(normalPosition_);
+        // The window's own area goes back where it was: unlike the frame's corner, it does not
+        // depend on when the window manager puts the frame back.
+        if (normalGeometry_.isValid())
+            setGeometry(normalGeometry_);
         cardPicture_->setFixedSize(pictureSize);
         cardText_->setFixedWidth(pictureSize.width());
         countdown_->setFixedWidth(pictureSize.width());
@@ -341,6 +443,9 @@ void Scrolling_Mod::setPupilView(bool on) {
         QFont normal = cardText_->font();
         normal.setPointSize(captionPointSize);
         cardText_->setFont(normal);
+        countdown_->setFont(font());
+        countdown_->setMinimumHeight(0);
+        countdown_->setMaximumHeight(QWIDGETSIZE_MAX);
     }
 }
 

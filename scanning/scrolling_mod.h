@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CardSender;
 class QBoxLayout;
@@ -18,38 +19,43 @@ class SettingsStore;
 class SoundPlayer;
 class cardListClass;
 
-// The picture of the scanning window, which is also its switch: a press of any mouse button, or
-// of a switch key, is a click. It shows its picture at its own size from the top-left corner,
-// or, in the full-screen view, scaled to its area with its proportions kept.
+// The picture of the scanning window, which is also its switch: any mouse button pressed on it
+// is the switch going down, and the last one released the switch going up. It shows its picture
+// at its own size from the top-left corner, or, in the full-screen view, scaled to its area with
+// its proportions kept.
 class ScanningPicture : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
 
-    // Which keys act as the switch.
-    void setSwitchKeyTest(std::function<bool(const QKeyEvent*)> test) {
-        isSwitchKey_ = std::move(test);
-    }
     void setScaled(bool scaled);
 
 signals:
-    void clicked();
+    void pressed();
+    void released();
 
 protected:
-    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::function<bool(const QKeyEvent*)> isSwitchKey_;
     bool scaled_ = false;
 };
 
 // The scanning window "Mode défilement": one card or category after another, on a large picture
-// with its caption; one click on the picture, or a switch key while the window has the focus,
-// selects what is shown. The switch keys are Space, Enter and the key learned in the
-// configuration window. It creates its configuration window, hidden.
+// with its caption; one click on the picture, or a switch key, selects what is shown. The switch
+// keys are Space, Enter and the key learned in the configuration window.
+//
+// While the window is open and not minimized, the switch keys act on it whichever window of the
+// program has the keyboard focus: the configuration window, a dialog or a message box of the
+// teacher's never takes the pupil's press. Two exceptions: a control that asks for every key
+// (the "takesEveryKey" property, as "Apprendre une touche" while it waits), and a text field the
+// teacher is typing into (a key other than a switch key typed into a text field of another
+// window less than typingMs ago), which takes a blank or Enter as typed. It creates its
+// configuration window, hidden. Minimized, it pauses the scanning and drops a pending
+// confirmation, as when it is closed.
 //
 // It is a window of its own, meant to stay usable while the rest of the console is disabled for
 // a transmission, and it shows no box: notices for the teacher appear in a band over the bottom
@@ -57,6 +63,9 @@ private:
 class Scrolling_Mod : public QWidget {
     Q_OBJECT
 public:
+    // How long after a key typed into a text field the teacher still counts as typing there.
+    static constexpr int typingMs = 3000;
+
     Scrolling_Mod(cardListClass& cardList, SettingsStore& settings, CardSender& sender,
                   const QString& programFolder, SoundPlayer& player, QWidget* parent = nullptr);
     ~Scrolling_Mod() override;
@@ -85,6 +94,11 @@ public:
     void setPupilView(bool on);
     bool pupilView() const { return pupilView_; }
 
+    // Open for the pupil: shown and not minimized.
+    bool isOpen() const;
+    // Whether the key is one of the switch keys (modifiers aside from Shift and the keypad).
+    bool isSwitchKey(const QKeyEvent* event) const;
+
 signals:
     void closed();
 
@@ -93,13 +107,18 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildFrame();
     void buildNoticeBand();
     void buildButtons();
     void connectControls();
-    bool isSwitchKey(const QKeyEvent* event) const;
+    // Whether the key goes to the widget it was meant for instead of the switch.
+    bool keepsKey(const QWidget* receiver) const;
+    void switchKeyEvent(const QKeyEvent* event);
+    void leavePupilGeometry();
     void updateDisplay(bool repaintNow);
     void updateCountdown();
     void placeNotice();
@@ -124,5 +143,8 @@ private:
     QString shownPicture_;
     QString shownPictureName_;
     bool pupilView_ = false;
-    QPoint normalPosition_; // where the window stood before the full-screen view
+    bool paused_ = false;           // minimized: the scanning waits
+    QRect normalGeometry_;          // where the window stood before the full-screen view
+    quint64 keyReleasedAt_ = 0;     // the time stamp of the switch key's last release
+    std::optional<qint64> typedAt_; // when the teacher last typed into a text field
 };

@@ -246,9 +246,11 @@ void Scrolling_Mod_Configuration::buildTimingOptions(QWidget* frame) {
                           "how much time is left."));
     debounceTime_ =
         optionTimeBox(frame, "debounce_time",
-                      tr("Presses of the switch closer together than this, in milliseconds, count "
-                         "as one: a switch that bounces or a hand that shakes gives one press. 0 "
-                         "takes every press."));
+                      tr("A press counts only once the switch has been released: a switch held "
+                         "down gives one press, however long. Presses closer together than this, "
+                         "in milliseconds, counted from the last press whether it counted or not, "
+                         "give one press: a switch that bounces or a hand that shakes gives one "
+                         "press. 0 takes every press after a release."));
     graceTime_ =
         optionTimeBox(frame, "grace_time",
                       tr("For this long after each step, in milliseconds, a press still selects "
@@ -282,6 +284,11 @@ void Scrolling_Mod_Configuration::buildSwitchOptions(QWidget* frame) {
                                  tr("Open the scanning window full screen: the picture "
                                     "fills the screen and the caption is large. Escape, or "
                                     "going to another window of the console, leaves it."));
+    escapeStops_ = optionCheckBox(frame, QStringLiteral("Échap arrête l'envoi"), "escape_stops",
+                                  tr("Escape pressed in the scanning window stops the cards "
+                                     "being sent, as it does in the other windows. Leave it off "
+                                     "when the pupil uses a keyboard, so that no key stops the "
+                                     "robot by accident."));
     problems_ = new QLabel(frame);
     problems_->setObjectName(QStringLiteral("options_problem"));
     problems_->setWordWrap(true);
@@ -331,7 +338,7 @@ void Scrolling_Mod_Configuration::layOutOptions(QWidget* frame) {
                     2, 5);
     grid->addWidget(text(QStringLiteral("Touche du contacteur :")), 3, 0);
     grid->addWidget(switchKeyBox_, 3, 1, 1, 2);
-    grid->addLayout(line({learnKey_, forgetKey_, fullScreen_}), 3, 3, 1, 3);
+    grid->addLayout(line({learnKey_, forgetKey_, fullScreen_, escapeStops_}), 3, 3, 1, 3);
     grid->addWidget(problems_, 4, 0, 1, 6);
     grid->setColumnStretch(5, 1);
     problems_->setMinimumHeight(2 * problems_->fontMetrics().lineSpacing());
@@ -343,7 +350,7 @@ void Scrolling_Mod_Configuration::connectOptions() {
         optionsEdited();
         save_scrollConfiguration();
     };
-    for (QCheckBox* box : {useCategory_, autoReturn_, showCountdown_, fullScreen_})
+    for (QCheckBox* box : {useCategory_, autoReturn_, showCountdown_, fullScreen_, escapeStops_})
         connect(box, &QCheckBox::toggled, this, saveOptions);
     connect(soundMod_, &QComboBox::activated, this, saveOptions);
     connect(confirmMod_, &QComboBox::activated, this, saveOptions);
@@ -448,6 +455,7 @@ ScanningOptions Scrolling_Mod_Configuration::options() const {
     o.switchKey = switchKey_;
     o.showCountdown = showCountdown_->isChecked();
     o.fullScreen = fullScreen_->isChecked();
+    o.escapeStops = escapeStops_->isChecked();
     return o;
 }
 
@@ -493,6 +501,7 @@ void Scrolling_Mod_Configuration::fill(const ScrollConfiguration& config) {
     }
     showCountdown_->setChecked(o.showCountdown);
     fullScreen_->setChecked(o.fullScreen);
+    escapeStops_->setChecked(o.escapeStops);
     setSwitchKey(o.switchKey);
     markProblems();
 }
@@ -524,6 +533,10 @@ void Scrolling_Mod_Configuration::learnSwitchKey() {
         return;
     learning_ = true;
     learnKey_->setText(QStringLiteral("Appuyez sur la touche…"));
+    // The button waits with the focus and takes the next key itself, the switch keys too; a
+    // click elsewhere, the focus going elsewhere or Escape gives up.
+    learnKey_->setProperty("takesEveryKey", true);
+    learnKey_->setFocus(Qt::OtherFocusReason);
     qApp->installEventFilter(this);
 }
 
@@ -532,19 +545,32 @@ void Scrolling_Mod_Configuration::stopLearning() {
         return;
     learning_ = false;
     qApp->removeEventFilter(this);
+    learnKey_->setProperty("takesEveryKey", QVariant());
     learnKey_->setText(QStringLiteral("Apprendre une touche"));
 }
 
 bool Scrolling_Mod_Configuration::eventFilter(QObject* watched, QEvent* event) {
     if (!learning_)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::WindowDeactivate && watched == this) {
+    const QEvent::Type type = event->type();
+    if (watched != learnKey_) {
+        // A press of a mouse button anywhere but on the waiting button gives up.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            if (qobject_cast<QWidget*>(watched))
+                stopLearning();
+        }
+        return false;
+    }
+    if (type == QEvent::FocusOut) {
         stopLearning();
         return false;
     }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() != QEvent::KeyPress || !widget || widget->window() != this)
-        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (type != QEvent::KeyPress)
+        return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     switch (key) {
     case Qt::Key_Escape:

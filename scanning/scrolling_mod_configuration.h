@@ -38,8 +38,8 @@ public:
     ScrollConfiguration configuration() const;
     ScanningOptions options() const;
 
-    // "Apprendre une touche": the next key pressed in this window becomes the switch key
-    // (Escape gives up).
+    // "Apprendre une touche": the next key pressed while the button waits with the focus
+    // becomes the switch key; Escape, a click elsewhere or the focus going elsewhere gives up.
     void learnSwitchKey();
     bool learningSwitchKey() const { return learning_; }
 
@@ -98,6 +98,7 @@ private:
     QPushButton* forgetKey_ = nullptr;
     QCheckBox* showCountdown_ = nullptr;
     QCheckBox* fullScreen_ = nullptr;
+    QCheckBox* escapeStops_ = nullptr;
     QLabel* problems_ = nullptr;
     QList<CheckedBox> checked_;
     QString switchKey_;

@@ -16,6 +16,10 @@ packages=(
     libexpat1-dev libgtest-dev libgmock-dev libbenchmark-dev
     # the offscreen platform of the window tests, and the font of the pictures' captions
     qt6-qpa-plugins fonts-dejavu-core
+    # the window hint that keeps the scanning window above the main window on X11
+    libxcb1-dev
+    # the tests of the windows on a desktop: an X server, a window manager, real key presses
+    xvfb openbox xdotool x11-utils
     # the translations: Qt's Linguist tools and their CMake package, Qt's own French, and the
     # French locale that the tests of the French texts run in
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales

@@ -995,8 +995,12 @@ utilisation : %1</translation>
         <translation>Pendant qu&apos;une confirmation attend, afficher sous la question le temps qui reste.</translation>
     </message>
     <message>
-        <source>Presses of the switch closer together than this, in milliseconds, count as one: a switch that bounces or a hand that shakes gives one press. 0 takes every press.</source>
-        <translation>Les appuis sur le contacteur plus rapprochés que cette durée, en millisecondes, comptent pour un seul : un contacteur qui rebondit ou une main qui tremble ne donne qu&apos;un appui. 0 prend chaque appui.</translation>
+        <source>A press counts only once the switch has been released: a switch held down gives one press, however long. Presses closer together than this, in milliseconds, counted from the last press whether it counted or not, give one press: a switch that bounces or a hand that shakes gives one press. 0 takes every press after a release.</source>
+        <translation>Un appui ne compte qu&apos;une fois le contacteur relâché : un contacteur maintenu enfoncé ne donne qu&apos;un appui, aussi longtemps qu&apos;il le reste. Les appuis plus rapprochés que cette durée, en millisecondes, comptée depuis le dernier appui, qu&apos;il ait compté ou non, ne donnent qu&apos;un appui : un contacteur qui rebondit ou une main qui tremble ne donne qu&apos;un appui. 0 prend chaque appui après un relâchement.</translation>
+    </message>
+    <message>
+        <source>Escape pressed in the scanning window stops the cards being sent, as it does in the other windows. Leave it off when the pupil uses a keyboard, so that no key stops the robot by accident.</source>
+        <translation>Échap appuyé dans la fenêtre de défilement arrête l&apos;envoi des cartes, comme dans les autres fenêtres. Laissez-le décoché quand l&apos;élève utilise un clavier, pour qu&apos;aucune touche n&apos;arrête le robot par mégarde.</translation>
     </message>
     <message>
         <source>For this long after each step, in milliseconds, a press still selects what was on screen before the step, for a pupil who presses a little late. 0: a press selects what is on screen.</source>

@@ -4,12 +4,16 @@
 
 #include "console_windows.h"
 
+#include "calibration_window.h"
+
 #include "console_state.h"
+#include "contrast.h"
 #include "fake_port_list.h"
 #include "file_dialogs.h"
 #include "launcher.h"
 #include "link_fakes.h"
 #include "picture_caption.h"
+#include "preview_window.h"
 #include "recording_prompts.h"
 #include "scanning_fakes.h"
 #include "scanning_logic.h"
@@ -18,12 +22,15 @@
 #include "test_printers.h"
 #include "test_settings.h"
 #include "transmission_watch.h"
+#include "window_stacking.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +41,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -71,19 +79,21 @@ private:
     EventLog& log_;
 };
 
-// WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The prompts over a window, recorded apart by the test.
+class ForwardingPrompts : public UserPrompts {
+public:
+    explicit ForwardingPrompts(UserPrompts& to) : to_(to) {}
+    void message(const QString& text, const QObject* context, Acknowledged acknowledged) override {
+        to_.message(text, context, std::move(acknowledged));
+    }
+    void error(const QString& text) override { to_.error(text); }
+    void confirm(const QString& text, const QObject* context, Answered answered) override {
+        to_.confirm(text, context, std::move(answered));
+    }
+
+private:
+    UserPrompts& to_;
+};
 
 class ComposedScanning : public ::testing::Test {
 protected:
@@ -95,8 +105,8 @@ protected:
             settings.set(e.section, e.key, e.value);
         state = std::make_unique<ConsoleState>(settings.path(), settings.folder());
         console = std::make_unique<ConsoleWindows>(
-            *state,
-            ConsoleServices{boxes, dialogs, launcher, waiter, lines.factory(), sounds, &ports});
+            *state, ConsoleServices{boxes, dialogs, launcher, waiter, lines.factory(), sounds,
+                                    &ports, promptsOver});
         console->mainWindow().show();
         openScanning();
     }
@@ -127,6 +137,9 @@ protected:
         ASSERT_TRUE(target) << "no widget has the keyboard focus";
         QTest::keyClick(target, Qt::Key_Space);
     }
+    // The key of a press that sent a card, released while the card goes out: this test's waits
+    // run inside the send, where the link's run from the event loop, which takes the release.
+    void releaseSwitch() { QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space); }
     QStringList sent() const { return lines.log.only({"send "}); }
     void confirmFor(int ms) {
         for (int i = 0; i < ms / ScanningLogic::confirmTickMs; ++i)
@@ -143,6 +156,9 @@ protected:
     ActingWaiter waiter{log};
     RecordingSoundPlayer sounds;
     FakePortList ports;
+    // The prompts over the other windows, by the window's name; none: all go to boxes.
+    PromptsFactory promptsOver;
+    std::map<QString, RecordingPrompts> recorded;
     std::unique_ptr<ConsoleWindows> console;
 };
 
@@ -183,14 +199,16 @@ TEST_F(ComposedScanning, APressDuringASendIsHandledAfterItOnce) {
           {"scrolling", "RE_20", "1"},
           {"runningTime", "RE_20", "500"},
           {"runningTime", "AV_1", "500"}});
-    // A window of its own, kept above the main window.
+    // A window of its own, not the main window's child nor, for Qt, its dialog: a dialog of the
+    // main window does not block it.
     EXPECT_EQ(scanning().parentWidget(), nullptr);
-    EXPECT_EQ(scanning().windowHandle()->transientParent(), console->mainWindow().windowHandle());
+    EXPECT_EQ(scanning().windowHandle()->transientParent(), nullptr);
     bool enabledDuringSend = false;
     bool teacherCanStop = false;
     waiter.during = [&] {
         enabledDuringSend = scanning().isEnabled() && captionLabel()->isEnabled();
         teacherCanStop = console->mainWindow().findChild<QPushButton*>("Stop_Sending")->isEnabled();
+        releaseSwitch();
         pressSwitch();
     };
     pressSwitch();
@@ -368,31 +386,190 @@ TEST_F(ComposedScanning, ACategoryWithoutItsOwnPictureShowsItsName) {
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), paintCategoryName(QImage(), "Sports"));
 }
 
-// A card program sent from the main window while the scanning is open: its notice that waits
-// for the robot shows in the scanning window, and the transmission goes on once the teacher has
-// clicked its "OK" there.
-TEST_F(ComposedScanning, AWaitingNoticeWaitsInTheScanningWindow) {
+// Notices go to whoever caused them: the teacher's program waits for its "OK" at the main
+// window, the teacher's failed "Tester" is told there, the pupil's failed card in the scanning
+// window, a refused calibration test at the calibration window.
+TEST_F(ComposedScanning, NoticesGoToWhoeverCausedThem) {
+    promptsOver = [this](QWidget* owner) -> std::unique_ptr<UserPrompts> {
+        return std::make_unique<ForwardingPrompts>(recorded[owner->objectName()]);
+    };
     open({{"scrolling", "AV_1", "1"}});
     console->mainWindow().findChild<QCheckBox*>("programming")->click();
-    console->mainWindow().findChild<QPushButton*>("AV_1_button")->click();
-    console->mainWindow().findChild<QPushButton*>("EXECUTE_button")->click();
-    console->mainWindow().findChild<QPushButton*>("AV_10_button")->click();
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        shown = scanning().notice();
-        find<QPushButton>(&scanning(), "ScanningNoticeButton")->click();
-    });
+    for (const char* card : {"AV_1", "EXECUTE", "AV_10"})
+        console->mainWindow().findChild<QPushButton*>(QString(card) + "_button")->click();
     console->mainWindow().findChild<QPushButton*>("Send_Program_To_Ruvo")->click();
     settle();
-    EXPECT_EQ(shown, Com::executeMessage);
     EXPECT_EQ(sent(), QStringList({"send AV_1", "send EXECUTE", "send AV_10"}));
-    EXPECT_TRUE(boxes.messages.isEmpty());
-
-    // With the scanning window closed, the boxes again.
-    scanning().close();
-    console->mainWindow().findChild<QPushButton*>("Send_Program_To_Ruvo")->click();
-    settle();
     EXPECT_EQ(boxes.messages, QStringList{Com::executeMessage});
+    EXPECT_EQ(scanning().notice(), "");
+
+    lines.failOpen = "Cannot open the port 1: no such device";
+    console->mainWindow().findChild<QPushButton*>("Test_Com_Port")->click();
+    settle();
+    EXPECT_EQ(boxes.errors, QStringList{"Cannot open the port 1: no such device"});
+    EXPECT_EQ(scanning().notice(), "");
+    pressSwitch();
+    settle();
+    EXPECT_EQ(scanning().notice(), "Cannot open the port 1: no such device");
+    EXPECT_EQ(boxes.errors.size(), 1);
+    // Back to the teacher: a refusal of the main window is said there again.
+    console->mainWindow().findChild<QPushButton*>("Test_Com_Port")->click();
+    settle();
+    EXPECT_EQ(boxes.errors.size(), 2);
+
+    lines.failOpen.clear();
+    console->mainWindow().findChild<QPushButton*>("Calibrate_Ruvo")->click();
+    Calibration& calibration = console->calibration();
+    calibration.findChild<QLineEdit*>("AV_10_Target")->setText("abc");
+    calibration.findChild<QPushButton*>("AV_10_button")->click();
+    lines.failOpen = "Cannot open the port 1: no such device";
+    calibration.findChild<QLineEdit*>("AV_10_Target")->setText("100");
+    calibration.findChild<QPushButton*>("AV_10_button")->click();
+    settle();
+    ASSERT_EQ(recorded["Calibration"].errors.size(), 2);
+    EXPECT_TRUE(recorded["Calibration"].errors[0].contains("is not a number"));
+    EXPECT_EQ(recorded["Calibration"].errors[1], "Cannot open the port 1: no such device");
+    EXPECT_EQ(boxes.errors.size(), 2);
+}
+
+// A message box of the main window waits for the teacher: the pupil's switch, pressed while the
+// box has the keyboard, acts on the scanning window and leaves the box alone.
+TEST_F(ComposedScanning, ABoxOfTheMainWindowLeavesTheSwitchToThePupil) {
+    open({noDebounce, {"scrolling", "RE_20", "1"}});
+    auto* box = new QMessageBox(QMessageBox::Information, "Ruvo Manager", "Une question",
+                                QMessageBox::Ok, &console->mainWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    QApplication::processEvents();
+    QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_Space);
+    QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sent(), QStringList({"send RE_20", "send RE_20"}));
+    EXPECT_TRUE(box->isVisible());
+    box->close();
+}
+
+// While cards go out, Escape stops them from the calibration window and the preview as from the
+// main window; from the scanning window only when the teacher set it so.
+TEST_F(ComposedScanning, EscapeStopsFromEveryWindowAndFromTheScanningWindowWhenSet) {
+    open({{"scrolling", "AV_1", "1"}, {"runningTime", "AV_10", "300"}});
+    TransmissionWatch watch(console->com());
+    console->mainWindow().findChild<QCheckBox*>("programming")->click();
+    for (int i = 0; i < 4; ++i)
+        console->mainWindow().findChild<QPushButton*>("AV_10_button")->click();
+    console->mainWindow().findChild<QPushButton*>("Calibrate_Ruvo")->click();
+    console->mainWindow().findChild<QCheckBox*>("programming")->click();
+    const auto escapeIn = [&](QWidget* where) {
+        waiter.during = [where] {
+            QTest::keyClick(where, Qt::Key_Escape);
+        };
+        console->mainWindow().findChild<QPushButton*>("Send_Program_To_Ruvo")->click();
+        watch.waitForEnd();
+        return watch.last().status;
+    };
+    using Status = TransmissionOutcome::Status;
+    QWidget* calibrationBox = console->calibration().findChild<QWidget*>("AV_1_Target");
+    EXPECT_EQ(escapeIn(calibrationBox), Status::Stopped);
+    console->mainWindow().preview()->show();
+    EXPECT_EQ(escapeIn(console->mainWindow().preview()), Status::Stopped);
+    QWidget* picture = find<QWidget>(&scanning(), "cardPicture");
+    EXPECT_EQ(escapeIn(picture), Status::Sent);
+    scanning().configuration().findChild<QCheckBox*>("escape_stops")->click();
+    EXPECT_EQ(escapeIn(picture), Status::Stopped);
+}
+
+// After a card or a step sent from the keyboard, the keyboard is where it was.
+TEST_F(ComposedScanning, TheFocusComesBackToTheButtonThatSent) {
+    open({});
+    scanning().close();
+    Ruvo_Manager& window = console->mainWindow();
+    window.activateWindow();
+    for (const char* name : {"AV_10_button", "Send_Program_Step_Forward_To_Ruvo"}) {
+        SCOPED_TRACE(name);
+        auto* button = window.findChild<QPushButton*>(name);
+        button->setFocus();
+        if (QString(name).startsWith("Send_Program")) {
+            window.findChild<QCheckBox*>("programming")->click();
+            window.findChild<QPushButton*>("AV_1_button")->click();
+            window.findChild<QCheckBox*>("programming")->click();
+            window.findChild<QListWidget*>("ProgramCommandList")->setCurrentRow(0);
+            button->setFocus();
+        }
+        QTest::keyClick(button, Qt::Key_Space);
+        settle();
+        EXPECT_EQ(window.focusWidget(), button);
+    }
+    EXPECT_EQ(sent(), QStringList({"send AV_10", "send AV_1"}));
+}
+
+// The teacher types a category name with a blank in it: the blank is typed. A blank pressed
+// when the teacher is not typing is the pupil's switch.
+TEST_F(ComposedScanning, ATeacherTypingKeepsTheBlanks) {
+    open({{"scrolling", "AV_1", "1"}});
+    qint64 now = 0;
+    logic().setClock([&] { return now; });
+    QLineEdit* category = scanning().configuration().findChild<QLineEdit*>("AV_1_Text");
+    scanning().configuration().show();
+    category->setFocus();
+    QTest::keyClicks(category, "Mes");
+    now += 200;
+    QTest::keyClick(category, Qt::Key_Space);
+    QTest::keyClicks(category, "cartes");
+    EXPECT_EQ(category->text(), "Mes cartes");
+    EXPECT_TRUE(sent().isEmpty());
+    now += Scrolling_Mod::typingMs;
+    QTest::keyClick(category, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(category->text(), "Mes cartes");
+    EXPECT_EQ(sent(), QStringList{"send AV_1"});
+}
+
+// Where "Ruvo virtuel" opens: beside the main window when the screen has room, else in the
+// corner that leaves the scanning window in sight.
+TEST(RobotWindowPlace, BesideTheMainWindowOrInAFreeCorner) {
+    const QMargins frame(2, 24, 2, 2);
+    const QSize wanted(980, 600);
+    struct Row {
+        const char* what;
+        QRect screen, main;
+        QList<QRect> keep;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {"a wide screen: right of the main window",
+         {0, 0, 1920, 1080},
+         {0, 0, 900, 700},
+         {},
+         {902, 24, 980, 600}},
+        {"room on the left only",
+         {0, 0, 1920, 1080},
+         {1000, 0, 920, 700},
+         {},
+         {2 + 1000 - 984, 24, 980, 600}},
+        {"a narrow room: as wide as it allows",
+         {0, 0, 1920, 1080},
+         {0, 0, 1400, 700},
+         {},
+         {1402, 24, 516, 600}},
+        {"1366 x 768 filled by the main window: the lower right corner",
+         {0, 0, 1366, 768},
+         {0, 0, 1366, 740},
+         {},
+         {1366 - 614 + 2, 768 - 384 + 24, 610, 358}},
+        {"the scanning window in the lower right: the lower left corner",
+         {0, 0, 1366, 768},
+         {0, 0, 1366, 740},
+         {{700, 300, 666, 468}},
+         {2, 768 - 384 + 24, 610, 358}},
+        {"the scanning window in the upper left, wide: narrower, beside it",
+         {0, 0, 1366, 768},
+         {0, 0, 1366, 740},
+         {{0, 0, 768, 640}},
+         {768 + 2, 768 - 384 + 24, 1366 - 768 - 4, 358}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(placeBeside(row.screen, row.main, row.keep, wanted, frame), row.expected)
+            << row.what;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "message_box_prompts.h"
 #include "notice_line.h"
 #include "preview_window.h"
+#include "process.h"
 #include "pty.h"
 #include "recording_prompts.h"
 #include "test_settings.h"
@@ -15,10 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -31,7 +35,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -933,3 +939,101 @@ TEST_F(MainWindowFixture, BoxesAnswerThroughACallbackWithoutBlocking) {
     EXPECT_FALSE(openBox());
     EXPECT_EQ(acknowledged, 1);
 }
+
+namespace {
+
+// Where every button of the window is, in the window's own coordinates.
+QMap<QString, QRect> buttonPlaces(QWidget* window) {
+    QMap<QString, QRect> places;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        places.insert(b->objectName(), QRect(b->mapTo(window, QPoint()), b->size()));
+    return places;
+}
+
+// Texts that come and go (the reader's caption, the drawing's times, long or wrapped, the card
+// program's times, the progress, the notice line) move no button.
+TEST_F(MainWindowFixture, NoButtonMovesWhenTextsComeAndGo) {
+    open();
+    window->resize(1366, 740);
+    window->show();
+    QApplication::processEvents();
+    const QMap<QString, QRect> before = buttonPlaces(window.get());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the reader's caption",
+         [&] {
+             find<QLabel>("DrawingReader")->setText(readerCaption(DrawingReader::Full));
+         }},
+        {"the drawing's times",
+         [&] {
+             window->showEstimate("Envoi : 2 min — tracé par le Ruvo : 3 min");
+         }},
+        {"long times that wrap",
+         [&] {
+             window->showEstimate("Envoi : 2 h 58 min 30 s — tracé par le Ruvo : 12 h 01 min 12 s, "
+                                  "et encore bien plus de texte que la place n'en tient");
+         }},
+        {"no times",
+         [&] {
+             window->showEstimate({});
+         }},
+        {"the card program's times",
+         [&] {
+             find<QCheckBox>("programming")->click();
+             pressCards({"AV_10", "TD_90"});
+         }},
+        {"the progress",
+         [&] {
+             window->showProgress(true);
+         }},
+        {"a long notice",
+         [&] {
+             window->showNotice(QString("Settings file: \"%1\"").arg(QString(300, u'x')));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        QApplication::processEvents();
+        const QMap<QString, QRect> after = buttonPlaces(window.get());
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << what << ": " << it.key().toStdString();
+    }
+}
+
+// Starting the console writes nothing into a settings file that holds every value; a file that
+// lacks the size or the port gets them added.
+TEST(MainWindowStart, WritesOnlyTheValuesTheFileLacks) {
+    TestSettings settings;
+    settings.set("transformation", "size", "25");
+    settings.set("com", "comNumber", "2");
+    const auto stamp = [&] {
+        return std::pair{QFileInfo(settings.path()).lastModified(), readFileBytes(settings.path())};
+    };
+    const auto before = stamp();
+    const auto inode = [&] {
+        struct stat s {};
+        ::stat(settings.path().toLocal8Bit().constData(), &s);
+        return s.st_ino;
+    };
+    const auto inodeBefore = inode();
+    RecordingPrompts prompts;
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    RecordingSender sender;
+    {
+        ConsoleState state(settings.path(), "/opt/ruvo");
+        Ruvo_Manager window(state, {prompts, dialogs, launcher, sender});
+        EXPECT_EQ(state.settings.problem(), "");
+    }
+    EXPECT_EQ(inode(), inodeBefore);
+    EXPECT_EQ(stamp(), before);
+
+    TestSettings lacking;
+    {
+        ConsoleState state(lacking.path(), "/opt/ruvo");
+        Ruvo_Manager window(state, {prompts, dialogs, launcher, sender});
+    }
+    EXPECT_EQ(lacking.get("transformation", "size"), "30");
+    EXPECT_EQ(lacking.get("com", "comNumber"), "1");
+}
+
+} // namespace

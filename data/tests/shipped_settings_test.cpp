@@ -179,6 +179,7 @@ TEST_F(ShippedSettings, ScanningModeHasItsOptionsCategoriesAndSounds) {
     EXPECT_EQ(option("switchKey"), "");
     EXPECT_TRUE(QStringList({"0", "1"}).contains(option("showCountdown")));
     EXPECT_TRUE(QStringList({"0", "1"}).contains(option("fullScreen")));
+    EXPECT_EQ(option("escapeStops"), "0");
 
     // Every category a card names, and the one that gathers the cards without a category.
     QStringList categories = {QStringLiteral("Autres")};

@@ -388,6 +388,13 @@ TEST(FullReader, MarkersAreDrawnAtTheVerticesOfTheirPaths) {
                                          "marker-end='url(#l)'/></marker>"
                                          "<path d='M 0 0 L 10 0' marker-end='url(#l)'/>"));
     EXPECT_EQ(loop.error, QStringLiteral("the <marker> at line 2 draws itself again and again"));
+    // The same marker that no drawn shape places is only a definition: nothing of it is drawn,
+    // and its loop is never followed.
+    const Outlines unplaced = outlinesOf(svg("<marker id='u'><path d='M 0 0 L 1 1' stroke='black' "
+                                             "marker-end='url(#u)'/></marker>"
+                                             "<path d='M 0 0 L 10 0' stroke='black'/>"));
+    ASSERT_TRUE(unplaced.error.isEmpty()) << unplaced.error.toStdString();
+    EXPECT_EQ(unplaced.subpaths.size(), 1);
 }
 
 TEST(FullReader, TextAndPicturesAreLeftOutAndNamed) {

@@ -118,3 +118,27 @@ TEST_F(VirtualRobotWindowTest, TheLogKeepsTheLatestLines) {
     window.advance(0);
     EXPECT_EQ(logLines().size(), VirtualRobotWindow::logLines);
 }
+
+namespace {
+
+// The window shows itself when a transmission opens the port, without taking the keyboard, at
+// the place it is given; closed by the user during a transmission, the bytes that still come
+// leave it closed, and the next transmission opens it again.
+TEST_F(VirtualRobotWindowTest, OpensWithoutTheFocusAndStaysClosedUntilTheNextTransmission) {
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    window.setPlacement([](const QSize&) { return QRect(700, 300, 500, 360); });
+    auto line = port.makeLine();
+    ASSERT_TRUE(line->open(LineSettings{}).ok());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), QRect(700, 300, 500, 360));
+    window.close();
+    send({"AV_10"});
+    EXPECT_FALSE(window.isVisible());
+    line->close();
+    auto next = port.makeLine();
+    ASSERT_TRUE(next->open(LineSettings{}).ok());
+    EXPECT_TRUE(window.isVisible());
+    next->close();
+}
+
+} // namespace

@@ -171,13 +171,15 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
     o.switchKey = "F5";
     o.showCountdown = false;
     o.fullScreen = true;
+    o.escapeStops = true;
 
     // The section "scroll" as the single writes leave it, in their order.
     const std::pair<const char*, const char*> scrollKeys[] = {
         {"useCategory", "1"},    {"autoReturn", "0"},     {"scrollingTime", "750"},
         {"soundMod", "Bip"},     {"confirmTime", "2000"}, {"confirmMod", "Accepter"},
         {"debounceTime", "150"}, {"graceTime", "200"},    {"firstElementDelay", "1,5"},
-        {"switchKey", "F5"},     {"showCountdown", "0"},  {"fullScreen", "1"}};
+        {"switchKey", "F5"},     {"showCountdown", "0"},  {"fullScreen", "1"},
+        {"escapeStops", "1"}};
 
     TestSettings once;
     TestSettings single;
@@ -203,6 +205,7 @@ TEST(ScrollConfiguration, OneSaveEqualsTheSingleWritesInOrder) {
     EXPECT_EQ(back.options.switchKey, "F5");
     EXPECT_FALSE(back.options.showCountdown);
     EXPECT_TRUE(back.options.fullScreen);
+    EXPECT_TRUE(back.options.escapeStops);
 }
 
 TEST(ScrollConfiguration, AValueTheFileCannotHoldStopsTheWrite) {

@@ -37,25 +37,44 @@ protected:
         logic->click();
     }
 
+    // What the switch does at a time: goes down, goes up, or repeats while held (a key's own
+    // repeat, as the window tells it).
+    struct SwitchEvent {
+        qint64 at;
+        enum Kind { Down, Up, Repeat } kind;
+    };
+
     // Runs the scanning on the test clock until the given time: the scanning timer when its
     // step is due, the confirmation timer every tick and the presses at their times (a step
     // due at the time of a press comes first).
-    void runUntil(qint64 until, std::vector<qint64> presses = {}) {
-        std::sort(presses.begin(), presses.end());
-        auto nextPress = presses.begin();
+    void runUntil(qint64 until, const std::vector<qint64>& presses = {}) {
+        std::vector<SwitchEvent> events;
+        for (const qint64 at : presses) {
+            events.push_back({at, SwitchEvent::Down});
+            events.push_back({at, SwitchEvent::Up});
+        }
+        play(until, events);
+    }
+    void play(qint64 until, std::vector<SwitchEvent> events) {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const SwitchEvent& a, const SwitchEvent& b) { return a.at < b.at; });
+        auto next = events.begin();
         qint64 nextConfirmTick = now + ScanningLogic::confirmTickMs;
         for (;;) {
             const std::optional<qint64> step = logic->nextStepDue();
-            const qint64 pressAt = nextPress != presses.end() ? *nextPress : until + 1;
-            const qint64 t = std::min({step.value_or(until + 1), pressAt, nextConfirmTick});
+            const qint64 eventAt = next != events.end() ? next->at : until + 1;
+            const qint64 t = std::min({step.value_or(until + 1), eventAt, nextConfirmTick});
             if (t > until)
                 break;
             now = t;
             if (step && *step == t) {
                 logic->tickScroll();
-            } else if (pressAt == t) {
-                logic->click();
-                ++nextPress;
+            } else if (eventAt == t) {
+                if (next->kind == SwitchEvent::Up)
+                    logic->switchUp();
+                else
+                    logic->switchDown(next->kind == SwitchEvent::Repeat);
+                ++next;
             } else {
                 logic->tickConfirm();
                 nextConfirmTick += ScanningLogic::confirmTickMs;
@@ -82,8 +101,10 @@ protected:
     }
     // Lets the confirmation timer run for ms milliseconds.
     void confirmFor(int ms) {
-        for (int i = 0; i < ms / ScanningLogic::confirmTickMs; ++i)
+        for (int i = 0; i < ms / ScanningLogic::confirmTickMs; ++i) {
+            now += ScanningLogic::confirmTickMs;
             logic->tickConfirm();
+        }
     }
     QString caption() const { return logic->caption(); }
     void setOption(QString ScanningOptions::*field, const QString& value) {
@@ -514,10 +535,10 @@ TEST_F(ScanningLogicTest, PressTimesAgainstWhatIsSelected) {
     const Row rows[] = {
         {"one press", {}, {500}, {"AV_10"}},
         {"a bounce within the default 300 ms is the same press", {}, {500, 525}, {"AV_10"}},
-        {"the debounce time counts from the press taken, not from the bounce",
+        {"the debounce time counts from the last press seen, taken or not",
          {},
-         {500, 700, 900},
-         {"AV_10", "AV_10"}},
+         {500, 700, 900, 1100},
+         {"AV_10"}},
         {"without debounce every press counts", {noDebounce}, {500, 525}, {"AV_10", "AV_10"}},
         {"a bounce does not answer the question",
          {{"scroll", "confirmMod", "Accepter"}, {"scroll", "confirmTime", "5000"}},
@@ -577,6 +598,100 @@ TEST_F(ScanningLogicTest, PressTimesAgainstWhatIsSelected) {
         load({});
         runUntil(row.presses.back() + 100, row.presses);
         EXPECT_EQ(sender.sent, row.sent) << row.what;
+    }
+}
+
+// A switch held, shaken or bouncing, with its presses and releases: what is selected and sent.
+// The scanning time is 1000 ms and AV_10 is on display until 1000; the debounce time is the
+// default 300 ms. A key held on X11 repeats every 40 ms after 660 ms, as releases and presses
+// that the window tells as repeats.
+TEST_F(ScanningLogicTest, PressHoldAndReleaseTimesAgainstWhatIsSentAndSelected) {
+    using E = SwitchEvent;
+    const auto held = [](qint64 from, qint64 to) {
+        std::vector<E> events = {{from, E::Down}};
+        for (qint64 t = from + 660; t < to; t += 40) {
+            events.push_back({t, E::Up});
+            events.push_back({t, E::Repeat});
+        }
+        events.push_back({to, E::Up});
+        return events;
+    };
+    const auto pressesEvery = [](qint64 from, qint64 period, qint64 hold, int count) {
+        std::vector<E> events;
+        for (int i = 0; i < count; ++i) {
+            events.push_back({from + i * period, E::Down});
+            events.push_back({from + i * period + hold, E::Up});
+        }
+        return events;
+    };
+    const TestSettings::Entry annuler{"scroll", "confirmMod", "Annuler"};
+    const TestSettings::Entry accepter{"scroll", "confirmMod", "Accepter"};
+    struct Row {
+        const char* what;
+        std::vector<TestSettings::Entry> settings;
+        std::vector<E> events;
+        QStringList sent;
+        QString question; // the confirmation still pending at the end, if any
+    };
+    const Row rows[] = {
+        {"held 3 s: one press", {}, held(500, 3500), {"AV_10"}, {}},
+        {"held 3 s without debounce: still one press",
+         {{"scroll", "debounceTime", "0"}},
+         held(500, 3500),
+         {"AV_10"},
+         {}},
+        {"held 2 s with Accepter: the hold does not confirm itself",
+         {accepter, {"scroll", "confirmTime", "5000"}},
+         held(500, 2500),
+         {},
+         "Accepter ?"},
+        {"a tremor every 200 ms with Annuler: one press, the card goes at the end",
+         {annuler, {"scroll", "confirmTime", "1000"}},
+         pressesEvery(500, 200, 100, 4),
+         {"AV_10"},
+         {}},
+        {"a contact bouncing every 25 ms: one press",
+         {},
+         pressesEvery(500, 25, 12, 5),
+         {"AV_10"},
+         {}},
+        {"two deliberate presses 900 ms apart: two presses",
+         {},
+         pressesEvery(500, 900, 150, 2),
+         {"AV_10", "AV_10"},
+         {}},
+        {"a press while the switch is still down does not count",
+         {{"scroll", "debounceTime", "0"}},
+         {{500, E::Down}, {900, E::Down}, {950, E::Up}},
+         {"AV_10"},
+         {}},
+        {"after a long hold the switch presses again once released",
+         {},
+         [&] {
+             std::vector<E> events = held(500, 3500);
+             events.push_back({3900, E::Down});
+             events.push_back({4000, E::Up});
+             return events;
+         }(),
+         {"AV_10", "AV_10"},
+         {}},
+    };
+    for (const Row& row : rows) {
+        sender.sent.clear();
+        now = 0;
+        for (const TestSettings::Entry& e : {TestSettings::Entry{"scroll", "scrollingTime", "1000"},
+                                             {"scroll", "debounceTime", "300"},
+                                             {"scroll", "confirmMod", "Non"},
+                                             {"scrolling", "AV_1", "1"},
+                                             {"scrolling", "AV_10", "1"},
+                                             {"scrolling", "AV_20", "1"}})
+            settings.set(e.section, e.key, e.value);
+        for (const TestSettings::Entry& e : row.settings)
+            settings.set(e.section, e.key, e.value);
+        load({});
+        play(row.events.back().at + 2000, row.events);
+        EXPECT_EQ(sender.sent, row.sent) << row.what;
+        EXPECT_EQ(logic->confirm() ? caption() : QString(), row.question) << row.what;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "scanning_window_harness.h"
 
+#include "contrast.h"
+
 #include "card_list.h"
 #include "card_names.h"
 #include "ini_file.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -234,13 +237,14 @@ TEST_F(ScanningWindowsTest, ComfortsAreSavedWithTheirChecks) {
     EXPECT_TRUE(grace->property("problem").toString().contains("shorter than the scanning time"));
     EXPECT_EQ(stored("scroll", "graceTime"), "250");
 
-    for (const char* name : {"show_countdown", "full_screen"}) {
+    for (const char* name : {"show_countdown", "full_screen", "escape_stops"}) {
         QCheckBox* check = config<QCheckBox>(name);
         EXPECT_FALSE(check->toolTip().isEmpty()) << name;
         check->click();
     }
     EXPECT_EQ(stored("scroll", "showCountdown"), "0");
     EXPECT_EQ(stored("scroll", "fullScreen"), "1");
+    EXPECT_EQ(stored("scroll", "escapeStops"), "1");
 
     // Closing and opening the window again shows what is stored.
     Scrolling_Mod_Configuration& configuration = window->configuration();
@@ -283,6 +287,64 @@ TEST_F(ScanningWindowsTest, ALearnedKeyActsAsTheSwitch) {
     EXPECT_EQ(stored("scroll", "switchKey"), "");
     QTest::keyClick(picture, Qt::Key_F5);
     EXPECT_EQ(sender.sent.size(), 3);
+
+    // Only a key pressed in the waiting button is learned: End typed into a time box is not,
+    // and neither the focus going there nor a click elsewhere leaves the button waiting.
+    configuration.activateWindow();
+    QLineEdit* time = config<QLineEdit>("confirm_time");
+    learn->click();
+    ASSERT_TRUE(configuration.learningSwitchKey());
+    QTest::keyClick(time, Qt::Key_End);
+    EXPECT_EQ(stored("scroll", "switchKey"), "");
+    learn->click();
+    QTest::mouseClick(time, Qt::LeftButton);
+    EXPECT_FALSE(configuration.learningSwitchKey());
+    QTest::keyClick(learn, Qt::Key_F7);
+    EXPECT_EQ(stored("scroll", "switchKey"), "");
+}
+
+// A key held on X11 repeats as releases and presses. Qt marks most of them as repeats; the ones
+// it does not mark come with the time stamp of the release before them. Either way, one press.
+TEST_F(ScanningWindowsTest, AHeldKeyIsOnePressMarkedOrNot) {
+    open({{"scrolling", "AV_10", "1"}});
+    QWidget* picture = control<QWidget>(window.get(), "cardPicture");
+    const auto send = [&](QEvent::Type type, ulong at, bool marked) {
+        QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), marked);
+        event.setTimestamp(at);
+        QApplication::sendEvent(picture, &event);
+    };
+    send(QEvent::KeyPress, 1000, false);
+    for (ulong at = 1660; at < 4000; at += 40) {
+        const bool marked = (at / 40) % 2 == 0;
+        send(QEvent::KeyRelease, at, marked);
+        send(QEvent::KeyPress, at, marked);
+    }
+    send(QEvent::KeyRelease, 4000, false);
+    EXPECT_EQ(sender.sent, QStringList{"AV_10"});
+    send(QEvent::KeyPress, 4500, false);
+    send(QEvent::KeyRelease, 4600, false);
+    EXPECT_EQ(sender.sent, QStringList({"AV_10", "AV_10"}));
+}
+
+// Minimized, the window pauses the scanning and drops the question nobody can see; shown again,
+// it scans on.
+TEST_F(ScanningWindowsTest, MinimizedItPausesAndDropsAPendingConfirmation) {
+    open({{"scrolling", "AV_10", "1"},
+          {"scroll", "scrollingTime", "1000"},
+          {"scroll", "confirmMod", "Annuler"},
+          {"scroll", "confirmTime", "3000"}});
+    clickPicture();
+    ASSERT_TRUE(window->logic().confirm());
+    window->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->logic().confirm());
+    EXPECT_FALSE(window->logic().isScrollTimerActive());
+    EXPECT_FALSE(window->logic().isConfirmTimerActive());
+    EXPECT_EQ(caption(), "Texte AV_10");
+    window->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->logic().isScrollTimerActive());
+    EXPECT_TRUE(sender.sent.isEmpty());
 }
 
 TEST_F(ScanningWindowsTest, OptionsAreSavedAndUsedAtOnce) {
@@ -410,14 +472,19 @@ TEST_F(ScanningWindowsTest, APendingConfirmationShowsItsCountdown) {
           {"scroll", "confirmTime", "2500"}});
     auto* bar = control<QProgressBar>(window.get(), "confirm_countdown");
     EXPECT_FALSE(bar->isVisible());
+    // The countdown counts the time that went by, however often its timer came.
+    static qint64 now = 0; // outlives the window
+    window->logic().setClock([] { return now; });
     clickPicture();
     ASSERT_EQ(caption(), "Annuler ?");
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 2500);
     EXPECT_EQ(bar->value(), 2500);
     EXPECT_EQ(bar->text(), "3 s");
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 4; ++i) {
+        now += 250;
         window->logic().tickConfirm();
+    }
     EXPECT_EQ(bar->value(), 1500);
     EXPECT_EQ(bar->text(), "2 s");
     clickPicture(); // cancelled
@@ -453,6 +520,15 @@ TEST_F(ScanningWindowsTest, FullScreenViewForThePupil) {
     QWidget* picture = control<QWidget>(window.get(), "cardPicture");
     EXPECT_GT(picture->width(), 737 / 2);
     EXPECT_GT(control<QLabel>(window.get(), "CardText")->font().pixelSize(), 24);
+    // The time left of a confirmation as large as the screen allows too, dark on light over the
+    // bar and beside it.
+    auto* countdown = control<QProgressBar>(window.get(), "confirm_countdown");
+    EXPECT_GE(countdown->font().pixelSize(), std::max(24, window->height() / 24));
+    const QPalette colours = countdown->palette();
+    EXPECT_GE(contrast(colours.color(QPalette::Text), colours.color(QPalette::Base)), 4.5);
+    EXPECT_GE(
+        contrast(colours.color(QPalette::HighlightedText), colours.color(QPalette::Highlight)),
+        4.5);
     QTest::keyClick(picture, Qt::Key_Space); // the switch still acts
     EXPECT_EQ(sender.sent, QStringList{"AV_10"});
     QTest::keyClick(picture, Qt::Key_Escape);
