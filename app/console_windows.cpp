@@ -67,7 +67,9 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     : state_(state), prompts_(services.prompts),
       com_(state.cardList, prompts_, services.waiter, services.lines), pupilSender_(com_, prompts_),
       requests_(com_, state.cardList, prompts_, state.settings),
-      window_(state, {prompts_, services.dialogs, services.launcher, com_, services.ports}),
+      drawings_(state.cardList, &requests_),
+      window_(state,
+              {prompts_, services.dialogs, services.launcher, com_, services.ports, &drawings_}),
       link_(window_, state, com_) {
     prompts_.follow(com_);
     // A child window is disabled with its parent: the calibration window disables the main

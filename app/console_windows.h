@@ -2,6 +2,7 @@
 
 #include "com.h"
 #include "console_notices.h"
+#include "drawing_requests.h"
 #include "main_window.h"
 #include "main_window_link.h"
 #include "transmission_requests.h"
@@ -70,6 +71,7 @@ private:
     Com com_;
     PupilSender pupilSender_;
     TransmissionRequests requests_;
+    DrawingRequests drawings_;
     Ruvo_Manager window_;
     MainWindowLink link_;
     Calibration* calibration_ = nullptr; // owned by the main window

@@ -2,6 +2,7 @@
 
 #include "atomic_file.h"
 #include "card_list.h"
+#include "drawing_requests.h"
 #include "preview.h"
 #include "process.h"
 #include "settings_location.h"
@@ -165,9 +166,10 @@ int runConvertCommand(const QStringList& args) {
     if (!cards.isValid())
         return failWith(cards.error());
 
-    const Result<ImageConversion> converted = processImage(
-        cmd.positional(0), size, QLocale::system(), cards.listByName(),
-        std::get<DrawingReader>(reader), OrderingWalk::Indexed, std::get<TracingRule>(rule));
+    const DrawingRequests drawings(cards);
+    const Result<ImageConversion> converted = DrawingRequests::convert(
+        drawings.order(cmd.positional(0), size, QLocale::system(), std::get<DrawingReader>(reader),
+                       std::get<TracingRule>(rule)));
     if (!converted)
         return failWith(converted.error());
     const ImageConversion& drawing = *converted;
@@ -187,18 +189,15 @@ int runConvertCommand(const QStringList& args) {
     if (noCards && (cmd.isSet(QStringLiteral("estimate")) || cmd.isSet(QStringLiteral("bytes"))))
         return failWith(noCard);
     if (cmd.isSet(QStringLiteral("estimate"))) {
-        const Result<TransmissionPlan> plan = drawingPlan(
-            cardsToSend(drawing.lineList), static_cast<std::int16_t>(drawing.cardCount), cards);
-        if (!plan)
-            return failWith(plan.error());
-        const TransmissionEstimate e = estimateOf(*plan);
+        const Result<TransmissionEstimate> e = drawings.estimate(drawing);
+        if (!e)
+            return failWith(e.error());
         out << "Cards: " << drawing.cardCount << '\n'
-            << "Bytes: " << e.bytes << '\n'
-            << "Send time: " << durationText(e.sendMs) << '\n'
-            << "Robot time: " << durationText(e.robotMs) << '\n';
+            << "Bytes: " << e->bytes << '\n'
+            << "Send time: " << durationText(e->sendMs) << '\n'
+            << "Robot time: " << durationText(e->robotMs) << '\n';
     } else if (cmd.isSet(QStringLiteral("bytes"))) {
-        const Result<QList<CardRef>> sequence =
-            drawingSequence(cardsToSend(drawing.lineList), cards);
+        const Result<QList<CardRef>> sequence = drawings.sequence(drawing);
         if (!sequence)
             return failWith(sequence.error());
         for (const CardRef& card : *sequence)
@@ -225,17 +224,15 @@ int runSendDrawingCommand(const QStringList& args) {
             const auto rule = tracingRule(cmd);
             if (const QString* error = std::get_if<QString>(&rule))
                 return failWith(*error);
-            const Result<ImageConversion> converted =
-                processImage(cmd.positional(0), drawingSize(cmd), QLocale::system(),
-                             link.cards().listByName(), std::get<DrawingReader>(reader),
-                             OrderingWalk::Indexed, std::get<TracingRule>(rule));
+            DrawingRequests drawings(link.cards(), &link.requests());
+            const Result<ImageConversion> converted = DrawingRequests::convert(
+                drawings.order(cmd.positional(0), drawingSize(cmd), QLocale::system(),
+                               std::get<DrawingReader>(reader), std::get<TracingRule>(rule)));
             if (!converted)
                 return failWith(converted.error());
             const ImageConversion& drawing = *converted;
             return link.transmit([&](TransmissionDone done) {
-                return link.requests().sendDrawing(cardsToSend(drawing.lineList),
-                                                   static_cast<std::int16_t>(drawing.cardCount),
-                                                   link.port(), link.progress(), std::move(done));
+                return drawings.send(drawing, link.port(), link.progress(), std::move(done));
             });
         });
 }

@@ -5,6 +5,7 @@
 #include "console_state.h"
 #include "numbers.h"
 #include "prompts.h"
+#include "settings_store.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,6 +74,11 @@ Calibration::Calibration(ConsoleState& state, Com& com, UserPrompts& prompts, QW
     layout->addWidget(notice_);
     // The window keeps its size when the progress display appears.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Another console saved its calibration: the catalogue takes it, and the boxes show it.
+    connect(&state_.settings, &SettingsStore::changedElsewhere, this,
+            &Calibration::showSavedElsewhere);
+    state_.settings.watchForChanges();
 }
 
 // The progress of a test: its label and the time left above the bar, the stop beside it.
@@ -158,13 +164,33 @@ void Calibration::showEvent(QShowEvent* event) {
 void Calibration::load() {
     saved_.clear();
     showNotice();
+    fillBoxes(false);
+    rebuildCatalogue();
+}
+
+void Calibration::fillBoxes(bool keepTyped) {
     const QLocale locale;
+    const auto fill = [&](QLineEdit* box, const CardRef& record, double CardClass::*value) {
+        // A box typed into since it was filled keeps what the user typed, to be saved.
+        if (keepTyped && box->text() != filled_.value(box))
+            return;
+        box->setText(record ? formatNumber((*record).*value, locale) : QString());
+        filled_.insert(box, box->text());
+    };
     for (const QString& card : movementCardNames()) {
         const CardRef record = state_.cardList.listByName().find(card);
-        targets_[card]->setText(record ? formatNumber(record->target, locale) : QString());
-        results_[card]->setText(record ? formatNumber(record->result, locale) : QString());
+        fill(targets_[card], record, &CardClass::target);
+        fill(results_[card], record, &CardClass::result);
     }
-    rebuildCatalogue();
+}
+
+void Calibration::showSavedElsewhere() {
+    // A file that cannot be read now shows nothing new; a catalogue that the file cannot give
+    // is said when it is used.
+    if (!state_.settings.readable())
+        return;
+    (void)state_.cardList.init();
+    fillBoxes(true);
 }
 
 void Calibration::rebuildCatalogue() {
@@ -236,6 +262,8 @@ void Calibration::save() {
     }
     if (!state_.settings.save(ini))
         return;
+    for (QLineEdit* box : std::as_const(filled_).keys())
+        filled_.insert(box, box->text());
     saved_ = tr("The calibration was saved to the settings file.");
     showNotice();
     rebuildCatalogue();

@@ -50,6 +50,11 @@ private:
     void showNotice();
     // Fills the boxes from the catalogue, then rebuilds the catalogue.
     void load();
+    // Fills the boxes from the catalogue; keepTyped leaves those typed into since.
+    void fillBoxes(bool keepTyped);
+    // What another program saved: the catalogue is rebuilt from the file and the boxes show
+    // its values, but for those the user has typed into and not saved.
+    void showSavedElsewhere();
     void rebuildCatalogue();
 
     // What a test run shows.
@@ -65,7 +70,8 @@ private:
     QWidget* mainControls_;
     QHash<QString, QLineEdit*> targets_;
     QHash<QString, QLineEdit*> results_;
-    QList<QWidget*> inputs_; // the three frames
+    QHash<QLineEdit*, QString> filled_; // what each box was filled with, or saved
+    QList<QWidget*> inputs_;            // the three frames
     QPushButton* save_;
     TransmissionProgress progress_;
     QLabel* notice_;

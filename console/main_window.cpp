@@ -216,6 +216,9 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
       editor_(state.cardList, services.sender, services.prompts, state.settings, services.dialogs,
               state.programFolder),
       files_(state, services.dialogs, services.launcher, services.prompts) {
+    if (!services_.drawings)
+        ownDrawings_ = std::make_unique<DrawingRequests>(state_.cardList);
+    drawings_ = services_.drawings ? services_.drawings : ownDrawings_.get();
     setObjectName(QStringLiteral("Ruvo_Manager"));
     buildUi();
     refreshTitle();
@@ -246,9 +249,12 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     resize(openingSize());
     preview_ = new Preview(
         state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
-    // The drawing is converted again with the hidden lines kept or removed.
+    // The drawing is converted again with the hidden lines kept or removed; a conversion that
+    // runs starts again with the new choice, for what it was asked for.
     connect(preview_, &Preview::hiddenLinesChanged, this, [this] {
-        if (!services_.sender.isBusy())
+        if (converting_)
+            convertImage(converted_);
+        else if (!services_.sender.isBusy())
             generateCommandList();
     });
 }
@@ -701,11 +707,25 @@ void Ruvo_Manager::connectPortFields() {
 }
 
 void Ruvo_Manager::addProgressDisplay(QGridLayout* grid) {
-    progress_ = std::make_unique<TransmissionProgress>(this, [this] {
-        if (sending_ && actions_.stopSending)
-            actions_.stopSending();
-    });
+    progress_ = std::make_unique<TransmissionProgress>(this, [this] { stop(); });
     progress_->bar()->setMaximumHeight(progress_->label()->sizeHint().height());
+    // The stop cancels a conversion too, and then says so; room for both captions keeps the
+    // line from moving when it changes.
+    QPushButton* stop = progress_->stopButton();
+    stopCaption_ = stop->text();
+    stopToolTip_ = stop->toolTip();
+    int stopWidth = 0;
+    for (const QString& caption : {stopCaption_, cancelCaption()}) {
+        stop->setText(caption);
+        stopWidth = std::max(stopWidth, stop->sizeHint().width());
+    }
+    stop->setText(stopCaption_);
+    stop->setMinimumWidth(stopWidth);
+    // However long what it says (a card's text, a conversion's step), the line above the bar
+    // takes the room it has and widens nothing.
+    QSizePolicy within = progress_->label()->sizePolicy();
+    within.setHorizontalPolicy(QSizePolicy::Ignored);
+    progress_->label()->setSizePolicy(within);
     // Between transmissions the line above the bar tells how long the card program takes.
     programEstimate_ = new QLabel;
     programEstimate_->setObjectName(QStringLiteral("LabelProgramEstimate"));
@@ -772,6 +792,11 @@ void Ruvo_Manager::showSettings(const IniFile& ini, bool savedElsewhere) {
     comNumber_->setText(value("com", "comNumber", QStringLiteral("1")));
     // What the fields show is the port, also when filling them changed no text.
     state_.port = {comNumber_->text(), comSetting_->currentText()};
+}
+
+Ruvo_Manager::~Ruvo_Manager() {
+    if (converting_)
+        drawings_->cancel();
 }
 
 CardRef Ruvo_Manager::findCard(const QString& name, const QString& context) {
@@ -861,11 +886,10 @@ void Ruvo_Manager::refreshUndoButtons() {
     // The tool tips name the change the button would undo or redo.
     const CardProgram& program = editor_.program();
     undo_->setEnabled(program.canUndo());
-    undo_->setToolTip(
-        program.canUndo()
-            ? tr("Undo the last change of the Program Command List (Ctrl+Z): %1")
-                  .arg(program.undoText())
-            : tr("Undo the last change of the Program Command List (Ctrl+Z)"));
+    undo_->setToolTip(program.canUndo()
+                          ? tr("Undo the last change of the Program Command List (Ctrl+Z): %1")
+                                .arg(program.undoText())
+                          : tr("Undo the last change of the Program Command List (Ctrl+Z)"));
     redo_->setEnabled(program.canRedo());
     redo_->setToolTip(
         program.canRedo()
@@ -1051,13 +1075,52 @@ void setEnabledAround(QWidget* root, const QList<QWidget*>& keep, bool enabled) 
 
 void Ruvo_Manager::setSending(bool sending) {
     sending_ = sending;
+    applyBusy();
+}
+
+void Ruvo_Manager::stop() {
+    if (sending_) {
+        if (actions_.stopSending)
+            actions_.stopSending();
+    } else if (converting_) {
+        drawings_->cancel();
+    }
+}
+
+void Ruvo_Manager::applyBusy() {
+    const bool busy = sending_ || converting_;
     // The display learns first where the focus is, and is told last that the window takes input
-    // again, so that it gives the focus back to the control that started the transmission.
-    if (sending)
+    // again, so that it gives the focus back to the control that started the transmission or
+    // the conversion.
+    if (busy)
         progress_->setSending(true);
-    setEnabledAround(this, progress_->widgets() << programEstimate_, !sending);
-    if (!sending)
+    setEnabledAround(this, progress_->widgets() << programEstimate_, !busy);
+    if (!busy)
         progress_->setSending(false);
+    // A card that goes out while the drawing converts (from the scanning window) is stopped
+    // first.
+    const bool cancels = converting_ && !sending_;
+    progress_->stopButton()->setText(cancels ? cancelCaption() : stopCaption_);
+    progress_->stopButton()->setToolTip(cancels ? tr("Stop converting the drawing (Esc)")
+                                                : stopToolTip_);
+}
+
+void Ruvo_Manager::setConverting(bool converting) {
+    converting_ = converting;
+    if (converting) {
+        progress_->bar()->setRange(0, 1000);
+        progress_->bar()->setValue(0);
+        progress_->timeLeft()->clear();
+    } else {
+        converted_ = nullptr;
+    }
+    showProgress(converting);
+    applyBusy();
+}
+
+void Ruvo_Manager::setConversionProgress(const QString& text, int permille) {
+    progress_->label()->setText(text);
+    progress_->bar()->setValue(permille);
 }
 
 QWidget* Ruvo_Manager::controlsArea() const {
@@ -1141,41 +1204,42 @@ void Ruvo_Manager::showOutcome(const QString& text) {
     notice_->setNotice(NoticeLine::Outcome, text);
 }
 
-std::optional<ImageConversion> Ruvo_Manager::convertImage() {
+void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> converted) {
     if (imagePath_->text().isEmpty())
-        return std::nullopt;
+        return withImage([this, converted] { convertImage(converted); });
     if (!state_.cardList.isValid()) {
         services_.prompts.error(state_.cardList.error());
-        return std::nullopt;
+        return;
     }
     TracingRule rule;
     rule.removeHidden = !preview_->keepsHiddenLines();
-    Result<ImageConversion> conversion =
-        processImage(imagePath_->text(), size_->text(), QLocale(), state_.cardList.listByName(),
-                     DrawingReader::Automatic, OrderingWalk::Indexed, rule);
-    if (!conversion) {
-        services_.prompts.error(conversion.error());
-        return std::nullopt;
-    }
-    textCommandList_->setPlainText(
-        QString(conversion->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    drawingReader_->setText(readerCaption(conversion->reader));
-    return std::move(conversion).value();
+    converted_ = converted;
+    drawings_->start(
+        drawings_->order(imagePath_->text(), size_->text(), QLocale(), DrawingReader::Automatic,
+                         rule),
+        *this, [this, converted = std::move(converted)](Result<ImageConversion> conversion) {
+            if (!conversion) {
+                services_.prompts.error(conversion.error());
+                return;
+            }
+            textCommandList_->setPlainText(
+                QString(conversion->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            drawingReader_->setText(readerCaption(conversion->reader));
+            if (converted)
+                converted(*conversion);
+        });
 }
 
 void Ruvo_Manager::generateCommandList() {
-    if (imagePath_->text().isEmpty())
-        return withImage([this] { generateCommandList(); });
-    std::optional<ImageConversion> conversion = convertImage();
-    if (!conversion)
-        return;
-    state_.lineList = std::move(conversion->lineList);
-    const auto plan =
-        drawingPlan(cardsToSend(state_.lineList), static_cast<std::int16_t>(conversion->cardCount),
-                    state_.cardList);
-    const QString estimate = plan ? estimateText(estimateOf(*plan)) : QString();
-    showEstimate(estimate);
-    preview_->showEstimate(estimate);
+    convertImage([this](const ImageConversion& conversion) { showGenerated(conversion); });
+}
+
+void Ruvo_Manager::showGenerated(const ImageConversion& conversion) {
+    state_.lineList = conversion.lineList;
+    const Result<TransmissionEstimate> estimate = drawings_->estimate(conversion);
+    const QString text = estimate ? estimateText(*estimate) : QString();
+    showEstimate(text);
+    preview_->showEstimate(text);
     preview_->show();
     preview_->raise();
     preview_->drawPreview(state_.lineList);
@@ -1203,6 +1267,8 @@ void Ruvo_Manager::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // A drawing half converted is of no use to anyone.
+    drawings_->cancel();
     QWidget::closeEvent(event);
     // The windows opened from this one go with it.
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -3,6 +3,7 @@
 #include "card.h"
 #include "card_program.h"
 #include "console_files.h"
+#include "drawing_requests.h"
 #include "process.h"
 #include "program_editor.h"
 #include "serial_ports.h"
@@ -41,7 +42,12 @@ class QVBoxLayout;
 // the serial port fields, with a notice line at its foot. The window can be resized: it opens at
 // the size its controls need when the screen has room for it (a 1366 x 768 screen with a panel
 // does), lets its lists grow when it gets more room, and scrolls when it gets less.
-class Ruvo_Manager : public QWidget {
+//
+// A drawing converts on a thread of its own (DrawingRequests): the window keeps painting and
+// shows the conversion's progress where a transmission's shows, and, as during a transmission,
+// takes no input but the stop, which cancels it (Escape too). The fields the conversion took
+// cannot change meanwhile, and nothing half-made can be sent. Its other windows stay usable.
+class Ruvo_Manager : public QWidget, private ConversionDisplay {
     Q_OBJECT
 public:
     struct Services {
@@ -51,9 +57,14 @@ public:
         CardSender& sender;
         // The serial ports offered beside Com:; the platform's own list when none is given.
         const PortList* ports = nullptr;
+        // Where drawings convert; one of the window's own, which sends nothing, when none is
+        // given.
+        DrawingRequests* drawings = nullptr;
     };
 
     Ruvo_Manager(ConsoleState& state, Services services, QWidget* parent = nullptr);
+    // A conversion still running is cancelled.
+    ~Ruvo_Manager() override;
 
     // A pressed card: added to the card program in programming mode, otherwise sent at once.
     void cardButtonPressed(const CardRef& card);
@@ -68,12 +79,16 @@ public:
     // named in the notice line.
     void openFiles(const QStringList& paths);
 
-    // Converts the chosen drawing and shows its card list; nothing without an image path, and a
-    // conversion that fails is reported and changes nothing.
-    std::optional<ImageConversion> convertImage();
-    // "Generer commandes": converts the drawing into the console's segment list and previews it,
-    // once the image chooser has given an image when none is set.
+    // Converts the chosen drawing (offering the image chooser when no image is set), with the
+    // size, the catalogue and the hidden lines' choice of that moment; once it is done, shows
+    // its card list and hands it to converted. A conversion that fails is reported and changes
+    // nothing. A conversion that runs meanwhile is cancelled.
+    void convertImage(std::function<void(const ImageConversion&)> converted);
+    // "Generer commandes": converts the drawing into the console's segment list and previews it.
     void generateCommandList();
+    bool isConverting() const { return converting_; }
+    DrawingRequests& drawings() const { return *drawings_; }
+    UserPrompts& prompts() const { return services_.prompts; }
     Preview* preview() const { return preview_; }
 
     // Hooks for the windows and transmissions that other parts of the console provide.
@@ -105,6 +120,8 @@ public:
     // While a transmission runs, the window takes no input but the stop ("Arrêter l'envoi",
     // enabled only then, and Escape); the progress display stays readable.
     void setSending(bool sending);
+    // The stop, or Escape: a transmission that runs stops; else the conversion is cancelled.
+    void stop();
     // The time a drawing converted by "Generer commandes" takes to send and to carry out; an
     // empty text takes it away.
     void showEstimate(const QString& text);
@@ -121,6 +138,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How a conversion shows: as a transmission does, its stop cancelling it.
+    void setConverting(bool converting) override;
+    void setConversionProgress(const QString& text, int permille) override;
+    // Disables every control but the progress display while a transmission or a conversion
+    // runs, and names what the stop does.
+    void applyBusy();
+    // Shows a drawing converted by "Generer commandes": its segments, times and preview.
+    void showGenerated(const ImageConversion& conversion);
+    static QString cancelCaption() { return tr("Cancel"); }
+
     void buildUi();
     // The size the window opens at: what its controls need, within the screen's free area.
     QSize openingSize() const;
@@ -208,6 +235,13 @@ private:
     std::unique_ptr<PortList> systemPorts_;
     ComPortsButton* comPorts_ = nullptr;
     std::unique_ptr<TransmissionProgress> progress_;
+    std::unique_ptr<DrawingRequests> ownDrawings_;
+    DrawingRequests* drawings_ = nullptr;
+    // What the running conversion was asked for, to convert again when "Traits cachés" changes.
+    std::function<void(const ImageConversion&)> converted_;
+    bool converting_ = false;
+    QString stopCaption_; // the stop's, of a transmission
+    QString stopToolTip_;
     QLabel* programEstimate_ = nullptr;
     QLabel* estimate_ = nullptr;
     bool sending_ = false;

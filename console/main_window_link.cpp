@@ -4,6 +4,7 @@
 #include "console_state.h"
 #include "main_window.h"
 #include "numbers.h"
+#include "prompts.h"
 #include "sent_notices.h"
 #include "transmission_requests.h"
 
@@ -28,14 +29,21 @@ void MainWindowLink::setButtonActions(Ruvo_Manager::Actions& actions,
                                      window_.showOutcome(programSentNotice(entries));
                              });
     };
-    actions.sendImage = [this, &requests] {
-        if (const std::optional<ImageConversion> drawing = window_.convertImage())
-            requests.sendDrawing(cardsToSend(drawing->lineList),
-                                 static_cast<std::int16_t>(drawing->cardCount), state_.port, *this,
-                                 [this](const TransmissionOutcome& outcome) {
-                                     if (outcome.sent())
-                                         window_.showOutcome(drawingSentNotice());
-                                 });
+    actions.sendImage = [this] {
+        window_.convertImage([this](const ImageConversion& drawing) {
+            // A card of the scanning window may have gone out while the drawing converted.
+            if (com_.isBusy()) {
+                window_.prompts().error(
+                    Ruvo_Manager::tr("Cards are being sent to the Ruvo: the drawing was not sent. "
+                                     "Send it again once they have gone."));
+                return;
+            }
+            window_.drawings().send(drawing, state_.port, *this,
+                                    [this](const TransmissionOutcome& outcome) {
+                                        if (outcome.sent())
+                                            window_.showOutcome(drawingSentNotice());
+                                    });
+        });
     };
     actions.testPort = [this, &requests] {
         requests.testPort(state_.port);

@@ -19,8 +19,9 @@ public:
 
     // The window's transmission buttons as requests shown on this display: "Envoy. vers Ruvo"
     // (the window's program), "Envoyer vers Ruvo" (the drawing converted afresh on a list of its
-    // own, so that the preview keeps showing the last "Generer commandes"), "Tester" and
-    // "Arrêter l'envoi", each on the port of the window's fields.
+    // own, so that the preview keeps showing the last "Generer commandes", and sent by the
+    // window's DrawingRequests), "Tester" and "Arrêter l'envoi", each on the port of the window's
+    // fields.
     void setButtonActions(Ruvo_Manager::Actions& actions, TransmissionRequests& requests);
 
     void setWindowsEnabled(bool enabled) override;

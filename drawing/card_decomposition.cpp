@@ -1,6 +1,7 @@
 #include "card_decomposition.h"
 
 #include "card_table.h"
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 
@@ -137,11 +138,14 @@ Result<void> buildMoveCardLists(LineList& lineList, const CardCollection& listBy
         return Failure(made.error());
     const CardChooser& chooser = *made;
 
+    conversionStep(ConversionControl::Step::Choosing);
     int cardCount = 0;
     double realX = 0;
     double realY = 0;
     double heading = 0;
+    qint64 chosen = 0;
     for (const LineRef& line : lineList) {
+        conversionProgress(chosen++, static_cast<qint64>(lineList.size()));
         LineClass& l = *line;
         l.x1Real = realX;
         l.y1Real = realY;

@@ -1,6 +1,7 @@
 #include "card_list_report.h"
 
 #include "card_table.h"
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 
@@ -78,6 +79,7 @@ QString formatCardListReport(const LineList& lineList, const QString& imagePath,
     };
 
     for (size_t i = 0; i < lineList.size(); ++i) {
+        conversionProgress(static_cast<qint64>(i), static_cast<qint64>(lineList.size()));
         const LineClass& line = *lineList[i];
         if (line.ignored)
             continue;
@@ -127,6 +129,7 @@ QString formatCardListReport(const LineList& lineList, const QString& imagePath,
 Result<CardListReport> writeCardListReport(LineList& lineList, const CardCollection& listByName,
                                            const QString& imagePath, const QLocale& locale,
                                            const QStringList& headerNotes) {
+    conversionStep(ConversionControl::Step::Listing);
     const Result<int> assigned = assignCommandCards(lineList, listByName);
     if (!assigned)
         return Failure(assigned.error());

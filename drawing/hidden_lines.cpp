@@ -1,5 +1,7 @@
 #include "hidden_lines.h"
 
+#include "conversion_control.h"
+
 #include <QRectF>
 
 #include <algorithm>
@@ -26,6 +28,9 @@ public:
                 const QPointF b = p[(i + 1) % n]; // each polyline filled as closed
                 if (a != b)
                     edges_.push_back({a, b});
+                // Points all on one line fill nothing (a path of one line, filled).
+                if (cross(a - p[0], b - p[0]) != 0)
+                    flat_ = false;
             }
             box_ = box_.isNull() ? p.boundingRect() : box_.united(p.boundingRect());
         }
@@ -42,7 +47,9 @@ public:
     }
 
     const QRectF& box() const { return box_; }
-    bool empty() const { return edges_.empty() || !(box_.width() > 0 || box_.height() > 0); }
+    bool empty() const {
+        return flat_ || edges_.empty() || !(box_.width() > 0 || box_.height() > 0);
+    }
 
     // Whether the fill covers the point.
     bool covers(QPointF p) const {
@@ -103,6 +110,7 @@ private:
     }
 
     Qt::FillRule rule_;
+    bool flat_ = true; // it covers no area
     std::vector<Edge> edges_;
     QRectF box_;
     double top_ = 0;
@@ -209,6 +217,7 @@ bool removeHiddenLines(std::vector<FlatOutline>& outlines) {
     std::vector<Interval> covered;
     bool removed = false;
     for (size_t i = 0; i < outlines.size(); ++i) {
+        conversionProgress(static_cast<qint64>(i), static_cast<qint64>(painted.back()));
         if (painted.back() <= i)
             break; // nothing is painted over the rest
         QList<QPolygonF> visible;

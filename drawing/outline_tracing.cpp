@@ -1,5 +1,6 @@
 #include "outline_tracing.h"
 
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "hidden_lines.h"
 
@@ -176,9 +177,12 @@ Result<TracedDrawing> traceOutlines(const SvgDrawing& drawing, double size,
         traced.minY = std::min(traced.minY, y);
         traced.maxY = std::max(traced.maxY, y);
     };
+    conversionStep(ConversionControl::Step::Tracing);
+    const auto outlineCount = static_cast<qint64>(drawing.outlines.size());
     std::vector<FlatOutline> flat;
     flat.reserve(drawing.outlines.size());
     for (const SvgOutline& outline : drawing.outlines) {
+        conversionProgress(static_cast<qint64>(flat.size()), outlineCount);
         FlatOutline f;
         // Dashes in the file's units, drawn when the robot can draw each dash and gap.
         const qreal stretch = std::sqrt(std::abs(outline.transform.determinant()));
@@ -203,10 +207,15 @@ Result<TracedDrawing> traceOutlines(const SvgDrawing& drawing, double size,
         f.fillRule = outline.path.fillRule();
         flat.push_back(std::move(f));
     }
-    if (rule.removeHidden)
+    if (rule.removeHidden) {
+        conversionStep(ConversionControl::Step::HiddenLines);
         traced.hiddenRemoved = removeHiddenLines(flat);
+    }
 
+    conversionStep(ConversionControl::Step::Joining);
+    qint64 joined = 0;
     for (const FlatOutline& outline : flat) {
+        conversionProgress(joined++, outlineCount);
         for (QPolygonF points : outline.polylines) {
             if (rule.merge)
                 points =

@@ -2,6 +2,7 @@
 
 #include "card_decomposition.h"
 #include "card_list_report.h"
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 #include "outline_tracing.h"
@@ -55,6 +56,7 @@ Result<void> takeFullReading(ImageReading& reading, Result<SvgDrawing> drawing) 
 } // namespace
 
 Result<ImageReading> readImage(const QString& imagePath, DrawingReader reader) {
+    conversionStep(ConversionControl::Step::Reading);
     ImageReading reading;
     if (reader == DrawingReader::Full) {
         if (Result<void> taken = takeFullReading(reading, readFullSvg(imagePath)); !taken)
@@ -68,12 +70,18 @@ Result<ImageReading> readImage(const QString& imagePath, DrawingReader reader) {
         takeStrictReading(reading, strict);
         return reading;
     }
-    // One parse for both: the strict reader's drawing is kept only when it is the file's.
-    SvgDocumentHandler handler(&strict);
-    if (Result<void> parsed = parseXmlFile(imagePath, handler); !parsed)
-        return Failure(parsed.error());
-    Result<SvgScene> scene = handler.scene();
-    if (handler.strictReadsAll()) {
+    // One parse for both: the strict reader's drawing is kept only when it is the file's. The
+    // handler's tree of the file goes before Qt SVG draws the scene.
+    bool strictReadsAll = false;
+    Result<SvgScene> scene = [&]() -> Result<SvgScene> {
+        SvgDocumentHandler handler(&strict);
+        if (Result<void> parsed = parseXmlFile(imagePath, handler); !parsed)
+            return Failure(parsed.error());
+        Result<SvgScene> made = handler.scene();
+        strictReadsAll = handler.strictReadsAll();
+        return made;
+    }();
+    if (strictReadsAll) {
         // What the full reader cannot read, the strict reader draws as the file writes it.
         takeStrictReading(reading, strict);
         reading.fullScene = std::move(scene);
@@ -245,6 +253,9 @@ Result<ImageConversion> processImage(const QString& imagePath, const QString& si
     if (const Result<void> traced = traceImage(drawing, *size, rule); !traced)
         return fail(traced.error());
     LineList lineList = std::move(drawing.lineList);
+    // Only what the full reader left out is needed of its outlines from here on.
+    if (drawing.outlines)
+        std::vector<SvgOutline>().swap(drawing.outlines->outlines);
     if (lineList.empty() && drawing.outlines)
         return fail(noExtentMessage()); // its shapes all shrink to points
     if (!lineList.empty()) {

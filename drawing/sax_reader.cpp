@@ -1,6 +1,7 @@
 #include "sax_reader.h"
 
 #include "atomic_file.h"
+#include "conversion_control.h"
 #include "ini_file.h"
 
 #include <QByteArrayView>
@@ -490,6 +491,7 @@ Result<void> parseXmlFile(const QString& path, SaxContentHandler& handler,
                 return Failure(state.failure);
             return Failure(expatError(p));
         }
+        conversionProgress(read, file.size());
         if (last)
             break;
         pending = state.events == eventsBefore ? pending + n : 0;

@@ -1,5 +1,6 @@
 #include "segment_order.h"
 
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "numbers.h"
 
@@ -140,6 +141,7 @@ private:
 } // namespace
 
 bool orderSegments(LineList& lineList, OrderingWalk walk) {
+    conversionStep(ConversionControl::Step::Ordering);
     const int count = static_cast<int>(lineList.size());
     std::optional<SegmentTree> tree;
     if (walk == OrderingWalk::Indexed)
@@ -150,6 +152,7 @@ bool orderSegments(LineList& lineList, OrderingWalk walk) {
     double px = 0;
     double py = 0;
     while (static_cast<int>(ordered.size()) < count) {
+        conversionProgress(static_cast<qint64>(ordered.size()), count);
         Pass pass{px, py};
         if (tree) {
             tree->runPass(pass, lineList);

@@ -1,5 +1,6 @@
 #include "svg_outlines.h"
 
+#include "conversion_control.h"
 #include "drawing_limits.h"
 #include "path_data.h"
 
@@ -12,8 +13,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -31,8 +34,11 @@ struct Tr {
 // twice.
 //
 // Each outline notes whether the shape shows at all (a fill or a stroke that is not transparent)
-// and whether its fill hides what lies beneath (opaque). A path that marks a long path's place is
-// replaced by that path.
+// and whether its fill hides what lies beneath (opaque); one that does not show is only counted,
+// once no later painting can make it the same shape again. A path that marks a long path's place
+// is replaced by that path.
+//
+// Once the conversion is cancelled, nothing more is recorded.
 class OutlineRecorder final : public QPaintEngine {
 public:
     explicit OutlineRecorder(const std::vector<QPainterPath>& longPaths)
@@ -40,6 +46,23 @@ public:
 
     std::vector<SvgOutline> outlines;
     std::vector<bool> shown; // for each outline
+    qint64 invisible = 0;    // outlines left out, that showed nothing
+
+    // Whether an outline is drawn: it shows, and it has a size (a move alone, an empty
+    // rectangle draw nothing either).
+    static bool draws(const SvgOutline& outline, bool shown) {
+        const QRectF b = outline.path.controlPointRect();
+        return shown && (b.width() > 0 || b.height() > 0);
+    }
+    // Counts the last outline instead of keeping it when it draws nothing: no later painting
+    // can change it any more.
+    void settleLast() {
+        if (!outlines.empty() && !draws(outlines.back(), shown.back())) {
+            outlines.pop_back();
+            shown.pop_back();
+            ++invisible;
+        }
+    }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -68,7 +91,7 @@ public:
     }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-        if (count < 1)
+        if (count < 1 || conversionCancelled())
             return;
         const QPolygonF polygon(QList<QPointF>(points, points + count));
         QPainterPath path;
@@ -166,7 +189,7 @@ private:
 
     void add(const QPainterPath& path) {
         lastPolygon_.clear();
-        if (path.isEmpty())
+        if (path.isEmpty() || conversionCancelled())
             return;
         const bool hides = opacity_ >= 1 && opaque(brush_);
         if (!outlines.empty() && outlines.back().transform == transform_ &&
@@ -176,6 +199,7 @@ private:
             noteDashes(outlines.back());
             return;
         }
+        settleLast();
         outlines.push_back({path, transform_, hides, {}, 0});
         noteDashes(outlines.back());
         shown.push_back(paints());
@@ -287,31 +311,30 @@ RecordedOutlines recordOutlines(QSvgRenderer& renderer, const QRectF& viewport,
     QPainter painter(&device);
     renderer.render(&painter, viewport);
     painter.end();
-    RecordedOutlines recorded;
     OutlineRecorder& r = device.recorder();
-    for (size_t i = 0; i < r.outlines.size(); ++i) {
-        // Shapes of no size (a move alone, an empty rectangle) draw nothing either.
-        const QRectF b = r.outlines[i].path.controlPointRect();
-        if (r.shown[i] && (b.width() > 0 || b.height() > 0))
-            recorded.outlines.push_back(std::move(r.outlines[i]));
-        else
-            ++recorded.invisible;
-    }
-    return recorded;
+    r.settleLast();
+    return RecordedOutlines{std::move(r.outlines), r.invisible};
 }
 
 namespace {
 
-// What Qt SVG says while it reads and draws a document, kept instead of written to the
-// terminal; every other message goes its usual way.
+// What Qt SVG says while it reads and draws a document on this thread, kept instead of written
+// to the terminal; every other message, of this thread or another, goes its usual way. Each
+// thread that converts keeps its own; the handler is installed while any of them reads.
 class QtSvgMessages {
 public:
     QtSvgMessages() {
         current_ = this;
-        previous_ = qInstallMessageHandler(&QtSvgMessages::handle);
+        const std::lock_guard lock(installing_);
+        if (readers_++ == 0)
+            previous_.store(qInstallMessageHandler(&QtSvgMessages::handle));
     }
     ~QtSvgMessages() {
-        qInstallMessageHandler(previous_);
+        {
+            const std::lock_guard lock(installing_);
+            if (--readers_ == 0)
+                qInstallMessageHandler(previous_.load());
+        }
         current_ = nullptr;
     }
     QtSvgMessages(const QtSvgMessages&) = delete;
@@ -323,24 +346,27 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (current_ && context.category && QByteArray(context.category).startsWith("qt.svg")) {
-            static const QRegularExpression place(QStringLiteral("^<input>:\\d+:\\d+: "));
+            thread_local const QRegularExpression place(QStringLiteral("^<input>:\\d+:\\d+: "));
             const QString message = QString(text).remove(place).trimmed();
             if (!current_->messages_.contains(message))
                 current_->messages_.append(message);
             return;
         }
-        if (current_ && current_->previous_)
-            current_->previous_(type, context, text);
+        if (const QtMessageHandler previous = previous_.load())
+            previous(type, context, text);
     }
 
-    static inline QtSvgMessages* current_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
+    static inline thread_local QtSvgMessages* current_ = nullptr;
+    static inline std::mutex installing_;
+    static inline int readers_ = 0;
+    static inline std::atomic<QtMessageHandler> previous_{nullptr};
     QStringList messages_;
 };
 
 } // namespace
 
 Result<SvgDrawing> drawScene(const SvgScene& scene) {
+    conversionStep(ConversionControl::Step::Drawing);
     SvgDrawing drawing;
     drawing.skipped = scene.skipped;
     qint64 invisible = scene.invisible;
@@ -358,7 +384,9 @@ Result<SvgDrawing> drawScene(const SvgScene& scene) {
                                 ? QString()
                                 : QStringLiteral(": ") + said.join(QStringLiteral("; "))));
         }
+        conversionProgress(1, 2);
         RecordedOutlines recorded = recordOutlines(renderer, scene.viewport, longPaths);
+        conversionProgress(2, 2);
         for (const SvgOutline& o : recorded.outlines) {
             const QRectF b = o.transform.map(o.path).boundingRect();
             for (const double v : {b.left(), b.right(), b.top(), b.bottom()}) {
@@ -382,10 +410,13 @@ Result<SvgDrawing> drawScene(const SvgScene& scene) {
 }
 
 Result<SvgDrawing> readFullSvg(const QString& path) {
-    SvgDocumentHandler handler;
-    if (Result<void> parsed = parseXmlFile(path, handler); !parsed)
-        return Failure(parsed.error());
-    const Result<SvgScene> scene = handler.scene();
+    // The handler's tree of the file goes before Qt SVG draws the scene.
+    const Result<SvgScene> scene = [&]() -> Result<SvgScene> {
+        SvgDocumentHandler handler;
+        if (Result<void> parsed = parseXmlFile(path, handler); !parsed)
+            return Failure(parsed.error());
+        return handler.scene();
+    }();
     if (!scene)
         return Failure(scene.error());
     return drawScene(*scene);

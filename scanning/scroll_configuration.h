@@ -40,6 +40,8 @@ struct ScanningOptions {
     bool showCountdown = true;
     bool fullScreen = false;
     bool escapeStops = false;
+
+    friend bool operator==(const ScanningOptions&, const ScanningOptions&) = default;
 };
 
 // The whole scanning configuration: for every card, in catalogue order, whether it takes part
@@ -48,6 +50,8 @@ struct ScrollConfiguration {
     QList<bool> scrolling;
     QStringList categories;
     ScanningOptions options;
+
+    friend bool operator==(const ScrollConfiguration&, const ScrollConfiguration&) = default;
 };
 
 // Reads the scanning keys, with their defaults for missing keys (a file without the keys of the

@@ -123,6 +123,20 @@ Scrolling_Mod_Configuration::Scrolling_Mod_Configuration(SettingsStore& settings
 
     connect(&logic_, &ScanningLogic::configurationLoaded, this, &Scrolling_Mod_Configuration::fill);
     connect(&settings_, &SettingsStore::problemChanged, this, [this] { markProblems(); });
+    connect(&settings_, &SettingsStore::changedElsewhere, this,
+            &Scrolling_Mod_Configuration::showSavedElsewhere);
+    settings_.watchForChanges();
+}
+
+void Scrolling_Mod_Configuration::showSavedElsewhere() {
+    const IniFile ini = settings_.load();
+    // A file that cannot be read now shows nothing new; a change of other keys leaves the
+    // pupil's scanning where it is.
+    if (!ini.loadError().isEmpty() || readScrollConfiguration(ini) == configuration())
+        return;
+    // As after a save here, but filling the controls writes nothing back.
+    (void)cardList_.init();
+    logic_.load_scrollConfiguration();
 }
 
 QWidget* Scrolling_Mod_Configuration::buildCards() {

@@ -67,6 +67,9 @@ private:
     void layOutOptions(QWidget* frame);
     void connectOptions();
     void fill(const ScrollConfiguration& config);
+    // What another program saved of the scanning's keys: the catalogue is rebuilt and the
+    // scanning reloaded, as after a save here.
+    void showSavedElsewhere();
     void optionsEdited();
     void checkedBoxEdited(QLineEdit* box);
     // Marks every checked box by what its text gives and shows the reasons; true when the box

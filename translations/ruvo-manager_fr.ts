@@ -37,11 +37,11 @@
     </message>
     <message>
         <source>the folder &quot;%1&quot; does not exist</source>
-        <translation>le dossier « %1 » n&apos;existe pas</translation>
+        <translation>le dossier «&#xa0;%1&#xa0;» n&apos;existe pas</translation>
     </message>
     <message>
         <source>it is a link to &quot;%1&quot;, whose folder does not exist</source>
-        <translation>c&apos;est un lien vers « %1 », dont le dossier n&apos;existe pas</translation>
+        <translation>c&apos;est un lien vers «&#xa0;%1&#xa0;», dont le dossier n&apos;existe pas</translation>
     </message>
     <message>
         <source>the file is read-only</source>
@@ -49,50 +49,50 @@
     </message>
     <message>
         <source>the folder &quot;%1&quot; cannot be written (%2). The file is saved by writing a new file in its folder and putting it in place of the old one, so that a failed save never leaves half a file</source>
-        <translation>impossible d&apos;écrire dans le dossier « %1 » (%2). Le fichier est enregistré en écrivant un nouveau fichier dans son dossier, qui prend ensuite la place de l&apos;ancien : ainsi, un enregistrement raté ne laisse jamais un fichier à moitié écrit</translation>
+        <translation>impossible d&apos;écrire dans le dossier «&#xa0;%1&#xa0;» (%2). Le fichier est enregistré en écrivant un nouveau fichier dans son dossier, qui prend ensuite la place de l&apos;ancien&#xa0;: ainsi, un enregistrement raté ne laisse jamais un fichier à moitié écrit</translation>
     </message>
     <message>
         <source>no new file can be made in the folder &quot;%1&quot; (%2)</source>
-        <translation>impossible de créer un nouveau fichier dans le dossier « %1 » (%2)</translation>
+        <translation>impossible de créer un nouveau fichier dans le dossier «&#xa0;%1&#xa0;» (%2)</translation>
     </message>
 </context>
 <context>
     <name>Calibration</name>
     <message>
         <source>The target of %1 (&quot;%2&quot;) must be negative, like the step of %1 (%3 %4)</source>
-        <translation>L&apos;objectif de %1 (« %2 ») doit être négatif, comme le pas de %1 (%3 %4)</translation>
+        <translation>L&apos;objectif de %1 («&#xa0;%2&#xa0;») doit être négatif, comme le pas de %1 (%3 %4)</translation>
     </message>
     <message>
         <source>The target of %1 (&quot;%2&quot;) must be positive, like the step of %1 (%3 %4)</source>
-        <translation>L&apos;objectif de %1 (« %2 ») doit être positif, comme le pas de %1 (%3 %4)</translation>
+        <translation>L&apos;objectif de %1 («&#xa0;%2&#xa0;») doit être positif, comme le pas de %1 (%3 %4)</translation>
     </message>
     <message>
         <source>The result of %1 (&quot;%2&quot;) must be negative, like the step of %1 (%3 %4)</source>
-        <translation>Le résultat de %1 (« %2 ») doit être négatif, comme le pas de %1 (%3 %4)</translation>
+        <translation>Le résultat de %1 («&#xa0;%2&#xa0;») doit être négatif, comme le pas de %1 (%3 %4)</translation>
     </message>
     <message>
         <source>The result of %1 (&quot;%2&quot;) must be positive, like the step of %1 (%3 %4)</source>
-        <translation>Le résultat de %1 (« %2 ») doit être positif, comme le pas de %1 (%3 %4)</translation>
+        <translation>Le résultat de %1 («&#xa0;%2&#xa0;») doit être positif, comme le pas de %1 (%3 %4)</translation>
     </message>
     <message>
         <source>The target of %1 (&quot;%2&quot;) is not a number from -32768 to 32767; nothing was sent.</source>
-        <translation>L&apos;objectif de %1 (« %2 ») n&apos;est pas un nombre de -32768 à 32767 ; rien n&apos;a été envoyé.</translation>
+        <translation>L&apos;objectif de %1 («&#xa0;%2&#xa0;») n&apos;est pas un nombre de -32768 à 32767&#xa0;; rien n&apos;a été envoyé.</translation>
     </message>
     <message>
         <source>; nothing was sent.</source>
-        <translation> ; rien n&apos;a été envoyé.</translation>
+        <translation>&#xa0;; rien n&apos;a été envoyé.</translation>
     </message>
     <message>
         <source>The target of %1 (&quot;%2&quot;) is not a number; nothing was saved.</source>
-        <translation>L&apos;objectif de %1 (« %2 ») n&apos;est pas un nombre ; rien n&apos;a été enregistré.</translation>
+        <translation>L&apos;objectif de %1 («&#xa0;%2&#xa0;») n&apos;est pas un nombre&#xa0;; rien n&apos;a été enregistré.</translation>
     </message>
     <message>
         <source>The result of %1 (&quot;%2&quot;) is not a number; nothing was saved.</source>
-        <translation>Le résultat de %1 (« %2 ») n&apos;est pas un nombre ; rien n&apos;a été enregistré.</translation>
+        <translation>Le résultat de %1 («&#xa0;%2&#xa0;») n&apos;est pas un nombre&#xa0;; rien n&apos;a été enregistré.</translation>
     </message>
     <message>
         <source>; nothing was saved.</source>
-        <translation> ; rien n&apos;a été enregistré.</translation>
+        <translation>&#xa0;; rien n&apos;a été enregistré.</translation>
     </message>
     <message>
         <source>The calibration was saved to the settings file.</source>
@@ -103,11 +103,11 @@
     <name>CardList</name>
     <message>
         <source>&quot;%1&quot; is not a card of the catalogue.</source>
-        <translation>« %1 » n&apos;est pas une carte du catalogue.</translation>
+        <translation>«&#xa0;%1&#xa0;» n&apos;est pas une carte du catalogue.</translation>
     </message>
     <message>
         <source>The cards cannot be loaded from the settings file &quot;%1&quot;: %2</source>
-        <translation>Les cartes ne peuvent pas être chargées depuis le fichier de réglages « %1 » : %2</translation>
+        <translation>Les cartes ne peuvent pas être chargées depuis le fichier de réglages «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>the file does not exist.</source>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>card &quot;%1&quot; has no code in section [code].</source>
-        <translation>la carte « %1 » n&apos;a pas de code dans la section [code].</translation>
+        <translation>la carte «&#xa0;%1&#xa0;» n&apos;a pas de code dans la section [code].</translation>
     </message>
     <message>
         <source>a whole number from 0 to 255</source>
@@ -123,7 +123,7 @@
     </message>
     <message>
         <source>card &quot;%1&quot; has &quot;%2&quot; in section [%3], which is not %4.</source>
-        <translation>la carte « %1 » a « %2 » dans la section [%3], ce qui n&apos;est pas %4.</translation>
+        <translation>la carte «&#xa0;%1&#xa0;» a «&#xa0;%2&#xa0;» dans la section [%3], ce qui n&apos;est pas %4.</translation>
     </message>
     <message>
         <source>a whole number</source>
@@ -135,7 +135,7 @@
     </message>
     <message>
         <source>card &quot;%1&quot; has the code %2 in section [code], which card &quot;%3&quot; already has.</source>
-        <translation>la carte « %1 » a le code %2 dans la section [code], que la carte « %3 » a déjà.</translation>
+        <translation>la carte «&#xa0;%1&#xa0;» a le code %2 dans la section [code], que la carte «&#xa0;%3&#xa0;» a déjà.</translation>
     </message>
 </context>
 <context>
@@ -200,18 +200,18 @@
     <name>ComPortsButton</name>
     <message>
         <source>The serial ports present: choose the Ruvo&apos;s port</source>
-        <translation>Les ports série présents : choisissez le port du Ruvo</translation>
+        <translation>Les ports série présents&#xa0;: choisissez le port du Ruvo</translation>
     </message>
     <message>
         <source>New serial port: %1
 Open this list to choose the Ruvo&apos;s port.</source>
-        <translation>Nouveau port série : %1
+        <translation>Nouveau port série&#xa0;: %1
 Ouvrez cette liste pour choisir le port du Ruvo.</translation>
     </message>
     <message>
         <source>New serial ports: %1
 Open this list to choose the Ruvo&apos;s port.</source>
-        <translation>Nouveaux ports série : %1
+        <translation>Nouveaux ports série&#xa0;: %1
 Ouvrez cette liste pour choisir le port du Ruvo.</translation>
     </message>
 </context>
@@ -227,7 +227,7 @@ Ouvrez cette liste pour choisir le port du Ruvo.</translation>
     </message>
     <message>
         <source>unknown option &quot;--%1&quot;</source>
-        <translation>option inconnue « --%1 »</translation>
+        <translation>option inconnue «&#xa0;--%1&#xa0;»</translation>
     </message>
     <message>
         <source>the option --%1 is given twice</source>
@@ -251,7 +251,7 @@ Ouvrez cette liste pour choisir le port du Ruvo.</translation>
     </message>
     <message>
         <source>unexpected argument &quot;%1&quot;</source>
-        <translation>argument inattendu « %1 »</translation>
+        <translation>argument inattendu «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>the options %1 cannot be used together</source>
@@ -263,7 +263,7 @@ Ouvrez cette liste pour choisir le port du Ruvo.</translation>
     </message>
     <message>
         <source>the option --%1 names &quot;%2&quot;, which the command reads; nothing was written</source>
-        <translation>l&apos;option --%1 désigne « %2 », que la commande lit ; rien n&apos;a été écrit</translation>
+        <translation>l&apos;option --%1 désigne «&#xa0;%2&#xa0;», que la commande lit&#xa0;; rien n&apos;a été écrit</translation>
     </message>
     <message>
         <source>the options --%1 and --%2 name the same file</source>
@@ -273,7 +273,7 @@ Ouvrez cette liste pour choisir le port du Ruvo.</translation>
         <source>
 usage: %1</source>
         <translation>
-utilisation : %1</translation>
+utilisation&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -315,38 +315,73 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Cannot start the image editor &quot;%1&quot;: %2</source>
-        <translation>Impossible de lancer l&apos;éditeur d&apos;images « %1 » : %2</translation>
+        <translation>Impossible de lancer l&apos;éditeur d&apos;images «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>Cannot start the text editor &quot;%1&quot;: %2</source>
-        <translation>Impossible de lancer l&apos;éditeur de texte « %1 » : %2</translation>
+        <translation>Impossible de lancer l&apos;éditeur de texte «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>Cannot open the manual &quot;%1&quot;: %2</source>
-        <translation>Impossible d&apos;ouvrir le manuel « %1 » : %2</translation>
+        <translation>Impossible d&apos;ouvrir le manuel «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is neither a card program (.ruvop) nor an SVG image (.svg)</source>
-        <translation>« %1 » n&apos;est ni un programme de cartes (.ruvop) ni une image SVG (.svg)</translation>
+        <translation>«&#xa0;%1&#xa0;» n&apos;est ni un programme de cartes (.ruvop) ni une image SVG (.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionControl</name>
+    <message>
+        <source>reading the file</source>
+        <translation>lecture du fichier</translation>
+    </message>
+    <message>
+        <source>drawing its shapes</source>
+        <translation>tracé de ses formes</translation>
+    </message>
+    <message>
+        <source>tracing its outlines</source>
+        <translation>suivi de ses contours</translation>
+    </message>
+    <message>
+        <source>leaving out the hidden lines</source>
+        <translation>retrait des traits cachés</translation>
+    </message>
+    <message>
+        <source>joining the short pieces</source>
+        <translation>jonction des petits morceaux</translation>
+    </message>
+    <message>
+        <source>putting the lines in drawing order</source>
+        <translation>mise des traits dans l&apos;ordre du tracé</translation>
+    </message>
+    <message>
+        <source>choosing the cards</source>
+        <translation>choix des cartes</translation>
+    </message>
+    <message>
+        <source>writing the card list</source>
+        <translation>écriture de la liste des cartes</translation>
     </message>
 </context>
 <context>
     <name>DrawingCommands</name>
     <message>
         <source>the choice &quot;%1&quot; for hidden lines is not one of keep, remove</source>
-        <translation>le choix « %1 » pour les traits cachés n&apos;est ni keep ni remove</translation>
+        <translation>le choix «&#xa0;%1&#xa0;» pour les traits cachés n&apos;est ni keep ni remove</translation>
     </message>
     <message>
         <source>the reader &quot;%1&quot; is not one of auto, strict, full</source>
-        <translation>le lecteur « %1 » n&apos;est ni auto, ni strict, ni full</translation>
+        <translation>le lecteur «&#xa0;%1&#xa0;» n&apos;est ni auto, ni strict, ni full</translation>
     </message>
     <message>
         <source>the layer &quot;%1&quot; is not one of image, real, pen-up</source>
-        <translation>le calque « %1 » n&apos;est ni image, ni real, ni pen-up</translation>
+        <translation>le calque «&#xa0;%1&#xa0;» n&apos;est ni image, ni real, ni pen-up</translation>
     </message>
     <message>
         <source>The preview cannot be written to &quot;%1&quot;: %2.</source>
-        <translation>L&apos;aperçu ne peut pas être écrit dans « %1 » : %2.</translation>
+        <translation>L&apos;aperçu ne peut pas être écrit dans «&#xa0;%1&#xa0;»&#xa0;: %2.</translation>
     </message>
     <message>
         <source>ruvo-manager convert DRAWING.svg [--size CM] [--no-corrections] [--bytes | --estimate] [--reader auto|strict|full] [--hidden-lines keep|remove] [--preview FILE.png [--layers image,real,pen-up]] [--settings FILE]</source>
@@ -358,7 +393,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>the drawing gives no card at this size: none of its lines is long enough for the Ruvo&apos;s steps</source>
-        <translation>le dessin ne donne aucune carte à cette taille : aucun de ses traits n&apos;est assez long pour les pas du Ruvo</translation>
+        <translation>le dessin ne donne aucune carte à cette taille&#xa0;: aucun de ses traits n&apos;est assez long pour les pas du Ruvo</translation>
     </message>
     <message>
         <source>send-drawing DRAWING.svg</source>
@@ -381,14 +416,21 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>the drawing has no extent: all its points lie at one place</source>
-        <translation>le dessin n&apos;a pas d&apos;étendue : tous ses points sont au même endroit</translation>
+        <translation>le dessin n&apos;a pas d&apos;étendue&#xa0;: tous ses points sont au même endroit</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingRequests</name>
+    <message>
+        <source>Converting the drawing: %1…</source>
+        <translation>Conversion du dessin : %1…</translation>
     </message>
 </context>
 <context>
     <name>IniFile</name>
     <message>
         <source>Cannot save the setting &quot;%1&quot; of section [%2] in &quot;%3&quot;</source>
-        <translation>Impossible d&apos;enregistrer le réglage « %1 » de la section [%2] dans « %3 »</translation>
+        <translation>Impossible d&apos;enregistrer le réglage «&#xa0;%1&#xa0;» de la section [%2] dans «&#xa0;%3&#xa0;»</translation>
     </message>
     <message>
         <source>the file cannot be read (%1), so nothing is written to it</source>
@@ -404,7 +446,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The settings file &quot;%1&quot; cannot be read: %2.</source>
-        <translation>Le fichier de réglages « %1 » ne peut pas être lu : %2.</translation>
+        <translation>Le fichier de réglages «&#xa0;%1&#xa0;» ne peut pas être lu&#xa0;: %2.</translation>
     </message>
     <message>
         <source>the text holds a character that cannot be written</source>
@@ -428,15 +470,15 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Cannot save &quot;%1&quot;: %2</source>
-        <translation>Impossible d&apos;enregistrer « %1 » : %2</translation>
+        <translation>Impossible d&apos;enregistrer «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>another program (%1, process %2 on %3) has been saving the file for more than %4 seconds; its lock &quot;%5&quot; is taken over after %6 seconds, or at once when that program ends</source>
-        <translation>un autre programme (%1, processus %2 sur %3) enregistre le fichier depuis plus de %4 secondes ; son verrou « %5 » est repris au bout de %6 secondes, ou dès que ce programme se termine</translation>
+        <translation>un autre programme (%1, processus %2 sur %3) enregistre le fichier depuis plus de %4 secondes&#xa0;; son verrou «&#xa0;%5&#xa0;» est repris au bout de %6 secondes, ou dès que ce programme se termine</translation>
     </message>
     <message>
         <source>another program has been saving the file for more than %1 seconds (its lock &quot;%2&quot;)</source>
-        <translation>un autre programme enregistre le fichier depuis plus de %1 secondes (son verrou « %2 »)</translation>
+        <translation>un autre programme enregistre le fichier depuis plus de %1 secondes (son verrou «&#xa0;%2&#xa0;»)</translation>
     </message>
 </context>
 <context>
@@ -470,11 +512,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The program file &quot;%1&quot; cannot be read: %2</source>
-        <translation>Le fichier de programme « %1 » ne peut pas être lu : %2</translation>
+        <translation>Le fichier de programme «&#xa0;%1&#xa0;» ne peut pas être lu&#xa0;: %2</translation>
     </message>
     <message>
         <source>The program is empty: nothing was sent.</source>
-        <translation>Le programme est vide : rien n&apos;a été envoyé.</translation>
+        <translation>Le programme est vide&#xa0;: rien n&apos;a été envoyé.</translation>
     </message>
     <message>
         <source>calibrate CARD TARGET</source>
@@ -482,7 +524,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The target &quot;%1&quot; is not a number from -32768 to 32767.</source>
-        <translation>La cible « %1 » n&apos;est pas un nombre de -32768 à 32767.</translation>
+        <translation>La cible «&#xa0;%1&#xa0;» n&apos;est pas un nombre de -32768 à 32767.</translation>
     </message>
 </context>
 <context>
@@ -493,11 +535,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>it must start with a move (&quot;M&quot; or &quot;m&quot;), not &quot;%1&quot;</source>
-        <translation>il doit commencer par un déplacement (« M » ou « m »), pas par « %1 »</translation>
+        <translation>il doit commencer par un déplacement («&#xa0;M&#xa0;» ou «&#xa0;m&#xa0;»), pas par «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>it must start with a move (&quot;M&quot; or &quot;m&quot;)</source>
-        <translation>il doit commencer par un déplacement (« M » ou « m »)</translation>
+        <translation>il doit commencer par un déplacement («&#xa0;M&#xa0;» ou «&#xa0;m&#xa0;»)</translation>
     </message>
     <message>
         <source>a number is missing</source>
@@ -505,7 +547,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a path command</source>
-        <translation>« %1 » n&apos;est pas une commande de chemin</translation>
+        <translation>«&#xa0;%1&#xa0;» n&apos;est pas une commande de chemin</translation>
     </message>
     <message>
         <source>the flags of an arc must be 0 or 1</source>
@@ -513,15 +555,15 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>&quot;%1&quot; needs %2 number</source>
-        <translation>« %1 » demande %2 nombre</translation>
+        <translation>«&#xa0;%1&#xa0;» demande %2 nombre</translation>
     </message>
     <message>
         <source>&quot;%1&quot; needs %2 numbers</source>
-        <translation>« %1 » demande %2 nombres</translation>
+        <translation>«&#xa0;%1&#xa0;» demande %2 nombres</translation>
     </message>
     <message>
         <source>a closing &quot;%1&quot; takes no number</source>
-        <translation>une fermeture « %1 » ne prend pas de nombre</translation>
+        <translation>une fermeture «&#xa0;%1&#xa0;» ne prend pas de nombre</translation>
     </message>
 </context>
 <context>
@@ -536,15 +578,15 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The serial port %1 is locked by the file &quot;%2&quot;, which names no process. If no program uses the port, remove that file.</source>
-        <translation>Le port série %1 est verrouillé par le fichier « %2 », qui ne désigne aucun processus. Si aucun programme n&apos;utilise le port, supprimez ce fichier.</translation>
+        <translation>Le port série %1 est verrouillé par le fichier «&#xa0;%2&#xa0;», qui ne désigne aucun processus. Si aucun programme n&apos;utilise le port, supprimez ce fichier.</translation>
     </message>
     <message>
         <source>The serial port %1 is in use by another program (%2), which holds its lock &quot;%3&quot;.</source>
-        <translation>Le port série %1 est utilisé par un autre programme (%2), qui détient son verrou « %3 ».</translation>
+        <translation>Le port série %1 est utilisé par un autre programme (%2), qui détient son verrou «&#xa0;%3&#xa0;».</translation>
     </message>
     <message>
         <source>The serial port %1 is locked by &quot;%2&quot;, left by process %3, which has ended; this program cannot remove it (%4). Remove it as %5 or as the administrator: rm &quot;%2&quot;</source>
-        <translation>Le port série %1 est verrouillé par « %2 », laissé par le processus %3, qui est terminé ; ce programme ne peut pas le supprimer (%4). Supprimez-le en tant que %5 ou en tant qu&apos;administrateur : rm &quot;%2&quot;</translation>
+        <translation>Le port série %1 est verrouillé par «&#xa0;%2&#xa0;», laissé par le processus %3, qui est terminé&#xa0;; ce programme ne peut pas le supprimer (%4). Supprimez-le en tant que %5 ou en tant qu&apos;administrateur&#xa0;: rm &quot;%2&quot;</translation>
     </message>
     <message>
         <source>its owner</source>
@@ -566,11 +608,11 @@ utilisation : %1</translation>
     <name>Preview</name>
     <message>
         <source>The drawing size &quot;%1&quot; cannot be previewed: give a whole number of centimetres from 1 to %2.</source>
-        <translation>La taille de dessin « %1 » ne permet pas d&apos;aperçu : donnez un nombre entier de centimètres de 1 à %2.</translation>
+        <translation>La taille de dessin «&#xa0;%1&#xa0;» ne permet pas d&apos;aperçu&#xa0;: donnez un nombre entier de centimètres de 1 à %2.</translation>
     </message>
     <message>
         <source>Draw also the lines that filled shapes cover in the picture; unticked, the Ruvo draws only what the picture shows</source>
-        <translation>Tracer aussi les traits que les formes remplies recouvrent dans l&apos;image ; décoché, le Ruvo ne trace que ce que l&apos;image montre</translation>
+        <translation>Tracer aussi les traits que les formes remplies recouvrent dans l&apos;image&#xa0;; décoché, le Ruvo ne trace que ce que l&apos;image montre</translation>
     </message>
     <message>
         <source>The time to send this drawing and the time the Ruvo needs to draw it</source>
@@ -589,50 +631,50 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>the size &quot;%1&quot; is not a number</source>
-        <translation>la taille « %1 » n&apos;est pas un nombre</translation>
+        <translation>la taille «&#xa0;%1&#xa0;» n&apos;est pas un nombre</translation>
     </message>
     <message>
         <source>the size &quot;%1&quot; is not a positive number</source>
-        <translation>la taille « %1 » n&apos;est pas un nombre positif</translation>
+        <translation>la taille «&#xa0;%1&#xa0;» n&apos;est pas un nombre positif</translation>
     </message>
     <message>
         <source>the drawing cannot be put in drawing order: its remaining segments all lie 1,000,000 cm or more from the robot (is the size too large?)</source>
-        <translation>le dessin ne peut pas être mis dans l&apos;ordre du tracé : ses segments restants sont tous à 1 000 000 cm ou plus du robot (la taille est-elle trop grande ?)</translation>
+        <translation>le dessin ne peut pas être mis dans l&apos;ordre du tracé&#xa0;: ses segments restants sont tous à 1 000 000 cm ou plus du robot (la taille est-elle trop grande&#xa0;?)</translation>
     </message>
     <message>
         <source>&quot;%1&quot;: %2</source>
-        <translation>« %1 » : %2</translation>
+        <translation>«&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
 </context>
 <context>
     <name>ProgramEditor</name>
     <message>
         <source>Entry %1 of the program:</source>
-        <translation>Ligne %1 du programme :</translation>
+        <translation>Ligne %1 du programme&#xa0;:</translation>
     </message>
     <message>
         <source>The reverse card of entry %1 (&quot;%2&quot;) cannot be sent:</source>
-        <translation>La carte inverse de la ligne %1 (« %2 ») ne peut pas être envoyée :</translation>
+        <translation>La carte inverse de la ligne %1 («&#xa0;%2&#xa0;») ne peut pas être envoyée&#xa0;:</translation>
     </message>
     <message>
         <source>No program file is given: choose one with &quot;Select Program&quot;.</source>
-        <translation>Aucun fichier de programme n&apos;est indiqué : choisissez-en un avec « Select Program ».</translation>
+        <translation>Aucun fichier de programme n&apos;est indiqué&#xa0;: choisissez-en un avec «&#xa0;Select Program&#xa0;».</translation>
     </message>
     <message>
         <source>Cannot save the program to &quot;%1&quot;: it is the settings file, which holds the cards; choose another file.</source>
-        <translation>Impossible d&apos;enregistrer le programme dans « %1 » : c&apos;est le fichier de réglages, qui contient les cartes ; choisissez un autre fichier.</translation>
+        <translation>Impossible d&apos;enregistrer le programme dans «&#xa0;%1&#xa0;»&#xa0;: c&apos;est le fichier de réglages, qui contient les cartes&#xa0;; choisissez un autre fichier.</translation>
     </message>
     <message>
         <source>Cannot save the program to &quot;%1&quot;: %2</source>
-        <translation>Impossible d&apos;enregistrer le programme dans « %1 » : %2</translation>
+        <translation>Impossible d&apos;enregistrer le programme dans «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>Cannot open the program &quot;%1&quot;: %2</source>
-        <translation>Impossible d&apos;ouvrir le programme « %1 » : %2</translation>
+        <translation>Impossible d&apos;ouvrir le programme «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>load &quot;%1&quot;</source>
-        <translation>charger « %1 »</translation>
+        <translation>charger «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>Save the program as</source>
@@ -640,15 +682,15 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; exists already. Replace it with this program?</source>
-        <translation>Le fichier « %1 » existe déjà. Le remplacer par ce programme ?</translation>
+        <translation>Le fichier «&#xa0;%1&#xa0;» existe déjà. Le remplacer par ce programme&#xa0;?</translation>
     </message>
     <message>
         <source>The program has not been saved. Save it before %1?</source>
-        <translation>Le programme n&apos;a pas été enregistré. L&apos;enregistrer avant de %1 ?</translation>
+        <translation>Le programme n&apos;a pas été enregistré. L&apos;enregistrer avant de %1&#xa0;?</translation>
     </message>
     <message>
         <source>The program &quot;%1&quot; has changes that have not been saved. Save them before %2?</source>
-        <translation>Le programme « %1 » a des modifications qui n&apos;ont pas été enregistrées. Les enregistrer avant de %2 ?</translation>
+        <translation>Le programme «&#xa0;%1&#xa0;» a des modifications qui n&apos;ont pas été enregistrées. Les enregistrer avant de %2&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -706,11 +748,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The idle time &quot;%1&quot; is not a number of seconds above 0 and at most 86400.</source>
-        <translation>Le temps d&apos;attente « %1 » n&apos;est pas un nombre de secondes supérieur à 0 et d&apos;au plus 86400.</translation>
+        <translation>Le temps d&apos;attente «&#xa0;%1&#xa0;» n&apos;est pas un nombre de secondes supérieur à 0 et d&apos;au plus 86400.</translation>
     </message>
     <message>
         <source>The robot listens on a serial device; &quot;%1&quot; is the virtual robot&apos;s own port.</source>
-        <translation>Le robot écoute sur un port série ; « %1 » est le port du robot virtuel lui-même.</translation>
+        <translation>Le robot écoute sur un port série&#xa0;; «&#xa0;%1&#xa0;» est le port du robot virtuel lui-même.</translation>
     </message>
 </context>
 <context>
@@ -729,7 +771,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The SVG reader that read the drawing: the strict reader takes paths of absolute M, L and C commands and draws a curve as a straight line; the full reader takes any SVG drawing and follows its curves</source>
-        <translation>Le lecteur SVG qui a lu le dessin : le lecteur strict prend les chemins faits des commandes absolues M, L et C et trace une courbe en ligne droite ; le lecteur complet prend tout dessin SVG et suit ses courbes</translation>
+        <translation>Le lecteur SVG qui a lu le dessin&#xa0;: le lecteur strict prend les chemins faits des commandes absolues M, L et C et trace une courbe en ligne droite&#xa0;; le lecteur complet prend tout dessin SVG et suit ses courbes</translation>
     </message>
     <message>
         <source>Size of the image reproduction</source>
@@ -753,7 +795,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The time to send the drawing of the last &quot;Generer commandes&quot; and the time the Ruvo needs to draw it</source>
-        <translation>Le temps d&apos;envoi du dessin du dernier « Generer commandes » et le temps que le Ruvo met à le tracer</translation>
+        <translation>Le temps d&apos;envoi du dessin du dernier «&#xa0;Generer commandes&#xa0;» et le temps que le Ruvo met à le tracer</translation>
     </message>
     <message>
         <source>Insert command before the selected command</source>
@@ -813,7 +855,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Send the card SONNE to this port: the Ruvo on it rings</source>
-        <translation>Envoyer la carte SONNE sur ce port : le Ruvo qui y est branché sonne</translation>
+        <translation>Envoyer la carte SONNE sur ce port&#xa0;: le Ruvo qui y est branché sonne</translation>
     </message>
     <message>
         <source>Open the Ruvo manual</source>
@@ -821,15 +863,15 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The time &quot;Envoy. vers Ruvo&quot; takes to send the program, and the time the Ruvo needs to carry it out</source>
-        <translation>Le temps que « Envoy. vers Ruvo » met à envoyer le programme, et le temps que le Ruvo met à l&apos;exécuter</translation>
+        <translation>Le temps que «&#xa0;Envoy. vers Ruvo&#xa0;» met à envoyer le programme, et le temps que le Ruvo met à l&apos;exécuter</translation>
     </message>
     <message>
         <source>Cards are being sent to the Ruvo: close the console once the transmission has ended.</source>
-        <translation>Des cartes sont en cours d&apos;envoi au Ruvo : fermez la console une fois l&apos;envoi terminé.</translation>
+        <translation>Des cartes sont en cours d&apos;envoi au Ruvo&#xa0;: fermez la console une fois l&apos;envoi terminé.</translation>
     </message>
     <message>
         <source>The program was saved to &quot;%1&quot;.</source>
-        <translation>Le programme a été enregistré dans « %1 ».</translation>
+        <translation>Le programme a été enregistré dans «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>Choose one of the SVG images chosen last</source>
@@ -837,11 +879,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Shift or Ctrl with a click selects several commands; drag them to move them, Delete removes them</source>
-        <translation>Maj ou Ctrl avec un clic sélectionne plusieurs cartes ; faites-les glisser pour les déplacer, Suppr les retire</translation>
+        <translation>Maj ou Ctrl avec un clic sélectionne plusieurs cartes&#xa0;; faites-les glisser pour les déplacer, Suppr les retire</translation>
     </message>
     <message>
         <source>Save the RUVOP program in a file you choose, which becomes the program path (Ctrl+Shift+S; Ctrl+S saves to the program path)</source>
-        <translation>Enregistrer le programme RUVOP dans un fichier à choisir, qui devient le chemin du programme (Ctrl+Maj+S ; Ctrl+S enregistre sous le chemin du programme)</translation>
+        <translation>Enregistrer le programme RUVOP dans un fichier à choisir, qui devient le chemin du programme (Ctrl+Maj+S&#xa0;; Ctrl+S enregistre sous le chemin du programme)</translation>
     </message>
     <message>
         <source>Load one of the programs loaded or saved last</source>
@@ -865,7 +907,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Cannot choose the SVG image &quot;%1&quot;: it does not exist.</source>
-        <translation>Impossible de choisir l&apos;image SVG « %1 » : elle n&apos;existe pas.</translation>
+        <translation>Impossible de choisir l&apos;image SVG «&#xa0;%1&#xa0;»&#xa0;: elle n&apos;existe pas.</translation>
     </message>
     <message>
         <source>another program, since the console holds one at a time</source>
@@ -885,7 +927,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Not opened: %1.</source>
-        <translation>Pas ouvert : %1.</translation>
+        <translation>Pas ouvert&#xa0;: %1.</translation>
     </message>
     <message>
         <source>closing the console</source>
@@ -893,11 +935,23 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Undo the last change of the Program Command List (Ctrl+Z): %1</source>
-        <translation>Annuler la dernière modification de la liste du programme (Ctrl+Z) : %1</translation>
+        <translation>Annuler la dernière modification de la liste du programme (Ctrl+Z)&#xa0;: %1</translation>
     </message>
     <message>
         <source>Redo the change of the Program Command List undone last (Ctrl+Shift+Z or Ctrl+Y): %1</source>
-        <translation>Rétablir la dernière modification annulée de la liste du programme (Ctrl+Maj+Z ou Ctrl+Y) : %1</translation>
+        <translation>Rétablir la dernière modification annulée de la liste du programme (Ctrl+Maj+Z ou Ctrl+Y)&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Stop converting the drawing (Esc)</source>
+        <translation>Arrêter la conversion du dessin (Échap)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Cards are being sent to the Ruvo: the drawing was not sent. Send it again once they have gone.</source>
+        <translation>Des cartes sont en cours d&apos;envoi au Ruvo : le dessin n&apos;a pas été envoyé. Envoyez-le de nouveau une fois l&apos;envoi terminé.</translation>
     </message>
 </context>
 <context>
@@ -936,7 +990,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>refers to an external entity at %1; external entities are not read</source>
-        <translation>renvoie à une entité externe (%1) ; les entités externes ne sont pas lues</translation>
+        <translation>renvoie à une entité externe (%1)&#xa0;; les entités externes ne sont pas lues</translation>
     </message>
     <message>
         <source>its entities expand too much (at %1)</source>
@@ -944,7 +998,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>not well-formed XML at %1 (%2)</source>
-        <translation>XML mal formé (%1) : %2</translation>
+        <translation>XML mal formé (%1)&#xa0;: %2</translation>
     </message>
     <message>
         <source>cannot be read (it is a folder)</source>
@@ -971,11 +1025,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The scanning time is empty: </source>
-        <translation>Le temps de défilement est vide : </translation>
+        <translation>Le temps de défilement est vide&#xa0;: </translation>
     </message>
     <message>
         <source>The scanning time &quot;%1&quot; cannot be used: </source>
-        <translation>Le temps de défilement « %1 » ne convient pas : </translation>
+        <translation>Le temps de défilement «&#xa0;%1&#xa0;» ne convient pas&#xa0;: </translation>
     </message>
     <message>
         <source>from 0 (the scanning stops) to 32767</source>
@@ -983,23 +1037,23 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The confirmation time is empty: </source>
-        <translation>Le temps de confirmation est vide : </translation>
+        <translation>Le temps de confirmation est vide&#xa0;: </translation>
     </message>
     <message>
         <source>The confirmation time &quot;%1&quot; cannot be used: </source>
-        <translation>Le temps de confirmation « %1 » ne convient pas : </translation>
+        <translation>Le temps de confirmation «&#xa0;%1&#xa0;» ne convient pas&#xa0;: </translation>
     </message>
     <message>
         <source>up to 32767 (0 or less: the question waits for the second press)</source>
-        <translation>jusqu&apos;à 32767 (0 ou moins : la question attend le second appui)</translation>
+        <translation>jusqu&apos;à 32767 (0 ou moins&#xa0;: la question attend le second appui)</translation>
     </message>
     <message>
         <source>The debounce time is empty: </source>
-        <translation>Le temps d&apos;anti-rebond est vide : </translation>
+        <translation>Le temps d&apos;anti-rebond est vide&#xa0;: </translation>
     </message>
     <message>
         <source>The debounce time &quot;%1&quot; cannot be used: </source>
-        <translation>Le temps d&apos;anti-rebond « %1 » ne convient pas : </translation>
+        <translation>Le temps d&apos;anti-rebond «&#xa0;%1&#xa0;» ne convient pas&#xa0;: </translation>
     </message>
     <message>
         <source>from 0 (every press counts) to 32767</source>
@@ -1007,11 +1061,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The grace time is empty: </source>
-        <translation>Le temps de grâce est vide : </translation>
+        <translation>Le temps de grâce est vide&#xa0;: </translation>
     </message>
     <message>
         <source>The grace time &quot;%1&quot; cannot be used: </source>
-        <translation>Le temps de grâce « %1 » ne convient pas : </translation>
+        <translation>Le temps de grâce «&#xa0;%1&#xa0;» ne convient pas&#xa0;: </translation>
     </message>
     <message>
         <source>from 0 (none) to 32767</source>
@@ -1023,11 +1077,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The first-element delay is empty: </source>
-        <translation>Le délai du premier élément est vide : </translation>
+        <translation>Le délai du premier élément est vide&#xa0;: </translation>
     </message>
     <message>
         <source>The first-element delay &quot;%1&quot; cannot be used: </source>
-        <translation>Le délai du premier élément « %1 » ne convient pas : </translation>
+        <translation>Le délai du premier élément «&#xa0;%1&#xa0;» ne convient pas&#xa0;: </translation>
     </message>
     <message>
         <source>give a number from 1 to 10.</source>
@@ -1042,11 +1096,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Show the scanning full screen for the pupil: the picture fills the screen and the caption is large. Escape, or going to another window of the console, leaves it.</source>
-        <translation>Afficher le défilement en plein écran pour l&apos;élève : l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
+        <translation>Afficher le défilement en plein écran pour l&apos;élève&#xa0;: l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
     </message>
     <message>
         <source>No sound device was found: the scanning mode goes on without sound.</source>
-        <translation>Aucun périphérique audio n&apos;a été trouvé : le mode défilement continue sans son.</translation>
+        <translation>Aucun périphérique audio n&apos;a été trouvé&#xa0;: le mode défilement continue sans son.</translation>
     </message>
 </context>
 <context>
@@ -1057,7 +1111,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The sound of a press: none, a beep, or a beep and then the spoken name of what was selected.</source>
-        <translation>Le son d&apos;un appui : aucun, un bip, ou un bip puis le nom prononcé de ce qui a été choisi.</translation>
+        <translation>Le son d&apos;un appui&#xa0;: aucun, un bip, ou un bip puis le nom prononcé de ce qui a été choisi.</translation>
     </message>
     <message>
         <source>Scan the categories first, then the cards of the category chosen.</source>
@@ -1069,11 +1123,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>How long a confirmation waits for the second press, in milliseconds. 0 or less: it waits until the second press.</source>
-        <translation>Le temps pendant lequel une confirmation attend le second appui, en millisecondes. 0 ou moins : elle attend jusqu&apos;au second appui.</translation>
+        <translation>Le temps pendant lequel une confirmation attend le second appui, en millisecondes. 0 ou moins&#xa0;: elle attend jusqu&apos;au second appui.</translation>
     </message>
     <message>
         <source>Non: a press sends the card at once. Accepter: a second press within the confirmation time sends it. Annuler: the card is sent when the time is up, unless a second press cancels it.</source>
-        <translation>Non : un appui envoie la carte tout de suite. Accepter : un second appui pendant le temps de confirmation l&apos;envoie. Annuler : la carte est envoyée à la fin du temps, sauf si un second appui l&apos;annule.</translation>
+        <translation>Non&#xa0;: un appui envoie la carte tout de suite. Accepter&#xa0;: un second appui pendant le temps de confirmation l&apos;envoie. Annuler&#xa0;: la carte est envoyée à la fin du temps, sauf si un second appui l&apos;annule.</translation>
     </message>
     <message>
         <source>While a confirmation waits, show under the question how much time is left.</source>
@@ -1081,7 +1135,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>A press counts only once the switch has been released: a switch held down gives one press, however long. Presses closer together than this, in milliseconds, counted from the last press whether it counted or not, give one press: a switch that bounces or a hand that shakes gives one press. 0 takes every press after a release.</source>
-        <translation>Un appui ne compte qu&apos;une fois le contacteur relâché : un contacteur maintenu enfoncé ne donne qu&apos;un appui, aussi longtemps qu&apos;il le reste. Les appuis plus rapprochés que cette durée, en millisecondes, comptée depuis le dernier appui, qu&apos;il ait compté ou non, ne donnent qu&apos;un appui : un contacteur qui rebondit ou une main qui tremble ne donne qu&apos;un appui. 0 prend chaque appui après un relâchement.</translation>
+        <translation>Un appui ne compte qu&apos;une fois le contacteur relâché&#xa0;: un contacteur maintenu enfoncé ne donne qu&apos;un appui, aussi longtemps qu&apos;il le reste. Les appuis plus rapprochés que cette durée, en millisecondes, comptée depuis le dernier appui, qu&apos;il ait compté ou non, ne donnent qu&apos;un appui&#xa0;: un contacteur qui rebondit ou une main qui tremble ne donne qu&apos;un appui. 0 prend chaque appui après un relâchement.</translation>
     </message>
     <message>
         <source>Escape pressed in the scanning window stops the cards being sent, as it does in the other windows. Leave it off when the pupil uses a keyboard, so that no key stops the robot by accident.</source>
@@ -1089,11 +1143,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>For this long after each step, in milliseconds, a press still selects what was on screen before the step, for a pupil who presses a little late. 0: a press selects what is on screen.</source>
-        <translation>Pendant cette durée après chaque pas, en millisecondes, un appui choisit encore ce qui était à l&apos;écran avant le pas, pour un élève qui appuie un peu tard. 0 : un appui choisit ce qui est à l&apos;écran.</translation>
+        <translation>Pendant cette durée après chaque pas, en millisecondes, un appui choisit encore ce qui était à l&apos;écran avant le pas, pour un élève qui appuie un peu tard. 0&#xa0;: un appui choisit ce qui est à l&apos;écran.</translation>
     </message>
     <message>
         <source>The first card shown after a category is entered stays on screen this many times the scanning time (1: as long as the others), to give the pupil time to start.</source>
-        <translation>La première carte montrée à l&apos;entrée dans une catégorie reste à l&apos;écran ce nombre de fois le temps de défilement (1 : aussi longtemps que les autres), pour laisser à l&apos;élève le temps de commencer.</translation>
+        <translation>La première carte montrée à l&apos;entrée dans une catégorie reste à l&apos;écran ce nombre de fois le temps de défilement (1&#xa0;: aussi longtemps que les autres), pour laisser à l&apos;élève le temps de commencer.</translation>
     </message>
     <message>
         <source>The key your switch interface sends, if it is not Space or Enter. Space, Enter and every mouse button always act as the switch.</source>
@@ -1101,15 +1155,15 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Click, then press the switch: the key it sends becomes the switch key. Escape gives up.</source>
-        <translation>Cliquez, puis appuyez sur le contacteur : la touche qu&apos;il envoie devient la touche du contacteur. Échap abandonne.</translation>
+        <translation>Cliquez, puis appuyez sur le contacteur&#xa0;: la touche qu&apos;il envoie devient la touche du contacteur. Échap abandonne.</translation>
     </message>
     <message>
         <source>No switch key any more: Space, Enter and the mouse buttons remain the switch.</source>
-        <translation>Plus de touche de contacteur : Espace, Entrée et les boutons de la souris restent le contacteur.</translation>
+        <translation>Plus de touche de contacteur&#xa0;: Espace, Entrée et les boutons de la souris restent le contacteur.</translation>
     </message>
     <message>
         <source>Open the scanning window full screen: the picture fills the screen and the caption is large. Escape, or going to another window of the console, leaves it.</source>
-        <translation>Ouvrir la fenêtre de défilement en plein écran : l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
+        <translation>Ouvrir la fenêtre de défilement en plein écran&#xa0;: l&apos;image remplit l&apos;écran et la légende est grande. Échap, ou le passage à une autre fenêtre de la console, en sort.</translation>
     </message>
     <message>
         <source> It is not stored.</source>
@@ -1120,54 +1174,54 @@ utilisation : %1</translation>
     <name>SentNotices</name>
     <message>
         <source>The program was sent: the Ruvo has learned it and runs it when its EXECUTE key is pressed.</source>
-        <translation>Le programme a été envoyé : le Ruvo l&apos;a appris et l&apos;exécute quand on appuie sur sa touche EXECUTE.</translation>
+        <translation>Le programme a été envoyé&#xa0;: le Ruvo l&apos;a appris et l&apos;exécute quand on appuie sur sa touche EXECUTE.</translation>
     </message>
     <message>
         <source>The program was sent: the Ruvo waits for a procedure card, whose procedure becomes the program it learned.</source>
-        <translation>Le programme a été envoyé : le Ruvo attend une carte procédure, dont la procédure devient le programme qu&apos;il a appris.</translation>
+        <translation>Le programme a été envoyé&#xa0;: le Ruvo attend une carte procédure, dont la procédure devient le programme qu&apos;il a appris.</translation>
     </message>
     <message>
         <source>The program was sent: the Ruvo waits for a procedure card, whose procedure it deletes.</source>
-        <translation>Le programme a été envoyé : le Ruvo attend une carte procédure, dont il supprime la procédure.</translation>
+        <translation>Le programme a été envoyé&#xa0;: le Ruvo attend une carte procédure, dont il supprime la procédure.</translation>
     </message>
     <message>
         <source>The program was sent: the Ruvo has received its card.</source>
-        <translation>Le programme a été envoyé : le Ruvo a reçu sa carte.</translation>
+        <translation>Le programme a été envoyé&#xa0;: le Ruvo a reçu sa carte.</translation>
     </message>
     <message>
         <source>The program was sent: the Ruvo has received its %1 cards.</source>
-        <translation>Le programme a été envoyé : le Ruvo a reçu ses %1 cartes.</translation>
+        <translation>Le programme a été envoyé&#xa0;: le Ruvo a reçu ses %1 cartes.</translation>
     </message>
     <message>
         <source>The drawing was sent: the Ruvo has learned it and draws it when its EXECUTE key is pressed.</source>
-        <translation>Le dessin a été envoyé : le Ruvo l&apos;a appris et le dessine quand on appuie sur sa touche EXECUTE.</translation>
+        <translation>Le dessin a été envoyé&#xa0;: le Ruvo l&apos;a appris et le dessine quand on appuie sur sa touche EXECUTE.</translation>
     </message>
 </context>
 <context>
     <name>SerialLine</name>
     <message>
         <source>the line settings must be written &quot;baud,parity,data bits,stop bits&quot;, such as &quot;1200,N,8,2&quot;</source>
-        <translation>les réglages de la ligne s&apos;écrivent « vitesse,parité,bits de données,bits d&apos;arrêt », par exemple « 1200,N,8,2 »</translation>
+        <translation>les réglages de la ligne s&apos;écrivent «&#xa0;vitesse,parité,bits de données,bits d&apos;arrêt&#xa0;», par exemple «&#xa0;1200,N,8,2&#xa0;»</translation>
     </message>
     <message>
         <source>The line settings &quot;%1&quot; are not valid: %2.</source>
-        <translation>Les réglages de la ligne « %1 » ne sont pas valables : %2.</translation>
+        <translation>Les réglages de la ligne «&#xa0;%1&#xa0;» ne sont pas valables&#xa0;: %2.</translation>
     </message>
     <message>
         <source>the baud rate &quot;%1&quot; is not a positive whole number</source>
-        <translation>la vitesse « %1 » n&apos;est pas un nombre entier positif</translation>
+        <translation>la vitesse «&#xa0;%1&#xa0;» n&apos;est pas un nombre entier positif</translation>
     </message>
     <message>
         <source>the parity &quot;%1&quot; is none of N, E and O</source>
-        <translation>la parité « %1 » n&apos;est ni N, ni E, ni O</translation>
+        <translation>la parité «&#xa0;%1&#xa0;» n&apos;est ni N, ni E, ni O</translation>
     </message>
     <message>
         <source>the data bits &quot;%1&quot; are not 5, 6, 7 or 8</source>
-        <translation>les bits de données « %1 » ne valent pas 5, 6, 7 ou 8</translation>
+        <translation>les bits de données «&#xa0;%1&#xa0;» ne valent pas 5, 6, 7 ou 8</translation>
     </message>
     <message>
         <source>the stop bits &quot;%1&quot; are not 1, 1.5 or 2</source>
-        <translation>les bits d&apos;arrêt « %1 » ne valent pas 1, 1.5 ou 2</translation>
+        <translation>les bits d&apos;arrêt «&#xa0;%1&#xa0;» ne valent pas 1, 1.5 ou 2</translation>
     </message>
     <message>
         <source>No serial port is given.</source>
@@ -1175,21 +1229,21 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The port number &quot;%1&quot; is not a whole number from 1 to %2.</source>
-        <translation>Le numéro de port « %1 » n&apos;est pas un nombre entier de 1 à %2.</translation>
+        <translation>Le numéro de port «&#xa0;%1&#xa0;» n&apos;est pas un nombre entier de 1 à %2.</translation>
     </message>
 </context>
 <context>
     <name>SerialListener</name>
     <message>
         <source>The serial port %1 cannot be opened for reading with &quot;%2&quot;: %3.</source>
-        <translation>Le port série %1 ne peut pas être ouvert en lecture avec « %2 » : %3.</translation>
+        <translation>Le port série %1 ne peut pas être ouvert en lecture avec «&#xa0;%2&#xa0;»&#xa0;: %3.</translation>
     </message>
 </context>
 <context>
     <name>SerialPortLine</name>
     <message>
         <source>The serial port %1 cannot be written to: it has taken no byte for %2 seconds.</source>
-        <translation>Impossible d&apos;écrire sur le port série %1 : il n&apos;a accepté aucun octet depuis %2 secondes.</translation>
+        <translation>Impossible d&apos;écrire sur le port série %1&#xa0;: il n&apos;a accepté aucun octet depuis %2 secondes.</translation>
     </message>
     <message>
         <source>it is not a serial device</source>
@@ -1197,15 +1251,15 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The serial port %1 %2: %3.</source>
-        <translation>Le port série %1 %2 : %3.</translation>
+        <translation>Le port série %1 %2&#xa0;: %3.</translation>
     </message>
     <message>
         <source>The serial port %1 cannot be set to &quot;%2&quot;: the stop bits &quot;1.5&quot; (the last field of the line settings) are not available on this system, whose serial ports have 1 or 2 stop bits.</source>
-        <translation>Le port série %1 ne peut pas être réglé sur « %2 » : les bits d&apos;arrêt « 1.5 » (le dernier champ des réglages de la ligne) n&apos;existent pas sur ce système, dont les ports série ont 1 ou 2 bits d&apos;arrêt.</translation>
+        <translation>Le port série %1 ne peut pas être réglé sur «&#xa0;%2&#xa0;»&#xa0;: les bits d&apos;arrêt «&#xa0;1.5&#xa0;» (le dernier champ des réglages de la ligne) n&apos;existent pas sur ce système, dont les ports série ont 1 ou 2 bits d&apos;arrêt.</translation>
     </message>
     <message>
         <source>cannot be set to &quot;%1&quot;</source>
-        <translation>ne peut pas être réglé sur « %1 »</translation>
+        <translation>ne peut pas être réglé sur «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>cannot be written to</source>
@@ -1213,7 +1267,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The serial port %1 cannot be written to: %2.</source>
-        <translation>Impossible d&apos;écrire sur le port série %1 : %2.</translation>
+        <translation>Impossible d&apos;écrire sur le port série %1&#xa0;: %2.</translation>
     </message>
     <message>
         <source>The serial port %1 is in use by another program.</source>
@@ -1232,7 +1286,7 @@ utilisation : %1</translation>
     <name>SerialPorts</name>
     <message>
         <source>The virtual robot: the cards go to the window &quot;Ruvo virtuel&quot;.</source>
-        <translation>Le robot virtuel : les cartes vont à la fenêtre « Ruvo virtuel ».</translation>
+        <translation>Le robot virtuel&#xa0;: les cartes vont à la fenêtre «&#xa0;Ruvo virtuel&#xa0;».</translation>
     </message>
     <message>
         <source>serial port number %1, %2</source>
@@ -1244,47 +1298,47 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2.</source>
-        <translation>« %1 » est compris comme %2.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2: %3.</source>
-        <translation>« %1 » est compris comme %2 : %3.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2&#xa0;: %3.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which the system does not list among its serial ports; the console sends to it all the same.</source>
-        <translation>« %1 » est compris comme %2, que le système ne compte pas parmi ses ports série ; la console y envoie quand même.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, que le système ne compte pas parmi ses ports série&#xa0;; la console y envoie quand même.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which is a folder, not a device.</source>
-        <translation>« %1 » est compris comme %2, qui est un dossier, pas un périphérique.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, qui est un dossier, pas un périphérique.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which is a file, not a device.</source>
-        <translation>« %1 » est compris comme %2, qui est un fichier, pas un périphérique.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, qui est un fichier, pas un périphérique.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which you may not open: %3.</source>
-        <translation>« %1 » est compris comme %2, que vous n&apos;avez pas le droit d&apos;ouvrir : %3.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, que vous n&apos;avez pas le droit d&apos;ouvrir&#xa0;: %3.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which you may not open: %3. The members of the group &quot;%4&quot; may: ask to be one, then log in again.</source>
-        <translation>« %1 » est compris comme %2, que vous n&apos;avez pas le droit d&apos;ouvrir : %3. Les membres du groupe « %4 » en ont le droit : demandez à en faire partie, puis reconnectez-vous.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, que vous n&apos;avez pas le droit d&apos;ouvrir&#xa0;: %3. Les membres du groupe «&#xa0;%4&#xa0;» en ont le droit&#xa0;: demandez à en faire partie, puis reconnectez-vous.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which another program is using.</source>
-        <translation>« %1 » est compris comme %2, qu&apos;un autre programme utilise.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, qu&apos;un autre programme utilise.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which cannot be opened: %3.</source>
-        <translation>« %1 » est compris comme %2, qui ne peut pas être ouvert : %3.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, qui ne peut pas être ouvert&#xa0;: %3.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is read as %2, which is not present.</source>
-        <translation>« %1 » est compris comme %2, qui n&apos;est pas présent.</translation>
+        <translation>«&#xa0;%1&#xa0;» est compris comme %2, qui n&apos;est pas présent.</translation>
     </message>
     <message>
         <source>Ports present:</source>
-        <translation>Ports présents :</translation>
+        <translation>Ports présents&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -1295,7 +1349,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>&quot;%1&quot; cannot be read: %2</source>
-        <translation>« %1 » ne peut pas être lu : %2</translation>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être lu&#xa0;: %2</translation>
     </message>
     <message>
         <source>it does not exist</source>
@@ -1303,11 +1357,11 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>the folder &quot;%1&quot; cannot be made</source>
-        <translation>le dossier « %1 » ne peut pas être créé</translation>
+        <translation>le dossier «&#xa0;%1&#xa0;» ne peut pas être créé</translation>
     </message>
     <message>
         <source>neither &quot;%1&quot; nor &quot;%2&quot; exists</source>
-        <translation>ni « %1 » ni « %2 » n&apos;existent</translation>
+        <translation>ni «&#xa0;%1&#xa0;» ni «&#xa0;%2&#xa0;» n&apos;existent</translation>
     </message>
     <message>
         <source>the platform gives no configuration folder</source>
@@ -1315,23 +1369,23 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Settings file: &quot;%1&quot; (given with --settings).</source>
-        <translation>Fichier de réglages : « %1 » (donné par --settings).</translation>
+        <translation>Fichier de réglages&#xa0;: «&#xa0;%1&#xa0;» (donné par --settings).</translation>
     </message>
     <message>
         <source>Settings file: your own copy &quot;%1&quot;, made now from &quot;%2&quot;.</source>
-        <translation>Fichier de réglages : votre copie « %1 », faite à l&apos;instant à partir de « %2 ».</translation>
+        <translation>Fichier de réglages&#xa0;: votre copie «&#xa0;%1&#xa0;», faite à l&apos;instant à partir de «&#xa0;%2&#xa0;».</translation>
     </message>
     <message>
         <source>Settings file: your own copy &quot;%1&quot;.</source>
-        <translation>Fichier de réglages : votre copie « %1 ».</translation>
+        <translation>Fichier de réglages&#xa0;: votre copie «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>Settings file: &quot;%1&quot;, which cannot be written; your own copy could not be made (%2), so changes are not saved.</source>
-        <translation>Fichier de réglages : « %1 », où l&apos;on ne peut pas écrire ; votre propre copie n&apos;a pas pu être faite (%2), les changements ne sont donc pas enregistrés.</translation>
+        <translation>Fichier de réglages&#xa0;: «&#xa0;%1&#xa0;», où l&apos;on ne peut pas écrire&#xa0;; votre propre copie n&apos;a pas pu être faite (%2), les changements ne sont donc pas enregistrés.</translation>
     </message>
     <message>
         <source>No settings file found: %1; the console uses &quot;%2&quot;.</source>
-        <translation>Aucun fichier de réglages trouvé : %1 ; la console utilise « %2 ».</translation>
+        <translation>Aucun fichier de réglages trouvé&#xa0;: %1&#xa0;; la console utilise «&#xa0;%2&#xa0;».</translation>
     </message>
 </context>
 <context>
@@ -1345,38 +1399,38 @@ utilisation : %1</translation>
     <name>SvgAttributes</name>
     <message>
         <source>&quot;%1&quot; lacks its numbers in brackets</source>
-        <translation>« %1 » n&apos;a pas ses nombres entre parenthèses</translation>
+        <translation>«&#xa0;%1&#xa0;» n&apos;a pas ses nombres entre parenthèses</translation>
     </message>
     <message>
         <source>the numbers of &quot;%1&quot; cannot be read</source>
-        <translation>les nombres de « %1 » ne peuvent pas être lus</translation>
+        <translation>les nombres de «&#xa0;%1&#xa0;» ne peuvent pas être lus</translation>
     </message>
     <message>
         <source>&quot;%1&quot; lacks its closing bracket</source>
-        <translation>« %1 » n&apos;a pas sa parenthèse fermante</translation>
+        <translation>«&#xa0;%1&#xa0;» n&apos;a pas sa parenthèse fermante</translation>
     </message>
     <message>
         <source>the transform &quot;%1&quot; cannot be read</source>
-        <translation>la transformation « %1 » ne peut pas être lue</translation>
+        <translation>la transformation «&#xa0;%1&#xa0;» ne peut pas être lue</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a transform</source>
-        <translation>« %1 » n&apos;est pas une transformation</translation>
+        <translation>«&#xa0;%1&#xa0;» n&apos;est pas une transformation</translation>
     </message>
     <message>
         <source>&quot;%1&quot; does not take %2 number</source>
-        <translation>« %1 » ne prend pas %2 nombre</translation>
+        <translation>«&#xa0;%1&#xa0;» ne prend pas %2 nombre</translation>
     </message>
     <message>
         <source>&quot;%1&quot; does not take %2 numbers</source>
-        <translation>« %1 » ne prend pas %2 nombres</translation>
+        <translation>«&#xa0;%1&#xa0;» ne prend pas %2 nombres</translation>
     </message>
 </context>
 <context>
     <name>SvgDocument</name>
     <message>
         <source>its %1 &quot;%2&quot; is not a length</source>
-        <translation>son attribut %1 « %2 » n&apos;est pas une longueur</translation>
+        <translation>son attribut %1 «&#xa0;%2&#xa0;» n&apos;est pas une longueur</translation>
     </message>
     <message>
         <source>its %1 is negative</source>
@@ -1384,19 +1438,19 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>its viewBox &quot;%1&quot; is not four numbers giving a place, a width and a height</source>
-        <translation>son viewBox « %1 » n&apos;est pas fait de quatre nombres donnant une position, une largeur et une hauteur</translation>
+        <translation>son viewBox «&#xa0;%1&#xa0;» n&apos;est pas fait de quatre nombres donnant une position, une largeur et une hauteur</translation>
     </message>
     <message>
         <source>its preserveAspectRatio &quot;%1&quot; is not a known alignment</source>
-        <translation>son preserveAspectRatio « %1 » n&apos;est pas un alignement connu</translation>
+        <translation>son preserveAspectRatio «&#xa0;%1&#xa0;» n&apos;est pas un alignement connu</translation>
     </message>
     <message>
         <source>its data %1</source>
-        <translation>ses données : %1</translation>
+        <translation>ses données&#xa0;: %1</translation>
     </message>
     <message>
         <source>its points &quot;%1&quot; are not numbers</source>
-        <translation>ses points « %1 » ne sont pas des nombres</translation>
+        <translation>ses points «&#xa0;%1&#xa0;» ne sont pas des nombres</translation>
     </message>
     <message>
         <source>its points have an odd number of coordinates</source>
@@ -1432,7 +1486,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>the drawing&apos;s viewBox has no size: it shows nothing</source>
-        <translation>le viewBox du dessin n&apos;a pas de taille : il ne montre rien</translation>
+        <translation>le viewBox du dessin n&apos;a pas de taille&#xa0;: il ne montre rien</translation>
     </message>
     <message>
         <source>the drawing is stretched by its viewBox</source>
@@ -1452,7 +1506,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2</source>
-        <translation>%1 ne peut pas être lu : %2</translation>
+        <translation>%1 ne peut pas être lu&#xa0;: %2</translation>
     </message>
     <message>
         <source>it has more than %1 elements to draw (line %2)</source>
@@ -1464,7 +1518,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>%1 has the command &quot;%2&quot;</source>
-        <translation>%1 a la commande « %2 »</translation>
+        <translation>%1 a la commande «&#xa0;%2&#xa0;»</translation>
     </message>
     <message>
         <source>%1 has data that is not SVG</source>
@@ -1480,7 +1534,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>the strict reader cannot read it: %1</source>
-        <translation>le lecteur strict ne peut pas le lire : %1</translation>
+        <translation>le lecteur strict ne peut pas le lire&#xa0;: %1</translation>
     </message>
     <message>
         <source>the strict reader finds nothing to draw</source>
@@ -1496,7 +1550,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>the &lt;use&gt; at line %1 refers to &quot;%2&quot; in another file, which is not read</source>
-        <translation>l&apos;élément &lt;use&gt; de la ligne %1 renvoie à « %2 » dans un autre fichier, qui n&apos;est pas lu</translation>
+        <translation>l&apos;élément &lt;use&gt; de la ligne %1 renvoie à «&#xa0;%2&#xa0;» dans un autre fichier, qui n&apos;est pas lu</translation>
     </message>
     <message>
         <source>the &lt;%1&gt; at line %2 draws itself again and again</source>
@@ -1519,19 +1573,19 @@ utilisation : %1</translation>
     <name>SvgFile</name>
     <message>
         <source>%1 has no &quot;d&quot; attribute</source>
-        <translation>%1 n&apos;a pas d&apos;attribut « d »</translation>
+        <translation>%1 n&apos;a pas d&apos;attribut «&#xa0;d&#xa0;»</translation>
     </message>
     <message>
         <source>%1: its data uses the entity &quot;%2&quot;, which the drawing does not declare (declarations in an external DTD are not read)</source>
-        <translation>%1 : ses données utilisent l&apos;entité « %2 », que le dessin ne déclare pas (les déclarations d&apos;une DTD externe ne sont pas lues)</translation>
+        <translation>%1&#xa0;: ses données utilisent l&apos;entité «&#xa0;%2&#xa0;», que le dessin ne déclare pas (les déclarations d&apos;une DTD externe ne sont pas lues)</translation>
     </message>
     <message>
         <source>%1: %2 is not a valid coordinate pair</source>
-        <translation>%1 : %2 n&apos;est pas une paire de coordonnées valable</translation>
+        <translation>%1&#xa0;: %2 n&apos;est pas une paire de coordonnées valable</translation>
     </message>
     <message>
         <source>%1: %2 is not a valid curve (three coordinate pairs)</source>
-        <translation>%1 : %2 n&apos;est pas une courbe valable (trois paires de coordonnées)</translation>
+        <translation>%1&#xa0;: %2 n&apos;est pas une courbe valable (trois paires de coordonnées)</translation>
     </message>
     <message>
         <source>path %1 (line %2)</source>
@@ -1546,7 +1600,7 @@ utilisation : %1</translation>
     <name>SvgOutlines</name>
     <message>
         <source>there is nothing to draw: the file shows no line or shape</source>
-        <translation>il n&apos;y a rien à tracer : le fichier ne montre ni trait ni forme</translation>
+        <translation>il n&apos;y a rien à tracer&#xa0;: le fichier ne montre ni trait ni forme</translation>
     </message>
     <message>
         <source>%1 text</source>
@@ -1609,7 +1663,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>Time left: %1</source>
-        <translation>Temps restant : %1</translation>
+        <translation>Temps restant&#xa0;: %1</translation>
     </message>
     <message>
         <source>[--port P] [--line-settings S] [--settings FILE]</source>
@@ -1624,21 +1678,21 @@ utilisation : %1</translation>
     <name>TextCodec</name>
     <message>
         <source>it begins with a UTF-16 byte-order mark but has an odd number of bytes, so it is not UTF-16 text</source>
-        <translation>il commence par une marque d&apos;ordre des octets UTF-16 mais a un nombre impair d&apos;octets : ce n&apos;est donc pas du texte UTF-16</translation>
+        <translation>il commence par une marque d&apos;ordre des octets UTF-16 mais a un nombre impair d&apos;octets&#xa0;: ce n&apos;est donc pas du texte UTF-16</translation>
     </message>
 </context>
 <context>
     <name>TrailPicture</name>
     <message>
         <source>The file &quot;%1&quot; cannot be written: %2.</source>
-        <translation>Le fichier « %1 » ne peut pas être écrit : %2.</translation>
+        <translation>Le fichier «&#xa0;%1&#xa0;» ne peut pas être écrit&#xa0;: %2.</translation>
     </message>
 </context>
 <context>
     <name>TransmissionPlans</name>
     <message>
         <source>Entry %1 of the program: %2</source>
-        <translation>Ligne %1 du programme : %2</translation>
+        <translation>Ligne %1 du programme&#xa0;: %2</translation>
     </message>
     <message>
         <source>Sending command </source>
@@ -1646,29 +1700,29 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>The drawing gives no card at this size, its lines being too short for the Ruvo&apos;s steps: nothing was sent.</source>
-        <translation>Le dessin ne donne aucune carte à cette taille, ses traits étant trop courts pour les pas du Ruvo : rien n&apos;a été envoyé.</translation>
+        <translation>Le dessin ne donne aucune carte à cette taille, ses traits étant trop courts pour les pas du Ruvo&#xa0;: rien n&apos;a été envoyé.</translation>
     </message>
     <message>
         <source>The card &quot;%1&quot; cannot be tested: its nominal step (section [value] of the settings file) is 0.</source>
-        <translation>La carte « %1 » ne peut pas être testée : son pas nominal (section [value] du fichier de réglages) vaut 0.</translation>
+        <translation>La carte «&#xa0;%1&#xa0;» ne peut pas être testée&#xa0;: son pas nominal (section [value] du fichier de réglages) vaut 0.</translation>
     </message>
     <message>
         <source> The Ruvo was learning: OUBLIE was sent after the last card, so that it keeps nothing of the half program.</source>
-        <translation> Le Ruvo était en apprentissage : OUBLIE a été envoyé après la dernière carte, pour qu&apos;il ne garde rien du programme à moitié reçu.</translation>
+        <translation> Le Ruvo était en apprentissage&#xa0;: OUBLIE a été envoyé après la dernière carte, pour qu&apos;il ne garde rien du programme à moitié reçu.</translation>
     </message>
     <message>
         <source>Wait for the Ruvo to finish the &quot;EXECUTE&quot; command and then clic &quot;OK&quot;</source>
-        <translation>Attendez que le Ruvo ait fini la commande « EXECUTE », puis cliquez sur « OK »</translation>
+        <translation>Attendez que le Ruvo ait fini la commande «&#xa0;EXECUTE&#xa0;», puis cliquez sur «&#xa0;OK&#xa0;»</translation>
     </message>
     <message>
         <source>Wait for the Ruvo to finish the &quot;PROCEDURE_Nx&quot; command and then clic &quot;OK&quot;</source>
-        <translation>Attendez que le Ruvo ait fini la commande « PROCEDURE_Nx », puis cliquez sur « OK »</translation>
+        <translation>Attendez que le Ruvo ait fini la commande «&#xa0;PROCEDURE_Nx&#xa0;», puis cliquez sur «&#xa0;OK&#xa0;»</translation>
     </message>
     <message numerus="yes">
         <source>The transmission was stopped: %n of %1 cards went out.</source>
         <translation>
-            <numerusform>L&apos;envoi a été arrêté : %Ln carte sur %L1 est partie.</numerusform>
-            <numerusform>L&apos;envoi a été arrêté : %Ln cartes sur %L1 sont parties.</numerusform>
+            <numerusform>L&apos;envoi a été arrêté&#xa0;: %Ln carte sur %L1 est partie.</numerusform>
+            <numerusform>L&apos;envoi a été arrêté&#xa0;: %Ln cartes sur %L1 sont parties.</numerusform>
         </translation>
     </message>
 </context>
@@ -1683,11 +1737,11 @@ utilisation : %1</translation>
     <name>TransmissionRequests</name>
     <message>
         <source>Sending this program takes about %1, and the Ruvo then needs about %2 to carry it out. Send it now?</source>
-        <translation>L&apos;envoi de ce programme prend environ %1, puis le Ruvo met environ %2 à l&apos;exécuter. L&apos;envoyer maintenant ?</translation>
+        <translation>L&apos;envoi de ce programme prend environ %1, puis le Ruvo met environ %2 à l&apos;exécuter. L&apos;envoyer maintenant&#xa0;?</translation>
     </message>
     <message>
         <source>Sending this drawing takes about %1, and the Ruvo then needs about %2 to draw it. Send it now?</source>
-        <translation>L&apos;envoi de ce dessin prend environ %1, puis le Ruvo met environ %2 à le tracer. L&apos;envoyer maintenant ?</translation>
+        <translation>L&apos;envoi de ce dessin prend environ %1, puis le Ruvo met environ %2 à le tracer. L&apos;envoyer maintenant&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -1722,7 +1776,7 @@ utilisation : %1</translation>
     </message>
     <message>
         <source>commands: %1</source>
-        <translation>commandes : %1</translation>
+        <translation>commandes&#xa0;: %1</translation>
     </message>
     <message>
         <source>LINK: [--port P] [--line-settings S], a serial port (a number, a device or &quot;virtuel&quot;) and its
@@ -1733,27 +1787,27 @@ written; else your own copy in &quot;Ruvo Manager&quot; of your configuration fo
 start from the file beside the program or the installed one.
 More in the manual page: man ruvo-manager
 </source>
-        <translation>LIAISON : [--port P] [--line-settings R], un port série (un numéro, un périphérique ou
-« virtuel ») et ses réglages de ligne, par exemple 1200,N,8,2 ; par défaut ceux du fichier
+        <translation>LIAISON&#xa0;: [--port P] [--line-settings R], un port série (un numéro, un périphérique ou
+«&#xa0;virtuel&#xa0;») et ses réglages de ligne, par exemple 1200,N,8,2&#xa0;; par défaut ceux du fichier
 de réglages.
 
-Fichier de réglages : --settings FICHIER ; sinon « Ruvo Manager.ini » à côté du programme
-quand on peut y écrire ; sinon votre propre copie dans « Ruvo Manager » de votre dossier de
+Fichier de réglages&#xa0;: --settings FICHIER&#xa0;; sinon «&#xa0;Ruvo Manager.ini&#xa0;» à côté du programme
+quand on peut y écrire&#xa0;; sinon votre propre copie dans «&#xa0;Ruvo Manager&#xa0;» de votre dossier de
 configuration, faite au premier démarrage à partir du fichier à côté du programme ou du
 fichier installé.
-Plus de détails dans la page de manuel : man ruvo-manager
+Plus de détails dans la page de manuel&#xa0;: man ruvo-manager
 </translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;
 </source>
-        <translation>commande inconnue « %1 »
+        <translation>commande inconnue «&#xa0;%1&#xa0;»
 </translation>
     </message>
     <message>
         <source>the command &quot;%1&quot; comes first, its options after it: ruvo-manager %1 ... [--settings FILE]
 </source>
-        <translation>la commande « %1 » vient en premier, ses options ensuite : ruvo-manager %1 ... [--settings FICHIER]
+        <translation>la commande «&#xa0;%1&#xa0;» vient en premier, ses options ensuite&#xa0;: ruvo-manager %1 ... [--settings FICHIER]
 </translation>
     </message>
     <message>
@@ -1761,7 +1815,7 @@ Plus de détails dans la page de manuel : man ruvo-manager
        ruvo-manager COMMAND [ARGUMENTS] [--settings FILE]
        ruvo-manager --help | --version
 </source>
-        <translation>utilisation : ruvo-manager [FICHIER.ruvop | DESSIN.svg]... [--settings FICHIER]
+        <translation>utilisation&#xa0;: ruvo-manager [FICHIER.ruvop | DESSIN.svg]... [--settings FICHIER]
               ruvo-manager COMMANDE [ARGUMENTS] [--settings FICHIER]
               ruvo-manager --help | --version
 </translation>
@@ -1775,7 +1829,7 @@ The commands run without a window:
         <translation>
 Sans commande, ruvo-manager ouvre la console de la tortue Ruvo, avec le programme de cartes
 FICHIER.ruvop chargé ou le dessin DESSIN.svg choisi quand l&apos;un d&apos;eux est donné.
-Les commandes s&apos;exécutent sans fenêtre :
+Les commandes s&apos;exécutent sans fenêtre&#xa0;:
 </translation>
     </message>
 </context>
@@ -1798,7 +1852,7 @@ Les commandes s&apos;exécutent sans fenêtre :
     </message>
     <message>
         <source>Clear the floor: the trail and the log go, and the robot stands at the origin facing right. What it has learnt stays.</source>
-        <translation>Effacer le sol : le tracé et le journal disparaissent, et le robot revient à l&apos;origine, tourné vers la droite. Ce qu&apos;il a appris reste.</translation>
+        <translation>Effacer le sol&#xa0;: le tracé et le journal disparaissent, et le robot revient à l&apos;origine, tourné vers la droite. Ce qu&apos;il a appris reste.</translation>
     </message>
 </context>
 </TS>

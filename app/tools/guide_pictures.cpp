@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     child<QLineEdit>(main, "imagePath")->setText(drawing);
     child<QLineEdit>(main, "Size")->setText(QStringLiteral("20"));
     child<QAbstractButton>(main, "Generate_Command_List")->click();
+    // The drawing converts on a thread of its own; its card list and preview come after.
+    if (!QTest::qWaitFor([&] { return !main.isConverting(); }, 30000))
+        return 2;
     QTest::qWait(100);
     save(&main, output, QStringLiteral("fenetre-principale"));
     save(main.preview(), output, QStringLiteral("apercu"));

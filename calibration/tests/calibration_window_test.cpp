@@ -108,6 +108,30 @@ TEST_F(CalibrationFixture, SaveWritesTheFortyBoxesInOrderThenRebuilds) {
     EXPECT_EQ(box("TD_120_Result")->text(), "-350,5");
 }
 
+// Another console saves its calibration: the catalogue takes it and the boxes show it, but a
+// box the user typed into keeps what was typed, and showing writes nothing back.
+TEST_F(CalibrationFixture, ShowsACalibrationSavedByAnotherConsoleKeepingWhatIsTyped) {
+    window->show();
+    box("TG_90_Result")->setText("355");     // typed here, not saved
+    settings.set("result", "AV_10", "98.5"); // another console
+    settings.set("target", "AV_10", "100");
+    settings.set("result", "TG_90", "350");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box("AV_10_Result")->text() == "98.5"; }, 3000));
+    EXPECT_EQ(box("AV_10_Target")->text(), "100");
+    EXPECT_EQ(box("TG_90_Result")->text(), "355");
+    EXPECT_DOUBLE_EQ(state.cardList.listByName().find("AV_10")->trueValue, 9.85);
+    const QByteArray file = readFileBytes(settings.path());
+    QTest::qWait(300);
+    EXPECT_EQ(readFileBytes(settings.path()), file);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    // Saved here, the typed box is the file's again, and follows the next change elsewhere.
+    click("save_Calibrate");
+    EXPECT_EQ(settings.get("result", "TG_90"), "355");
+    settings.set("result", "TG_90", "352");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box("TG_90_Result")->text() == "352"; }, 3000));
+}
+
 TEST_F(CalibrationFixture, SaveRefusesABoxThatIsNoNumber) {
     window->show();
     const QByteArray before = readFileBytes(settings.path());

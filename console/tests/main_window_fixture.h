@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,21 +30,25 @@ struct MainWindowFixture : ::testing::Test {
         makeWindow(sender);
     }
     void makeState() { state = std::make_unique<ConsoleState>(settings.path(), "/opt/ruvo"); }
-    void makeWindow(CardSender& cardSender) {
+    void makeWindow(CardSender& cardSender, DrawingRequests* drawings = nullptr) {
         window = std::make_unique<Ruvo_Manager>(
-            *state, Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender});
+            *state,
+            Ruvo_Manager::Services{prompts, dialogs, launcher, cardSender, nullptr, drawings});
     }
     template <typename T = QWidget> T* find(const QString& name) {
         T* w = window->findChild<T*>(name);
         EXPECT_TRUE(w) << name.toStdString();
         return w;
     }
-    // A click, then whatever transmission it started runs to its end.
+    // A click, then whatever conversion and transmission it started run to their end.
     void click(const QString& name) {
         find<QAbstractButton>(name)->click();
         settle();
     }
-    virtual void settle() {}
+    virtual void settle() { waitForConversion(); }
+    void waitForConversion() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isConverting(); }, 60000));
+    }
     void pressCards(const QStringList& cards) {
         for (const QString& c : cards)
             click(c + "_button");

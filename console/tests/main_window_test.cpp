@@ -48,6 +48,7 @@ struct MainWindowLinkFixture : MainWindowFixture {
     TimerWaiter waiter;
     std::unique_ptr<Com> com;
     std::unique_ptr<TransmissionRequests> requests;
+    std::unique_ptr<DrawingRequests> drawings;
     std::unique_ptr<MainWindowLink> link;
 
     void openWithLink() {
@@ -55,7 +56,8 @@ struct MainWindowLinkFixture : MainWindowFixture {
         com = std::make_unique<Com>(state->cardList, prompts, waiter);
         requests =
             std::make_unique<TransmissionRequests>(*com, state->cardList, prompts, state->settings);
-        makeWindow(*com);
+        drawings = std::make_unique<DrawingRequests>(state->cardList, requests.get());
+        makeWindow(*com, drawings.get());
         link = std::make_unique<MainWindowLink>(*window, *state, *com);
         Ruvo_Manager::Actions actions;
         link->setButtonActions(actions, *requests);
@@ -63,6 +65,7 @@ struct MainWindowLinkFixture : MainWindowFixture {
     }
 
     void settle() override {
+        waitForConversion();
         if (com)
             waitWhileBusy(*com);
     }
@@ -79,9 +82,11 @@ struct MainWindowLinkFixture : MainWindowFixture {
         int maximum = -1;
         int selected = -2;
     };
+    // Seen once the transmission has begun: after the conversion of a drawing.
     Seen seenDuring(const QString& button) {
         Seen seen;
-        QTimer::singleShot(0, [&] {
+        QObject context;
+        const auto observe = [&] {
             // The window takes no input but the stop.
             seen.enabled = find<QWidget>("Generate_Command_List")->isEnabled() ||
                            find<QWidget>("ProgramCommandList")->isEnabled();
@@ -94,6 +99,12 @@ struct MainWindowLinkFixture : MainWindowFixture {
             seen.value = find<QProgressBar>("ProgressBarSend")->value();
             seen.maximum = find<QProgressBar>("ProgressBarSend")->maximum();
             seen.selected = selectedEntry();
+        };
+        QObject::connect(com.get(), &CardSender::busyChanged, &context, [&](bool busy) {
+            if (busy) {
+                QObject::disconnect(com.get(), nullptr, &context, nullptr);
+                QTimer::singleShot(0, &context, observe);
+            }
         });
         click(button);
         return seen;
@@ -617,6 +628,27 @@ TEST_F(MainWindowLinkFixture, ALongDrawingAsksFirstShowingBothTimes) {
     EXPECT_EQ(pty.waitForBytes(6).size(), 6u);
 }
 
+// A card that goes out while the drawing converts (the scanning window's pupil) has the line:
+// the drawing is not sent, and the user is told so.
+TEST_F(MainWindowLinkFixture, ADrawingConvertedWhileACardGoesOutIsNotSentAndSaysSo) {
+    Drawings drawings;
+    settings.set("runningTime", "AV_10", "3000");
+    openWithLink();
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    find<QAbstractButton>("Send_Image_To_Ruvo")->click();
+    ASSERT_TRUE(window->isConverting());
+    ASSERT_TRUE(com->sendCard(state->cardList.listByName().find("AV_10")));
+    waitForConversion();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "Cards are being sent to the Ruvo: the drawing was not sent. "
+                                 "Send it again once they have gone.");
+    waitWhileBusy(*com);
+    EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
+}
+
 TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) {
     Drawings drawings;
     openWithLink();
@@ -663,6 +695,105 @@ TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) 
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
     EXPECT_EQ(pty.slaveOpenCount(), 0);
+}
+
+// A drawing converts while the window goes on: meanwhile it takes no input but the stop, which
+// cancels the conversion, as Escape does; nothing moves when the progress shows, and nothing of a
+// cancelled conversion is shown, then or later.
+TEST_F(MainWindowFixture, WhileADrawingConvertsTheWindowTakesNoInputButItsCancel) {
+    Drawings drawings;
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += "M " + QByteArray::number(i % 997) + ",0 L 0,10 ";
+    const QString large = drawings.write("large.svg", many);
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("imagePath")->setText(large);
+    auto* stop = find<QPushButton>("Stop_Sending");
+    const auto place = [&](const char* name) {
+        QWidget* w = find<QWidget>(name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    const QRect generatePlace = place("Generate_Command_List");
+    const QRect stopPlace = place("Stop_Sending");
+    const QRect comPlace = place("Com_Number");
+    const QString caption = stop->text();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the stop");
+        find<QAbstractButton>("Generate_Command_List")->click();
+        ASSERT_TRUE(window->isConverting());
+        for (const char* name :
+             {"Generate_Command_List", "Send_Image_To_Ruvo", "Size", "imagePath", "UseCorrections",
+              "ProgramCommandList", "AV_10_button", "Com_Number"})
+            EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
+        EXPECT_TRUE(find<QWidget>("ProgressBarSend")->isVisible());
+        EXPECT_EQ(find<QProgressBar>("ProgressBarSend")->maximum(), 1000);
+        EXPECT_EQ(find<QLabel>("LabelProgress")->text(),
+                  QString::fromUtf8("Converting the drawing: reading the file…"));
+        EXPECT_TRUE(stop->isEnabled());
+        EXPECT_EQ(stop->text(), "Cancel");
+        EXPECT_EQ(place("Generate_Command_List"), generatePlace);
+        EXPECT_EQ(place("Stop_Sending"), stopPlace);
+        // Nor when the line says more, as a translation may.
+        const QString said = find<QLabel>("LabelProgress")->text();
+        find<QLabel>("LabelProgress")->setText(said.repeated(3));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(place("Com_Number"), comPlace);
+        EXPECT_EQ(place("Stop_Sending"), stopPlace);
+        find<QLabel>("LabelProgress")->setText(said);
+
+        if (escape)
+            QTest::keyClick(find<QWidget>("ProgressBarSend"), Qt::Key_Escape);
+        else
+            stop->click();
+        EXPECT_FALSE(window->isConverting());
+        EXPECT_TRUE(find<QWidget>("Generate_Command_List")->isEnabled());
+        EXPECT_FALSE(find<QWidget>("ProgressBarSend")->isVisible());
+        EXPECT_FALSE(stop->isEnabled());
+        EXPECT_EQ(stop->text(), caption);
+    }
+    find<QLineEdit>("imagePath")->setText(drawings.write("line.svg", "M 0,0 L 100,0"));
+    click("Generate_Command_List");
+    EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("line.svg"));
+    EXPECT_EQ(state->lineList.size(), 1u);
+    QTest::qWait(200);
+    EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("line.svg"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// "Traits cachés" changed while the drawing converts: the conversion starts again with the new
+// choice, and only its card list is shown.
+TEST_F(MainWindowFixture, HiddenLinesChangedWhileADrawingConvertsConvertItAgain) {
+    Drawings drawings;
+    const QString path = drawings.dir.filePath("covered.svg");
+    writeFileBytes(path, "<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                         "<path d=\"M 0,50 L 100,50\" stroke=\"black\" fill=\"none\"/>"
+                         "<rect x=\"25\" y=\"0\" width=\"50\" height=\"100\" fill=\"white\" "
+                         "stroke=\"black\"/></svg>");
+    open();
+    click("UseCorrections");
+    find<QLineEdit>("Size")->setText("10");
+    find<QLineEdit>("imagePath")->setText(path);
+    int shown = 0;
+    QObject::connect(find<QPlainTextEdit>("TextCommandList"), &QPlainTextEdit::textChanged,
+                     [&] { ++shown; });
+    find<QAbstractButton>("Generate_Command_List")->click();
+    ASSERT_TRUE(window->isConverting());
+    window->preview()->findChild<QCheckBox*>("CheckHiddenLines")->click();
+    waitForConversion();
+    EXPECT_EQ(shown, 1);
+    TracingRule keep;
+    keep.removeHidden = false;
+    const Result<ImageConversion> expected = DrawingRequests::convert(
+        window->drawings().order(path, "10", QLocale(), DrawingReader::Automatic, keep));
+    ASSERT_TRUE(expected) << expected.error().toStdString();
+    EXPECT_EQ(find<QPlainTextEdit>("TextCommandList")->toPlainText(),
+              QString(expected->report).replace("\r\n", "\n"));
+    EXPECT_EQ(state->lineList.size(), expected->lineList.size());
+    EXPECT_TRUE(window->preview()->isVisible());
 }
 
 TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {

@@ -134,6 +134,31 @@ TEST_F(ScanningWindowsTest, TickingACardSavesEverythingAndRescans) {
     EXPECT_EQ(stored("scrolling", "SUPPRIME"), "1");
 }
 
+// Another console saves the scanning: the configuration shows it and the scanning uses it,
+// without writing it back; a change of other keys leaves the scanning where it is.
+TEST_F(ScanningWindowsTest, ShowsAScanningSavedByAnotherConsole) {
+    open({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}});
+    window->configuration().show();
+    window->logic().refreshCardPicture();
+    const QString shown = caption();
+
+    settings.set("transformation", "size", "45"); // another console, not the scanning's keys
+    QTest::qWait(600);
+    EXPECT_EQ(caption(), shown);
+
+    settings.set("scrolling", "TG_90", "1"); // another console
+    settings.set("scroll", "soundMod", "Bip");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return config<QCheckBox>("TG_90_Check")->isChecked(); }, 3000));
+    EXPECT_EQ(config<QComboBox>("sound_mod")->currentText(), "Bip");
+    EXPECT_EQ(window->logic().options().soundMod, "Bip");
+    EXPECT_TRUE(cards->listByName().find("TG_90")->scrolling);
+    EXPECT_EQ(window->logic().categories()[0].list.size(), 3);
+    const QByteArray file = readFileBytes(settings.path());
+    QTest::qWait(300);
+    EXPECT_EQ(readFileBytes(settings.path()), file);
+}
+
 TEST_F(ScanningWindowsTest, EveryLetterTypedIsSaved) {
     open({{"scrolling", "AV_1", "1"}, {"scrolling", "AV_10", "1"}, {"scroll", "useCategory", "1"}});
     QLineEdit* box = config<QLineEdit>("AV_1_Text");
