@@ -371,6 +371,7 @@ TEST_F(ProgramWindowFixture, ReturnInTheSizeGeneratesTheCommands) {
     auto* size = find<QLineEdit>("Size");
     size->setText("10");
     QTest::keyClick(size, Qt::Key_Return);
+    waitForConversion();
     EXPECT_TRUE(find<QPlainTextEdit>("TextCommandList")->toPlainText().contains("\n2 commandes\n"));
     EXPECT_TRUE(window->preview()->isVisible());
 }
