@@ -138,7 +138,7 @@ bool start(QString* reason) {
     server = spawn(xvfb,
                    {QStringLiteral("-displayfd"), QString::number(fds[1]),
                     QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
                    fds[1]);
     close(fds[1]);
     const QString display = readDisplay(fds[0], 30000);
