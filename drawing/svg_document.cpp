@@ -117,8 +117,43 @@ std::optional<size_t> longPathIndex(const QPainterPath& path) {
     return static_cast<size_t>(a.y);
 }
 
+namespace {
+
+// The attributes of an element as they are written for Qt SVG, in their order: each name and
+// value in UTF-8 and ended by a zero byte, which XML text never holds. An element of the copy
+// costs about as much as its text in the file.
+class PackedAttributes {
+public:
+    void append(QStringView name, QStringView value) {
+        bytes_ += name.toUtf8();
+        bytes_ += '\0';
+        bytes_ += value.toUtf8();
+        bytes_ += '\0';
+    }
+    void clear() { bytes_ = QByteArray(); }
+    // Gives back the room that appending kept for more.
+    void squeeze() { bytes_.squeeze(); }
+
+    // Calls f(name, value) for each attribute in order.
+    template <typename F> void forEach(F&& f) const {
+        const char* at = bytes_.constData();
+        const char* end = at + bytes_.size();
+        while (at < end) {
+            const QByteArrayView name(at);
+            const QByteArrayView value(at + name.size() + 1);
+            f(QString::fromUtf8(name), QString::fromUtf8(value));
+            at += name.size() + value.size() + 2;
+        }
+    }
+
+private:
+    QByteArray bytes_;
+};
+
+} // namespace
+
 struct SvgDocumentHandler::Node {
-    enum class Kind {
+    enum class Kind : quint8 {
         Root,
         Group,
         NestedSvg,
@@ -130,27 +165,6 @@ struct SvgDocumentHandler::Node {
         Style,
         Paint, // a gradient or one of its stops, written for Qt SVG as the file has it
     };
-    Kind kind = Kind::Group;
-    QString tag; // the element written for Qt SVG
-    qint64 line = 0;
-    bool hidden = false; // display="none": neither it nor its insides are drawn
-    std::vector<std::pair<QString, QString>> attributes;
-    QString text; // a style sheet
-    QString id;
-    QString href; // a use's reference, as written
-    QTransform transform;
-    std::optional<QRectF> viewBox;
-    bool viewBoxEmpty = false; // a viewBox of zero width or height: nothing is drawn
-    AspectRatio aspect;
-    std::optional<SvgLength> x, y, width, height;
-    QString longPath;    // path data too long for Qt SVG, drawn from a marker
-    bool noSize = false; // a shape of no size: nothing to draw
-    QString clip;        // the id that its clip-path or mask names ("#" left off)
-    // A shape's markers: the ids that marker-start, marker-mid and marker-end name (empty for
-    // none), the outline whose vertices they mark, as path data, and the width of its stroke.
-    std::array<QString, 3> markers;
-    QString markedPath;
-    double strokeWidth = 1;
     // A marker element: how its content is placed at a vertex.
     struct MarkerBox {
         QPointF ref;
@@ -159,9 +173,51 @@ struct SvgDocumentHandler::Node {
         std::optional<double> angle; // orient as an angle; along the path when none
         bool reverseAtStart = false; // orient="auto-start-reverse"
     };
-    std::optional<MarkerBox> marker;
+    // What only some elements have: viewports, copies, markers, style sheets, long paths…
+    struct Details {
+        // A use's or a nested svg element's own transform, which it writes with its placement;
+        // a marked shape's, which places its markers. Other elements write theirs as an
+        // attribute.
+        QTransform transform;
+        std::optional<QRectF> viewBox;
+        AspectRatio aspect;
+        std::optional<SvgLength> x, y, width, height;
+        QString href;     // a use's or a gradient's reference, as written
+        QString text;     // a style sheet
+        QString longPath; // path data too long for Qt SVG, drawn from a marker
+        QString clip;     // the id that its clip-path or mask names ("#" left off)
+        // A shape's markers: the ids that marker-start, marker-mid and marker-end name (empty
+        // for none), the outline whose vertices they mark, as path data, and the width of its
+        // stroke.
+        std::array<QString, 3> markers;
+        QString markedPath;
+        double strokeWidth = 1;
+        std::optional<MarkerBox> marker;
+    };
+
+    Kind kind = Kind::Group;
+    bool hidden = false;        // display="none": neither it nor its insides are drawn
+    bool viewBoxEmpty = false;  // a viewBox of zero width or height: nothing is drawn
+    bool noSize = false;        // a shape of no size: nothing to draw
     bool clipContainer = false; // a clipPath or a mask
+    qint64 line = 0;
+    QString tag; // the element written for Qt SVG
+    QString id;
+    PackedAttributes attributes;
     std::vector<std::unique_ptr<Node>> children;
+
+    const Details& details() const {
+        static const Details none;
+        return details_ ? *details_ : none;
+    }
+    Details& detailsToSet() {
+        if (!details_)
+            details_ = std::make_unique<Details>();
+        return *details_;
+    }
+
+private:
+    std::unique_ptr<Details> details_;
 };
 
 struct SvgDocumentHandler::Frame {
@@ -271,6 +327,16 @@ bool isCopiedElement(const QString& name) {
            name == QLatin1String("style");
 }
 
+// The name of an element that the copy writes as the file names it, shared by all the elements of
+// that name instead of held by each.
+QString sharedName(const QString& name) {
+    static const QSet<QString> names = {"path",           "rect",     "circle",  "ellipse",
+                                        "line",           "polyline", "polygon", "linearGradient",
+                                        "radialGradient", "stop"};
+    const auto shared = names.constFind(name);
+    return shared != names.cend() ? *shared : name;
+}
+
 // Elements whose insides are never drawn, whatever they are.
 bool keepsChildrenHidden(const QString& name) {
     return isDefinitionContainer(name) || isShape(name) || name == QLatin1String("use") ||
@@ -291,7 +357,15 @@ public:
     // What cannot be read ("its viewBox … is not …"); empty when all is well.
     const QString& error() const { return error_; }
 
-    void read(const QString& name, bool isRoot) {
+    // Reads the element with its transform and, for a shape that markers are drawn on, the
+    // markers and stroke width that apply to it.
+    void read(const QString& name, bool isRoot, const QTransform& transform,
+              const std::array<QString, 3>& markers, double strokeWidth) {
+        if (isMarkable(name) && std::any_of(markers.begin(), markers.end(),
+                                            [](const QString& m) { return !m.isEmpty(); })) {
+            n_.detailsToSet().markers = markers;
+            n_.detailsToSet().strokeWidth = strokeWidth;
+        }
         copy(QStringLiteral("id"));
         copy(QStringLiteral("class"));
         for (const QString& test :
@@ -299,23 +373,33 @@ public:
               QStringLiteral("systemLanguage")})
             copy(test);
         if (n_.hidden)
-            n_.attributes.emplace_back(QStringLiteral("display"), QStringLiteral("none"));
+            n_.attributes.append(u"display", u"none");
         if (const std::optional<QString> visibility =
                 attributes_.property(QStringLiteral("visibility")))
-            n_.attributes.emplace_back(QStringLiteral("visibility"), *visibility);
+            n_.attributes.append(u"visibility", *visibility);
         readPaint();
+        QString clipped;
         for (const QString& clip : {QStringLiteral("clip-path"), QStringLiteral("mask")}) {
             if (const std::optional<QString> v = attributes_.property(clip)) {
                 if (const auto ref = urlReference(*v))
-                    n_.clip = ref->first;
+                    clipped = ref->first;
             }
         }
+        if (!clipped.isEmpty())
+            n_.detailsToSet().clip = clipped;
 
         readKind(name, isRoot);
-        // Uses and nested svg elements write their transform with their placement.
-        if (!n_.transform.isIdentity() && n_.kind != Node::Kind::Use &&
-            n_.kind != Node::Kind::NestedSvg)
-            n_.attributes.emplace_back(QStringLiteral("transform"), matrixText(n_.transform));
+        if (isRoot || transform.isIdentity()) {
+            // A transform on the root is SVG 2; left aside.
+        } else if (n_.kind == Node::Kind::Use || n_.kind == Node::Kind::NestedSvg) {
+            // Written with their placement.
+            n_.detailsToSet().transform = transform;
+        } else {
+            n_.attributes.append(u"transform", matrixText(transform));
+            if (n_.kind == Node::Kind::Shape && !n_.details().markedPath.isEmpty())
+                n_.detailsToSet().transform = transform;
+        }
+        n_.attributes.squeeze();
     }
 
 private:
@@ -326,7 +410,7 @@ private:
 
     void copy(const QString& name) {
         if (std::optional<QString> v = attributes_.value(name))
-            n_.attributes.emplace_back(name, *v);
+            n_.attributes.append(name, *v);
     }
 
     // A length attribute, checked; nothing when absent, "auto" or wrong.
@@ -364,19 +448,25 @@ private:
     void copyLength(const QString& name, bool positive) {
         if (const std::optional<SvgLength> l = length(name, positive)) {
             const std::optional<double> units = l->inUserUnits();
-            n_.attributes.emplace_back(name, units ? formatSvgNumber(checked(*units))
-                                                   : formatSvgNumber(checked(l->value)) + l->unit);
+            n_.attributes.append(name, units ? formatSvgNumber(checked(*units))
+                                             : formatSvgNumber(checked(l->value)) + l->unit);
         }
     }
 
+    // A length of the element's viewport or place, kept when the element gives it.
+    void keep(std::optional<SvgLength> Node::Details::*field, const QString& name, bool positive) {
+        if (std::optional<SvgLength> l = length(name, positive))
+            n_.detailsToSet().*field = std::move(l);
+    }
+
     void readSize() {
-        n_.width = length(QStringLiteral("width"), true);
-        n_.height = length(QStringLiteral("height"), true);
+        keep(&Node::Details::width, QStringLiteral("width"), true);
+        keep(&Node::Details::height, QStringLiteral("height"), true);
     }
 
     void readPlace() {
-        n_.x = length(QStringLiteral("x"), false);
-        n_.y = length(QStringLiteral("y"), false);
+        keep(&Node::Details::x, QStringLiteral("x"), false);
+        keep(&Node::Details::y, QStringLiteral("y"), false);
         readSize();
     }
 
@@ -394,11 +484,11 @@ private:
         if ((*v)[2] == 0 || (*v)[3] == 0)
             n_.viewBoxEmpty = true;
         else
-            n_.viewBox = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+            n_.detailsToSet().viewBox = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
         if (const std::optional<QString> a =
                 attributes_.value(QStringLiteral("preserveAspectRatio"))) {
             if (const std::optional<AspectRatio> aspect = parseAspectRatio(*a))
-                n_.aspect = *aspect;
+                n_.detailsToSet().aspect = *aspect;
             else
                 fail(Tr::tr("its preserveAspectRatio \"%1\" is not a known alignment")
                          .arg(a->simplified()));
@@ -412,14 +502,14 @@ private:
         QStringList declarations;
         for (const QString& name : paintProperties()) {
             if (const std::optional<QString> v = attributes_.value(name))
-                n_.attributes.emplace_back(name, v->trimmed());
+                n_.attributes.append(name, v->trimmed());
             if (attributes_.style()) {
                 if (const std::optional<QString> v = styleProperty(*attributes_.style(), name))
                     declarations.append(name + u':' + *v);
             }
         }
         if (!declarations.isEmpty())
-            n_.attributes.emplace_back(QStringLiteral("style"), declarations.join(u';'));
+            n_.attributes.append(u"style", declarations.join(u';'));
     }
 
     // A gradient and its stops are written as the file has them.
@@ -430,14 +520,14 @@ private:
         const std::optional<QString> href = attributes_.value(QStringLiteral("href"))
                                                 ? attributes_.value(QStringLiteral("href"))
                                                 : attributes_.value(xlinkNamespace, u"href");
-        if (href)
-            n_.href = href->trimmed();
+        if (href && !href->trimmed().isEmpty())
+            n_.detailsToSet().href = href->trimmed();
     }
 
     void readKind(const QString& name, bool isRoot) {
         if (isGradient(name) || name == QLatin1String("stop")) {
             n_.kind = Node::Kind::Paint;
-            n_.tag = name;
+            n_.tag = sharedName(name);
             readGradient();
             return;
         }
@@ -446,7 +536,6 @@ private:
             n_.tag = QStringLiteral("svg");
             readViewBox();
             readSize();
-            n_.transform = QTransform(); // a transform on the root is SVG 2; left aside
         } else if (name == QLatin1String("svg")) {
             n_.kind = Node::Kind::NestedSvg;
             n_.tag = QStringLiteral("g");
@@ -461,26 +550,30 @@ private:
             n_.tag = QStringLiteral("defs");
             n_.attributes.clear(); // their own id names no drawable element
             n_.clipContainer = name == QLatin1String("clipPath") || name == QLatin1String("mask");
-            n_.clip.clear();
+            if (!n_.details().clip.isEmpty())
+                n_.detailsToSet().clip.clear();
             if (name == QLatin1String("marker"))
                 readMarker();
         } else if (name == QLatin1String("use")) {
             n_.kind = Node::Kind::Use;
             n_.tag = QStringLiteral("g");
-            n_.href = attributes_.value(QStringLiteral("href"))
-                          .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
-                          .trimmed();
+            const QString href =
+                attributes_.value(QStringLiteral("href"))
+                    .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
+                    .trimmed();
+            if (!href.isEmpty())
+                n_.detailsToSet().href = href;
             readPlace();
         } else if (name == QLatin1String("switch")) {
             n_.kind = Node::Kind::Switch;
-            n_.tag = name;
+            n_.tag = QStringLiteral("switch");
         } else if (name == QLatin1String("style")) {
             n_.kind = Node::Kind::Style;
-            n_.tag = name;
+            n_.tag = QStringLiteral("style");
             n_.attributes.clear();
         } else if (isShape(name)) {
             n_.kind = Node::Kind::Shape;
-            n_.tag = name;
+            n_.tag = sharedName(name);
             readShape(name);
         } else {
             n_.kind = Node::Kind::Group;
@@ -504,7 +597,7 @@ private:
             box.reverseAtStart = true;
         else if (orient != QLatin1String("auto"))
             box.angle = angleOf(orient);
-        n_.marker = box;
+        n_.detailsToSet().marker = box;
     }
 
     // An angle in degrees ("30", "30deg", "0.5rad", "50grad", "0.25turn"); 0 when unreadable.
@@ -525,7 +618,8 @@ private:
     }
 
     bool marked() const {
-        return std::any_of(n_.markers.begin(), n_.markers.end(),
+        const std::array<QString, 3>& markers = n_.details().markers;
+        return std::any_of(markers.begin(), markers.end(),
                            [](const QString& id) { return !id.isEmpty(); });
     }
 
@@ -558,8 +652,9 @@ private:
                     const std::optional<SvgLength> l = length(QString::fromLatin1(a), false);
                     numbers.append(formatSvgNumber(l ? l->inUserUnits().value_or(0) : 0));
                 }
-                n_.markedPath = QStringLiteral("M %1 %2 L %3 %4")
-                                    .arg(numbers[0], numbers[1], numbers[2], numbers[3]);
+                n_.detailsToSet().markedPath =
+                    QStringLiteral("M %1 %2 L %3 %4")
+                        .arg(numbers[0], numbers[1], numbers[2], numbers[3]);
             }
         } else {
             readPoints(name == QLatin1String("polygon"));
@@ -586,11 +681,11 @@ private:
         if (!reader.error().isEmpty())
             fail(Tr::tr("its data %1").arg(reader.error()));
         if (marked())
-            n_.markedPath = plain;
+            n_.detailsToSet().markedPath = plain;
         if (numbers > longPathNumbers)
-            n_.longPath = std::move(plain); // Qt SVG would cut it
+            n_.detailsToSet().longPath = std::move(plain); // Qt SVG would cut it
         else
-            n_.attributes.emplace_back(QStringLiteral("d"), plain);
+            n_.attributes.append(u"d", plain);
     }
 
     // The points of a polyline or polygon, as x,y pairs.
@@ -613,8 +708,9 @@ private:
                      formatSvgNumber(checked((*points)[i + 1]));
         }
         if (marked())
-            n_.markedPath = u'M' + plain + (closed ? QStringLiteral(" Z") : QString());
-        n_.attributes.emplace_back(QStringLiteral("points"), plain);
+            n_.detailsToSet().markedPath =
+                u'M' + plain + (closed ? QStringLiteral(" Z") : QString());
+        n_.attributes.append(u"points", plain);
     }
 
     const ElementAttributes& attributes_;
@@ -721,13 +817,16 @@ void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label
 void SvgDocumentHandler::checkRootStretch() {
     if (root_ && root_->viewBoxEmpty)
         refuseStrict(Tr::tr("the drawing's viewBox has no size: it shows nothing"));
-    if (!root_ || !root_->viewBox || !root_->aspect.none || !root_->width || !root_->height)
+    if (!root_)
         return;
-    const std::optional<double> w = root_->width->inUserUnits();
-    const std::optional<double> h = root_->height->inUserUnits();
+    const Node::Details& root = root_->details();
+    if (!root.viewBox || !root.aspect.none || !root.width || !root.height)
+        return;
+    const std::optional<double> w = root.width->inUserUnits();
+    const std::optional<double> h = root.height->inUserUnits();
     if (w && h && *w > 0 && *h > 0) {
-        const double sx = *w / root_->viewBox->width();
-        const double sy = *h / root_->viewBox->height();
+        const double sx = *w / root.viewBox->width();
+        const double sy = *h / root.viewBox->height();
         if (std::abs(sx - sy) > 1e-9 * std::max(sx, sy))
             refuseStrict(Tr::tr("the drawing is stretched by its viewBox"));
     }
@@ -820,13 +919,9 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         auto node = std::make_unique<Node>();
         node->line = line();
         node->hidden = hidden;
-        node->transform = transform.transform;
         node->id = attributes.value(QStringLiteral("id")).value_or(QString());
-        if (isMarkable(name))
-            node->markers = f.markers;
-        node->strokeWidth = f.strokeWidth;
         NodeReader reader(attributes, *node);
-        reader.read(name, isRoot);
+        reader.read(name, isRoot, transform.transform, f.markers, f.strokeWidth);
         if (reader.error() == tooLargeMessage())
             failFull(reader.error());
         else if (!reader.error().isEmpty())
@@ -889,7 +984,7 @@ bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString&
     if (!stack_.empty()) {
         const Frame& f = stack_.back();
         if (f.node && f.node->kind == Node::Kind::Style) {
-            const QString& css = f.node->text;
+            const QString& css = f.node->details().text;
             if (css.contains(QLatin1String("display")) ||
                 css.contains(QLatin1String("visibility")) ||
                 css.contains(QLatin1String("transform")))
@@ -901,8 +996,9 @@ bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString&
 }
 
 void SvgDocumentHandler::characters(QStringView sChars) {
-    if (!stack_.empty() && stack_.back().node && stack_.back().node->kind == Node::Kind::Style)
-        stack_.back().node->text += sChars;
+    if (!stack_.empty() && stack_.back().node && stack_.back().node->kind == Node::Kind::Style &&
+        !sChars.isEmpty())
+        stack_.back().node->detailsToSet().text += sChars;
 }
 
 bool SvgDocumentHandler::strictReadsAll() const {
@@ -965,7 +1061,7 @@ public:
     std::vector<QString> longPaths() const {
         std::vector<QString> paths(longPaths_.size());
         for (const auto& [node, index] : longPaths_)
-            paths[index] = node->longPath;
+            paths[index] = node->details().longPath;
         return paths;
     }
 
@@ -1001,7 +1097,7 @@ private:
             gradients_.insert(node.id);
         if (!node.id.isEmpty() && node.clipContainer && !clips_.contains(node.id))
             clips_.insert(node.id, &node);
-        if (!node.id.isEmpty() && node.marker && !markers_.contains(node.id))
+        if (!node.id.isEmpty() && node.details().marker && !markers_.contains(node.id))
             markers_.insert(node.id, &node);
         for (const auto& child : node.children)
             index(*child);
@@ -1021,24 +1117,24 @@ private:
     bool clippedAway(const Node& node) const {
         if (node.noSize)
             return true;
-        if (node.clip.isEmpty())
+        if (node.details().clip.isEmpty())
             return false;
-        const Node* clip = clips_.value(node.clip);
+        const Node* clip = clips_.value(node.details().clip);
         return clip && !drawsShapes(*clip);
     }
 
     // The element a use draws, or a message.
     const Node* target(const Node& use, QString& error) const {
-        if (use.href.isEmpty())
+        if (use.details().href.isEmpty())
             return nullptr;
-        if (!use.href.startsWith(u'#')) {
+        if (!use.details().href.startsWith(u'#')) {
             error = Tr::tr("the <use> at line %1 refers to \"%2\" in another file, which "
                            "is not read")
                         .arg(use.line)
-                        .arg(use.href);
+                        .arg(use.details().href);
             return nullptr;
         }
-        return ids_.value(use.href.mid(1));
+        return ids_.value(use.details().href.mid(1));
     }
 
     // The shapes a node draws, its uses followed; refuses loops, copies of copies nested beyond
@@ -1049,9 +1145,10 @@ private:
         if (const auto it = counted_.find(&node); it != counted_.end())
             return it->second;
         if (counting_.contains(&node)) {
-            error = Tr::tr("the <%1> at line %2 draws itself again and again")
-                        .arg(node.marker ? QStringLiteral("marker") : QStringLiteral("use"))
-                        .arg(node.line);
+            error =
+                Tr::tr("the <%1> at line %2 draws itself again and again")
+                    .arg(node.details().marker ? QStringLiteral("marker") : QStringLiteral("use"))
+                    .arg(node.line);
             return 0;
         }
         if (depth > maximumNesting) {
@@ -1071,8 +1168,8 @@ private:
         if (node.kind == Node::Kind::Use) {
             if (const Node* t = target(node, error))
                 shapes += count(*t, error, depth + 1);
-            else if (error.isEmpty() && !node.href.isEmpty() &&
-                     !leftOut_.contains(node.href.mid(1)))
+            else if (error.isEmpty() && !node.details().href.isEmpty() &&
+                     !leftOut_.contains(node.details().href.mid(1)))
                 missing_.push_back(node.line);
         }
         for (const auto& child : node.children) {
@@ -1096,9 +1193,9 @@ private:
     // content, the shape's own transform included. Notes the shapes whose markers name nothing.
     std::vector<std::pair<const Node*, QTransform>> placedMarkers(const Node& shape) {
         std::vector<std::pair<const Node*, QTransform>> placed;
-        if (shape.markedPath.isEmpty())
+        if (shape.details().markedPath.isEmpty())
             return placed;
-        const std::vector<PathVertex> vertices = pathVertices(shape.markedPath);
+        const std::vector<PathVertex> vertices = pathVertices(shape.details().markedPath);
         const auto angle = [](QPointF d) {
             return std::atan2(d.y(), d.x()) * 180 / std::numbers::pi;
         };
@@ -1109,7 +1206,7 @@ private:
             for (const size_t kind : {size_t{0}, size_t{1}, size_t{2}}) {
                 if ((kind == 0 && !start) || (kind == 1 && (start || end)) || (kind == 2 && !end))
                     continue;
-                const QString& id = shape.markers[kind];
+                const QString& id = shape.details().markers[kind];
                 if (id.isEmpty())
                     continue;
                 const Node* marker = markers_.value(id);
@@ -1117,7 +1214,7 @@ private:
                     unmarked_.insert(&shape);
                     continue;
                 }
-                const Node::MarkerBox& box = *marker->marker;
+                const Node::MarkerBox& box = *marker->details().marker;
                 double direction = 0;
                 if (box.angle) {
                     direction = *box.angle;
@@ -1136,15 +1233,15 @@ private:
                         direction += 180;
                 }
                 QTransform content;
-                if (marker->viewBox)
-                    content = viewBoxTransform(*marker->viewBox, marker->aspect,
+                if (marker->details().viewBox)
+                    content = viewBoxTransform(*marker->details().viewBox, marker->details().aspect,
                                                QRectF(QPointF(), box.size));
                 const QPointF ref = content.map(box.ref);
-                const double scale = box.userSpace ? 1 : shape.strokeWidth;
+                const double scale = box.userSpace ? 1 : shape.details().strokeWidth;
                 QTransform t = content * QTransform::fromTranslate(-ref.x(), -ref.y()) *
                                QTransform::fromScale(scale, scale);
                 t *= QTransform().rotate(direction);
-                t *= QTransform::fromTranslate(v.at.x(), v.at.y()) * shape.transform;
+                t *= QTransform::fromTranslate(v.at.x(), v.at.y()) * shape.details().transform;
                 placed.emplace_back(marker, t);
             }
         }
@@ -1177,15 +1274,15 @@ private:
     }
 
     void writeAttributes(QXmlStreamWriter& w, const Node& node) {
-        for (const auto& [name, value] : node.attributes) {
+        node.attributes.forEach([&](const QString& name, const QString& value) {
             if (name == QLatin1String("fill") || name == QLatin1String("stroke"))
                 w.writeAttribute(name, paint(value));
             else if (name == QLatin1String("style"))
                 w.writeAttribute(name, paintStyle(value));
             else
                 w.writeAttribute(name, value);
-        }
-        if (!node.longPath.isEmpty()) {
+        });
+        if (!node.details().longPath.isEmpty()) {
             const auto [it, added] = longPaths_.try_emplace(&node, longPaths_.size());
             w.writeAttribute(QStringLiteral("d"), longPathMarker(it->second));
         }
@@ -1200,15 +1297,19 @@ private:
     // symbol (box) drawn by a use (place) at x, y with width and height, in Qt's order: the
     // viewBox mapping first. Nothing when the viewport is empty.
     std::optional<QTransform> placement(const Node& place, const Node& box) const {
-        const double width = resolve(place.width, viewportReference(true), viewportReference(true));
+        const double width =
+            resolve(place.details().width, viewportReference(true), viewportReference(true));
         const double height =
-            resolve(place.height, viewportReference(false), viewportReference(false));
+            resolve(place.details().height, viewportReference(false), viewportReference(false));
         if (box.viewBoxEmpty || width <= 0 || height <= 0)
             return std::nullopt;
-        QTransform t = QTransform::fromTranslate(resolve(place.x, viewportReference(true), 0),
-                                                 resolve(place.y, viewportReference(false), 0));
-        if (box.viewBox)
-            t = viewBoxTransform(*box.viewBox, box.aspect, QRectF(0, 0, width, height)) * t;
+        QTransform t =
+            QTransform::fromTranslate(resolve(place.details().x, viewportReference(true), 0),
+                                      resolve(place.details().y, viewportReference(false), 0));
+        if (box.details().viewBox)
+            t = viewBoxTransform(*box.details().viewBox, box.details().aspect,
+                                 QRectF(0, 0, width, height)) *
+                t;
         return t;
     }
 
@@ -1222,12 +1323,14 @@ private:
                 return;
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
-            w.writeAttribute(QStringLiteral("transform"), matrixText(*t * node.transform));
+            w.writeAttribute(QStringLiteral("transform"),
+                             matrixText(*t * node.details().transform));
             viewports_.push_back(
-                node.viewBox
-                    ? node.viewBox->size()
-                    : QSizeF(resolve(node.width, viewportReference(true), viewportReference(true)),
-                             resolve(node.height, viewportReference(false),
+                node.details().viewBox
+                    ? node.details().viewBox->size()
+                    : QSizeF(resolve(node.details().width, viewportReference(true),
+                                     viewportReference(true)),
+                             resolve(node.details().height, viewportReference(false),
                                      viewportReference(false))));
             writeChildren(w, node);
             viewports_.pop_back();
@@ -1240,8 +1343,8 @@ private:
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
             // Its children are laid out in the viewBox's units, whatever the use's viewport.
-            if (node.viewBox)
-                viewports_.push_back(node.viewBox->size());
+            if (node.details().viewBox)
+                viewports_.push_back(node.details().viewBox->size());
             else
                 viewports_.push_back(viewports_.back());
             writeChildren(w, node);
@@ -1261,8 +1364,8 @@ private:
             expanding_.insert(t);
             const auto done = qScopeGuard([&] { expanding_.remove(t); });
             QTransform place =
-                QTransform::fromTranslate(resolve(node.x, viewportReference(true), 0),
-                                          resolve(node.y, viewportReference(false), 0));
+                QTransform::fromTranslate(resolve(node.details().x, viewportReference(true), 0),
+                                          resolve(node.details().y, viewportReference(false), 0));
             if (t->kind == Node::Kind::Symbol) {
                 const std::optional<QTransform> symbol = placement(node, *t);
                 if (!symbol)
@@ -1272,11 +1375,13 @@ private:
             // The copy is written out in full: Qt SVG draws copies of copies only so deep.
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
-            w.writeAttribute(QStringLiteral("transform"), matrixText(place * node.transform));
+            w.writeAttribute(QStringLiteral("transform"),
+                             matrixText(place * node.details().transform));
             if (t->kind == Node::Kind::Symbol) {
                 w.writeStartElement(QStringLiteral("g"));
                 writeAttributes(w, *t);
-                viewports_.push_back(t->viewBox ? t->viewBox->size() : viewports_.back());
+                viewports_.push_back(t->details().viewBox ? t->details().viewBox->size()
+                                                          : viewports_.back());
                 writeChildren(w, *t);
                 viewports_.pop_back();
                 w.writeEndElement();
@@ -1289,15 +1394,15 @@ private:
         case Node::Kind::Paint:
             w.writeStartElement(node.tag);
             writeAttributes(w, node);
-            if (!node.href.isEmpty())
-                w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.href);
+            if (!node.details().href.isEmpty())
+                w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.details().href);
             writeChildren(w, node);
             w.writeEndElement();
             return;
         case Node::Kind::Style:
             w.writeStartElement(QStringLiteral("style"));
             w.writeAttribute(QStringLiteral("type"), QStringLiteral("text/css"));
-            w.writeCharacters(node.text);
+            w.writeCharacters(node.details().text);
             w.writeEndElement();
             return;
         case Node::Kind::Definitions:
@@ -1324,11 +1429,12 @@ private:
     // A shape's markers, each a copy of its marker's content placed at a vertex.
     void writeMarkers(QXmlStreamWriter& w, const Node& shape) {
         for (const auto& [marker, transform] : placedMarkers(shape)) {
-            if (marker->hidden || marker->viewBoxEmpty || marker->marker->size.isEmpty())
+            if (marker->hidden || marker->viewBoxEmpty || marker->details().marker->size.isEmpty())
                 continue;
             w.writeStartElement(QStringLiteral("g"));
             w.writeAttribute(QStringLiteral("transform"), matrixText(transform));
-            viewports_.push_back(marker->viewBox ? marker->viewBox->size() : marker->marker->size);
+            viewports_.push_back(marker->details().viewBox ? marker->details().viewBox->size()
+                                                           : marker->details().marker->size);
             writeChildren(w, *marker);
             viewports_.pop_back();
             w.writeEndElement();
@@ -1361,23 +1467,24 @@ Result<SvgScene> SvgDocumentHandler::scene() const {
     SvgScene scene;
     scene.skipped = skipped_;
     const Node& root = *root_;
-    if (root.viewBox) {
-        const QRectF& v = *root.viewBox;
+    if (root.details().viewBox) {
+        const QRectF& v = *root.details().viewBox;
         for (const double c : {v.left(), v.right(), v.top(), v.bottom()}) {
             if (!(std::abs(c) <= largestCoordinate))
                 return Failure(tooLargeMessage());
         }
-        scene.viewport = *root.viewBox;
-        if (root.aspect.none && root.width && root.height) {
-            const std::optional<double> w = root.width->inUserUnits();
-            const std::optional<double> h = root.height->inUserUnits();
+        scene.viewport = *root.details().viewBox;
+        if (root.details().aspect.none && root.details().width && root.details().height) {
+            const std::optional<double> w = root.details().width->inUserUnits();
+            const std::optional<double> h = root.details().height->inUserUnits();
             if (w && h && *w > 0 && *h > 0)
-                scene.rootTransform = QTransform::fromScale(1, (*h / root.viewBox->height()) /
-                                                                   (*w / root.viewBox->width()));
+                scene.rootTransform =
+                    QTransform::fromScale(1, (*h / root.details().viewBox->height()) /
+                                                 (*w / root.details().viewBox->width()));
         }
     } else {
-        const double width = resolve(root.width, 100, 100);
-        const double height = resolve(root.height, 100, 100);
+        const double width = resolve(root.details().width, 100, 100);
+        const double height = resolve(root.details().height, 100, 100);
         scene.viewport = QRectF(0, 0, width > 0 ? width : 100, height > 0 ? height : 100);
     }
     if (root.viewBoxEmpty)
