@@ -1082,15 +1082,16 @@ public:
         // The root's own properties (its fill, its stroke…) apply to all it holds.
         w.writeStartElement(QStringLiteral("g"));
         writeAttributes(w, root);
-        for (const auto& child : root.children)
-            writeNode(w, *child);
+        writeChildren(w, root);
         w.writeEndElement();
         w.writeEndElement();
         return out;
     }
 
 private:
-    void index(const Node& node) {
+    // Indexes the ids, and notes the nodes that the document must hold even where Qt SVG paints
+    // nothing of them; tells whether the node is one or holds one.
+    bool index(const Node& node) {
         if (!node.id.isEmpty() && !ids_.contains(node.id) && node.kind != Node::Kind::Definitions)
             ids_.insert(node.id, &node);
         if (!node.id.isEmpty() && node.kind == Node::Kind::Paint && isGradient(node.tag))
@@ -1099,8 +1100,18 @@ private:
             clips_.insert(node.id, &node);
         if (!node.id.isEmpty() && node.details().marker && !markers_.contains(node.id))
             markers_.insert(node.id, &node);
+        styleSheets_ = styleSheets_ || node.kind == Node::Kind::Style;
+        // Qt SVG reads paint servers and style sheets wherever they are, and says when a shape
+        // holds elements; a use and a marked shape write out copies that may be painted.
+        bool read = node.kind == Node::Kind::Paint || node.kind == Node::Kind::Style ||
+                    node.kind == Node::Kind::Use ||
+                    (node.kind == Node::Kind::Shape &&
+                     (!node.children.empty() || !node.details().markedPath.isEmpty()));
         for (const auto& child : node.children)
-            index(*child);
+            read = index(*child) || read;
+        if (read)
+            readUnpainted_.insert(&node);
+        return read;
     }
 
     static bool drawsShapes(const Node& node) {
@@ -1288,9 +1299,18 @@ private:
         }
     }
 
+    // The children that Qt SVG would read, leaving out those of which it would paint nothing and
+    // read nothing either: among the definitions (drawn only through the copies written out),
+    // and, when no style sheet can show them again, hidden elements (but for the choices of a
+    // switch, which is decided by the first that meets its conditions).
     void writeChildren(QXmlStreamWriter& w, const Node& node) {
-        for (const auto& child : node.children)
-            writeNode(w, *child);
+        for (const auto& child : node.children) {
+            const bool unpainted =
+                inDefinitions_ > 0 || unpainted_ > 0 ||
+                (child->hidden && !styleSheets_ && node.kind != Node::Kind::Switch);
+            if (!unpainted || readUnpainted_.contains(child.get()))
+                writeNode(w, *child);
+        }
     }
 
     // The transform of a new viewport: a nested svg element (place and box the same), or a
@@ -1316,6 +1336,9 @@ private:
     void writeNode(QXmlStreamWriter& w, const Node& node) {
         if (clippedAway(node))
             return;
+        const bool hides = node.hidden && !styleSheets_;
+        unpainted_ += hides;
+        const auto shown = qScopeGuard([&] { unpainted_ -= hides; });
         switch (node.kind) {
         case Node::Kind::NestedSvg: {
             const std::optional<QTransform> t = placement(node, node);
@@ -1455,6 +1478,11 @@ private:
     std::vector<QSizeF> viewports_;
     int inDefinitions_ = 0;       // written inside a defs element, not through a use
     QSet<const Node*> expanding_; // the originals whose copies are being written out
+    bool styleSheets_ = false;    // the document holds a style sheet
+    int unpainted_ = 0;           // written inside a hidden element, when no style sheet shows it
+    // The nodes that the document holds even where Qt SVG paints nothing of them, and those that
+    // hold them.
+    QSet<const Node*> readUnpainted_;
 };
 
 } // namespace
