@@ -38,17 +38,22 @@ constexpr size_t maximumNesting = 1000;
 // real drawings have a few thousand) the copy stops, so that a huge file cannot exhaust memory.
 constexpr qint64 maximumElements = 200000;
 
+// Whether the name is one of names; every element is asked several such questions.
+bool isOneOf(QStringView name, std::initializer_list<QLatin1String> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool isShape(const QString& name) {
-    static const QSet<QString> shapes = {"path", "rect",     "circle", "ellipse",
-                                         "line", "polyline", "polygon"};
-    return shapes.contains(name);
+    return isOneOf(name, {QLatin1String("path"), QLatin1String("rect"), QLatin1String("circle"),
+                          QLatin1String("ellipse"), QLatin1String("line"),
+                          QLatin1String("polyline"), QLatin1String("polygon")});
 }
 
 // Elements whose insides are never drawn where they stand.
 bool isDefinitionContainer(const QString& name) {
-    static const QSet<QString> containers = {"defs", "symbol", "clipPath",
-                                             "mask", "marker", "pattern"};
-    return containers.contains(name);
+    return isOneOf(name,
+                   {QLatin1String("defs"), QLatin1String("symbol"), QLatin1String("clipPath"),
+                    QLatin1String("mask"), QLatin1String("marker"), QLatin1String("pattern")});
 }
 
 // Shapes that markers are drawn on.
@@ -58,8 +63,8 @@ bool isMarkable(const QString& name) {
 }
 
 bool isText(const QString& name) {
-    static const QSet<QString> texts = {"text", "tspan", "textPath", "tref", "flowRoot"};
-    return texts.contains(name);
+    return isOneOf(name, {QLatin1String("text"), QLatin1String("tspan"), QLatin1String("textPath"),
+                          QLatin1String("tref"), QLatin1String("flowRoot")});
 }
 
 QString matrixText(const QTransform& t) {
@@ -234,10 +239,8 @@ struct SvgDocumentHandler::Frame {
     Node* node = nullptr;           // the full reader's copy; null when left out
 };
 
-namespace {
-
 // The attributes of one start tag as both readers look at them.
-class ElementAttributes {
+class SvgDocumentHandler::ElementAttributes {
 public:
     explicit ElementAttributes(const SaxAttributes& all)
         : all_(all), style_(value(QStringLiteral("style"))) {}
@@ -265,6 +268,10 @@ private:
     const SaxAttributes& all_;
     std::optional<QString> style_;
 };
+
+namespace {
+
+using ElementAttributes = SvgDocumentHandler::ElementAttributes;
 
 // An element's transform attribute, read: the identity when there is none or it cannot be read.
 struct ElementTransform {
@@ -330,11 +337,11 @@ bool isCopiedElement(const QString& name) {
 // The name of an element that the copy writes as the file names it, shared by all the elements of
 // that name instead of held by each.
 QString sharedName(const QString& name) {
-    static const QSet<QString> names = {"path",           "rect",     "circle",  "ellipse",
-                                        "line",           "polyline", "polygon", "linearGradient",
-                                        "radialGradient", "stop"};
-    const auto shared = names.constFind(name);
-    return shared != names.cend() ? *shared : name;
+    static const QString names[] = {"path",           "rect",          "circle",  "ellipse",
+                                    "line",           "polyline",      "polygon", "stop",
+                                    "linearGradient", "radialGradient"};
+    const auto shared = std::find(std::begin(names), std::end(names), name);
+    return shared != std::end(names) ? *shared : name;
 }
 
 // Elements whose insides are never drawn, whatever they are.
@@ -787,10 +794,20 @@ void SvgDocumentHandler::noteSkippedContent(const Frame& parent, const Frame& f)
 
 // The strict reader's view: what it reads must be shown as written, and nothing it passes over
 // may be shown.
-void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label,
-                                            const std::optional<QString>& style,
-                                            const std::optional<QString>& pathData) {
-    if (style) {
+void SvgDocumentHandler::checkStrictElement(const Frame& f, const ElementAttributes& attributes) {
+    if (!strict_ || strictFailed_ || !strictWhy_.isEmpty())
+        return; // its verdict is given
+    const QString label = elementLabel(f.name);
+    const auto drawn = [&](const QString& property) {
+        const std::optional<QString> v = attributes.property(property);
+        return v && !v->isEmpty() && *v != QLatin1String("none");
+    };
+    if (f.svg && f.rendered && f.visible && f.name == QLatin1String("path") &&
+        (drawn(QStringLiteral("marker")) || drawn(QStringLiteral("marker-start")) ||
+         drawn(QStringLiteral("marker-mid")) || drawn(QStringLiteral("marker-end")) ||
+         drawn(QStringLiteral("stroke-dasharray"))))
+        refuseStrict(Tr::tr("%1 has markers or dashes, which the robot does not draw").arg(label));
+    if (const std::optional<QString>& style = attributes.style()) {
         const std::optional<QString> cssTransform = styleProperty(*style, u"transform");
         if (cssTransform && *cssTransform != QLatin1String("none") && f.rendered)
             refuseStrict(Tr::tr("%1 is moved by its style").arg(label));
@@ -804,8 +821,8 @@ void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label
             refuseStrict(Tr::tr("%1 is moved by a transform").arg(label));
         else if (f.inSwitch)
             refuseStrict(Tr::tr("%1 is one choice of a switch").arg(label));
-        else if (strictWhy_.isEmpty() && !strictFailed_)
-            checkStrictPath(f, pathData.value_or(QString()));
+        else if (strictWhy_.isEmpty())
+            checkStrictPath(f, attributes.value(QStringLiteral("d")).value_or(QString()));
     } else if (f.svg && f.rendered && f.visible &&
                (isShape(f.name) || f.name == QLatin1String("use"))) {
         refuseStrict(Tr::tr("%1 is a shape the strict reader does not read").arg(label));
@@ -847,20 +864,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
     const ElementTransform transform = svg ? readTransform(attributes) : ElementTransform{};
     Frame f = childFrame(parent, name, svg, hidden, transform.moves(),
                          attributes.property(QStringLiteral("visibility")));
-    const QString label = elementLabel(name);
     noteSkippedContent(parent, f);
-    const auto drawn = [&](const QString& property) -> std::optional<QString> {
-        std::optional<QString> v = attributes.property(property);
-        if (!v || v->isEmpty() || *v == QLatin1String("none"))
-            return std::nullopt;
-        return v;
-    };
-    std::optional<QString> markers;
-    for (const char* m : {"marker", "marker-start", "marker-mid", "marker-end"}) {
-        if (!markers)
-            markers = drawn(QString::fromLatin1(m));
-    }
-    const std::optional<QString> dashes = drawn(QStringLiteral("stroke-dasharray"));
     // The markers and the stroke width its shapes draw with: its parent's unless it sets them.
     {
         if (!isRoot) {
@@ -885,9 +889,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                 f.strokeWidth = *units;
         }
     }
-    if ((markers || dashes) && f.svg && f.rendered && f.visible && f.name == QLatin1String("path"))
-        refuseStrict(Tr::tr("%1 has markers or dashes, which the robot does not draw").arg(label));
-    checkStrictElement(f, label, attributes.style(), attributes.value(QStringLiteral("d")));
+    checkStrictElement(f, attributes);
 
     // The full reader's copy.
     Node* into = isRoot ? nullptr : parent.node;
@@ -906,14 +908,14 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
             failFull(tooLargeMessage());
     }
     if (keep && !transform.error.isEmpty())
-        failFull(Tr::tr("%1 cannot be read: %2").arg(label, transform.error));
+        failFull(Tr::tr("%1 cannot be read: %2").arg(elementLabel(name), transform.error));
     if (keep && ++elements_ > maximumElements)
         failFull(Tr::tr("it has more than %1 elements to draw (line %2)")
                      .arg(maximumElements)
                      .arg(line()));
     if (!keep && svg && !isRoot) {
         if (std::optional<QString> id = attributes.value(QStringLiteral("id")))
-            leftOut_.insert(*id);
+            leftOut_.append(id->toUtf8()).append('\0');
     }
     if (keep && fullError_.isEmpty()) {
         auto node = std::make_unique<Node>();
@@ -925,7 +927,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
         if (reader.error() == tooLargeMessage())
             failFull(reader.error());
         else if (!reader.error().isEmpty())
-            failFull(Tr::tr("%1 cannot be read: %2").arg(label, reader.error()));
+            failFull(Tr::tr("%1 cannot be read: %2").arg(elementLabel(name), reader.error()));
         f.node = node.get();
         if (isRoot)
             root_ = std::move(node);
@@ -1034,7 +1036,12 @@ class SceneWriter {
 public:
     using Node = SvgDocumentHandler::Node;
 
-    SceneWriter(const Node& root, const QSet<QString>& leftOut) : leftOut_(leftOut) { index(root); }
+    // leftOut holds the ids of the elements left out of the copy, each in UTF-8 and ended by a
+    // zero byte.
+    SceneWriter(const Node& root, const QByteArray& leftOut) {
+        index(root);
+        noteCopiesOfLeftOut(leftOut);
+    }
 
     // Checks the references and the number of shapes they draw.
     Result<void> check(const Node& root) {
@@ -1101,6 +1108,8 @@ private:
         if (!node.id.isEmpty() && node.details().marker && !markers_.contains(node.id))
             markers_.insert(node.id, &node);
         styleSheets_ = styleSheets_ || node.kind == Node::Kind::Style;
+        if (node.kind == Node::Kind::Use && node.details().href.startsWith(u'#'))
+            useTargets_.insert(node.details().href.mid(1));
         // Qt SVG reads paint servers and style sheets wherever they are, and says when a shape
         // holds elements; a use and a marked shape write out copies that may be painted.
         bool read = node.kind == Node::Kind::Paint || node.kind == Node::Kind::Style ||
@@ -1112,6 +1121,24 @@ private:
         if (read)
             readUnpainted_.insert(&node);
         return read;
+    }
+
+    // Notes the ids of left-out elements that uses name instead of an element of the copy.
+    void noteCopiesOfLeftOut(const QByteArray& leftOut) {
+        QSet<QByteArray> named;
+        for (const QString& id : useTargets_) {
+            if (!ids_.contains(id))
+                named.insert(id.toUtf8());
+        }
+        if (named.isEmpty())
+            return;
+        for (qsizetype at = 0; at < leftOut.size();) {
+            const qsizetype end = leftOut.indexOf('\0', at);
+            const QByteArray id = QByteArray::fromRawData(leftOut.constData() + at, end - at);
+            if (named.contains(id))
+                copiesOfLeftOut_.insert(QString::fromUtf8(id));
+            at = end + 1;
+        }
     }
 
     static bool drawsShapes(const Node& node) {
@@ -1180,7 +1207,7 @@ private:
             if (const Node* t = target(node, error))
                 shapes += count(*t, error, depth + 1);
             else if (error.isEmpty() && !node.details().href.isEmpty() &&
-                     !leftOut_.contains(node.details().href.mid(1)))
+                     !copiesOfLeftOut_.contains(node.details().href.mid(1)))
                 missing_.push_back(node.line);
         }
         for (const auto& child : node.children) {
@@ -1464,7 +1491,8 @@ private:
         }
     }
 
-    const QSet<QString>& leftOut_;
+    // The ids that uses name, and that name no element of the copy but one left out of it.
+    QSet<QString> copiesOfLeftOut_;
     QHash<QString, const Node*> ids_;
     QSet<QString> gradients_;
     QHash<QString, const Node*> clips_;
@@ -1483,6 +1511,7 @@ private:
     // The nodes that the document holds even where Qt SVG paints nothing of them, and those that
     // hold them.
     QSet<const Node*> readUnpainted_;
+    QSet<QString> useTargets_; // the ids that uses name
 };
 
 } // namespace

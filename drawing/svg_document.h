@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QPainterPath>
 #include <QRectF>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -93,7 +92,9 @@ public:
     // Why not, for tests and diagnostics; empty when it does.
     QString strictVerdict() const;
 
+    // The reader's copy of an element, and the attributes of a start tag as it reads them.
     struct Node;
+    class ElementAttributes;
 
 private:
     struct Frame;
@@ -107,9 +108,7 @@ private:
                      const std::optional<QString>& visibility) const;
     // Counts the text and pictures that would be shown.
     void noteSkippedContent(const Frame& parent, const Frame& frame);
-    void checkStrictElement(const Frame& frame, const QString& label,
-                            const std::optional<QString>& style,
-                            const std::optional<QString>& pathData);
+    void checkStrictElement(const Frame& frame, const ElementAttributes& attributes);
     void checkStrictPath(const Frame& frame, const QString& data);
     void checkRootStretch();
 
@@ -127,5 +126,7 @@ private:
     double currentX_ = 0;
     double currentY_ = 0;
     std::vector<SkippedContent> skipped_;
-    QSet<QString> leftOut_; // ids of SVG elements the full reader leaves out (text, pictures…)
+    // The ids of the SVG elements the full reader leaves out (text, pictures…), each in UTF-8 and
+    // ended by a zero byte: as many as the file holds, so each costs no more than its text.
+    QByteArray leftOut_;
 };
