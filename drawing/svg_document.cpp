@@ -201,15 +201,37 @@ struct SvgDocumentHandler::Node {
     };
 
     Kind kind = Kind::Group;
-    bool hidden = false;        // display="none": neither it nor its insides are drawn
-    bool viewBoxEmpty = false;  // a viewBox of zero width or height: nothing is drawn
-    bool noSize = false;        // a shape of no size: nothing to draw
-    bool clipContainer = false; // a clipPath or a mask
-    qint64 line = 0;
-    QString tag; // the element written for Qt SVG
+    bool hidden : 1 = false;        // display="none": neither it nor its insides are drawn
+    bool viewBoxEmpty : 1 = false;  // a viewBox of zero width or height: nothing is drawn
+    bool noSize : 1 = false;        // a shape of no size: nothing to draw
+    bool clipContainer : 1 = false; // a clipPath or a mask
+    bool writesId : 1 = false;      // its id is written with its attributes, before them
+    // Its visibility is written: hidden, or shown (whatever else it says). Qt SVG then shows the
+    // element's ancestors too, for the elements it reads in them after it.
+    bool visibilityHidden : 1 = false;
+    bool visibilityShown : 1 = false;
+
+private:
+    // Beside the flags: the copy holds one node for each element it keeps.
+    quint8 tag_ = 0;
+    quint32 line_ = 0;
+
+public:
     QString id;
     PackedAttributes attributes;
     std::vector<std::unique_ptr<Node>> children;
+
+    // The element written for Qt SVG.
+    const QString& tag() const { return tags()[tag_]; }
+    void setTag(QStringView name) {
+        const auto tag = std::find(tags().begin(), tags().end(), name);
+        Q_ASSERT(tag != tags().end());
+        tag_ = static_cast<quint8>(tag - tags().begin());
+    }
+    qint64 line() const { return line_; }
+    void setLine(qint64 line) {
+        line_ = static_cast<quint32>(std::clamp<qint64>(line, 0, UINT32_MAX));
+    }
 
     const Details& details() const {
         static const Details none;
@@ -222,6 +244,14 @@ struct SvgDocumentHandler::Node {
     }
 
 private:
+    static const std::array<QString, 15>& tags() {
+        static const std::array<QString, 15> names = {
+            "g",        "svg",     "defs",   "switch",         "style",
+            "path",     "rect",    "circle", "ellipse",        "line",
+            "polyline", "polygon", "stop",   "linearGradient", "radialGradient"};
+        return names;
+    }
+
     std::unique_ptr<Details> details_;
 };
 
@@ -334,16 +364,6 @@ bool isCopiedElement(const QString& name) {
            name == QLatin1String("style");
 }
 
-// The name of an element that the copy writes as the file names it, shared by all the elements of
-// that name instead of held by each.
-QString sharedName(const QString& name) {
-    static const QString names[] = {"path",           "rect",          "circle",  "ellipse",
-                                    "line",           "polyline",      "polygon", "stop",
-                                    "linearGradient", "radialGradient"};
-    const auto shared = std::find(std::begin(names), std::end(names), name);
-    return shared != std::end(names) ? *shared : name;
-}
-
 // Elements whose insides are never drawn, whatever they are.
 bool keepsChildrenHidden(const QString& name) {
     return isDefinitionContainer(name) || isShape(name) || name == QLatin1String("use") ||
@@ -373,7 +393,8 @@ public:
             n_.detailsToSet().markers = markers;
             n_.detailsToSet().strokeWidth = strokeWidth;
         }
-        copy(QStringLiteral("id"));
+        // The id is written first, from the node's own.
+        n_.writesId = attributes_.value(QStringLiteral("id")).has_value();
         copy(QStringLiteral("class"));
         for (const QString& test :
              {QStringLiteral("requiredFeatures"), QStringLiteral("requiredExtensions"),
@@ -382,8 +403,13 @@ public:
         if (n_.hidden)
             n_.attributes.append(u"display", u"none");
         if (const std::optional<QString> visibility =
-                attributes_.property(QStringLiteral("visibility")))
+                attributes_.property(QStringLiteral("visibility"))) {
             n_.attributes.append(u"visibility", *visibility);
+            const bool hides =
+                *visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse");
+            n_.visibilityHidden = hides;
+            n_.visibilityShown = !hides;
+        }
         readPaint();
         QString clipped;
         for (const QString& clip : {QStringLiteral("clip-path"), QStringLiteral("mask")}) {
@@ -534,28 +560,29 @@ private:
     void readKind(const QString& name, bool isRoot) {
         if (isGradient(name) || name == QLatin1String("stop")) {
             n_.kind = Node::Kind::Paint;
-            n_.tag = sharedName(name);
+            n_.setTag(name);
             readGradient();
             return;
         }
         if (isRoot) {
             n_.kind = Node::Kind::Root;
-            n_.tag = QStringLiteral("svg");
+            n_.setTag(u"svg");
             readViewBox();
             readSize();
         } else if (name == QLatin1String("svg")) {
             n_.kind = Node::Kind::NestedSvg;
-            n_.tag = QStringLiteral("g");
+            n_.setTag(u"g");
             readViewBox();
             readPlace();
         } else if (name == QLatin1String("symbol")) {
             n_.kind = Node::Kind::Symbol;
-            n_.tag = QStringLiteral("g");
+            n_.setTag(u"g");
             readViewBox();
         } else if (isDefinitionContainer(name)) {
             n_.kind = Node::Kind::Definitions;
-            n_.tag = QStringLiteral("defs");
+            n_.setTag(u"defs");
             n_.attributes.clear(); // their own id names no drawable element
+            n_.writesId = n_.visibilityHidden = n_.visibilityShown = false;
             n_.clipContainer = name == QLatin1String("clipPath") || name == QLatin1String("mask");
             if (!n_.details().clip.isEmpty())
                 n_.detailsToSet().clip.clear();
@@ -563,7 +590,7 @@ private:
                 readMarker();
         } else if (name == QLatin1String("use")) {
             n_.kind = Node::Kind::Use;
-            n_.tag = QStringLiteral("g");
+            n_.setTag(u"g");
             const QString href =
                 attributes_.value(QStringLiteral("href"))
                     .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
@@ -573,18 +600,19 @@ private:
             readPlace();
         } else if (name == QLatin1String("switch")) {
             n_.kind = Node::Kind::Switch;
-            n_.tag = QStringLiteral("switch");
+            n_.setTag(u"switch");
         } else if (name == QLatin1String("style")) {
             n_.kind = Node::Kind::Style;
-            n_.tag = QStringLiteral("style");
+            n_.setTag(u"style");
             n_.attributes.clear();
+            n_.writesId = n_.visibilityHidden = n_.visibilityShown = false;
         } else if (isShape(name)) {
             n_.kind = Node::Kind::Shape;
-            n_.tag = sharedName(name);
+            n_.setTag(name);
             readShape(name);
         } else {
             n_.kind = Node::Kind::Group;
-            n_.tag = QStringLiteral("g");
+            n_.setTag(u"g");
         }
     }
 
@@ -919,7 +947,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
     }
     if (keep && fullError_.isEmpty()) {
         auto node = std::make_unique<Node>();
-        node->line = line();
+        node->setLine(line());
         node->hidden = hidden;
         node->id = attributes.value(QStringLiteral("id")).value_or(QString());
         NodeReader reader(attributes, *node);
@@ -1031,6 +1059,104 @@ QString SvgDocumentHandler::strictVerdict() const {
 
 namespace {
 
+// The document for Qt SVG as QXmlStreamWriter writes it, in pieces when it may be cut: each piece
+// is a whole document that opens again, with the same attributes, the elements that were open
+// where the piece before it stopped, so that Qt SVG holds one piece at a time and paints every
+// element of it as it would in one document.
+class ScenePieces {
+public:
+    // elementsPerPiece: where the writer may cut, a piece ends once it holds this many elements;
+    // 0 for one piece.
+    explicit ScenePieces(qint64 elementsPerPiece) : elementsPerPiece_(elementsPerPiece) { begin(); }
+
+    void writeStartElement(const QString& name) {
+        w_->writeStartElement(name);
+        open_.push_back({name, {}});
+        ++elements_;
+    }
+    void writeDefaultNamespace(const QString& uri) {
+        w_->writeDefaultNamespace(uri);
+        open_.back().writes.push_back({Write::DefaultNamespace, uri, {}, {}});
+    }
+    void writeNamespace(const QString& uri, const QString& prefix) {
+        w_->writeNamespace(uri, prefix);
+        open_.back().writes.push_back({Write::Namespace, uri, prefix, {}});
+    }
+    void writeAttribute(const QString& name, const QString& value) {
+        w_->writeAttribute(name, value);
+        open_.back().writes.push_back({Write::Attribute, {}, name, value});
+    }
+    void writeAttribute(const QString& namespaceUri, const QString& name, const QString& value) {
+        w_->writeAttribute(namespaceUri, name, value);
+        open_.back().writes.push_back({Write::Attribute, namespaceUri, name, value});
+    }
+    void writeCharacters(const QString& text) { w_->writeCharacters(text); }
+    void writeEndElement() {
+        w_->writeEndElement();
+        open_.pop_back();
+    }
+
+    // A place between two elements where the document may be cut.
+    void mayCut() {
+        if (elementsPerPiece_ == 0 || elements_ < elementsPerPiece_ || open_.empty())
+            return;
+        for (size_t i = 0; i < open_.size(); ++i)
+            w_->writeEndElement();
+        pieces_.push_back(std::exchange(piece_, QByteArray()));
+        begin();
+        for (const Open& e : open_) {
+            w_->writeStartElement(e.name);
+            for (const Write& write : e.writes) {
+                switch (write.kind) {
+                case Write::DefaultNamespace:
+                    w_->writeDefaultNamespace(write.uri);
+                    break;
+                case Write::Namespace:
+                    w_->writeNamespace(write.uri, write.name);
+                    break;
+                case Write::Attribute:
+                    if (write.uri.isEmpty())
+                        w_->writeAttribute(write.name, write.value);
+                    else
+                        w_->writeAttribute(write.uri, write.name, write.value);
+                    break;
+                }
+            }
+        }
+    }
+
+    // Once every element is closed.
+    std::vector<QByteArray> take() {
+        w_.reset();
+        pieces_.push_back(std::exchange(piece_, QByteArray()));
+        return std::move(pieces_);
+    }
+
+private:
+    struct Write {
+        enum Kind { DefaultNamespace, Namespace, Attribute } kind;
+        QString uri;
+        QString name; // or a namespace's prefix
+        QString value;
+    };
+    struct Open {
+        QString name;
+        std::vector<Write> writes;
+    };
+
+    void begin() {
+        w_ = std::make_unique<QXmlStreamWriter>(&piece_);
+        elements_ = 0;
+    }
+
+    qint64 elementsPerPiece_;
+    qint64 elements_ = 0; // in this piece
+    std::vector<Open> open_;
+    QByteArray piece_;
+    std::unique_ptr<QXmlStreamWriter> w_;
+    std::vector<QByteArray> pieces_;
+};
+
 // Writes the full reader's tree for Qt SVG.
 class SceneWriter {
 public:
@@ -1060,7 +1186,7 @@ public:
     std::vector<qint64> missingMarkers() const {
         std::vector<qint64> lines;
         for (const Node* node : unmarked_)
-            lines.push_back(node->line);
+            lines.push_back(node->line());
         std::sort(lines.begin(), lines.end());
         return lines;
     }
@@ -1072,9 +1198,17 @@ public:
         return paths;
     }
 
-    QByteArray write(const Node& root, const QRectF& viewport) {
-        QByteArray out;
-        QXmlStreamWriter w(&out);
+    // The document, in pieces where Qt SVG paints each element as it would in one document:
+    // there is no style sheet (whose rules may depend on where an element stands among its
+    // siblings), no paint server (which each piece would need), no shape holding elements (which
+    // Qt SVG reports as it reads, before what it reports as it paints), no element shown inside
+    // hidden ones (which shows those for the elements after it, in the piece it is read in), and
+    // no piece ends inside a switch (which draws the first of its choices only).
+    std::vector<QByteArray> write(const Node& root, const QRectF& viewport) {
+        constexpr qint64 elementsPerPiece = 4096;
+        const bool whole = styleSheets_ || paintServers_ || shapesHolding_ ||
+                           (visibilityHidden_ && visibilityShown_);
+        ScenePieces w(whole ? 0 : elementsPerPiece);
         w.writeStartElement(QStringLiteral("svg"));
         w.writeDefaultNamespace(svgNamespace);
         w.writeNamespace(xlinkNamespace, QStringLiteral("xlink"));
@@ -1092,7 +1226,7 @@ public:
         writeChildren(w, root);
         w.writeEndElement();
         w.writeEndElement();
-        return out;
+        return w.take();
     }
 
 private:
@@ -1101,19 +1235,25 @@ private:
     bool index(const Node& node) {
         if (!node.id.isEmpty() && !ids_.contains(node.id) && node.kind != Node::Kind::Definitions)
             ids_.insert(node.id, &node);
-        if (!node.id.isEmpty() && node.kind == Node::Kind::Paint && isGradient(node.tag))
+        if (!node.id.isEmpty() && node.kind == Node::Kind::Paint && isGradient(node.tag()))
             gradients_.insert(node.id);
         if (!node.id.isEmpty() && node.clipContainer && !clips_.contains(node.id))
             clips_.insert(node.id, &node);
         if (!node.id.isEmpty() && node.details().marker && !markers_.contains(node.id))
             markers_.insert(node.id, &node);
         styleSheets_ = styleSheets_ || node.kind == Node::Kind::Style;
+        paintServers_ = paintServers_ || node.kind == Node::Kind::Paint;
+        visibilityHidden_ = visibilityHidden_ || node.visibilityHidden;
+        visibilityShown_ = visibilityShown_ || node.visibilityShown;
+        shapesHolding_ =
+            shapesHolding_ || (node.kind == Node::Kind::Shape && !node.children.empty());
         if (node.kind == Node::Kind::Use && node.details().href.startsWith(u'#'))
             useTargets_.insert(node.details().href.mid(1));
-        // Qt SVG reads paint servers and style sheets wherever they are, and says when a shape
-        // holds elements; a use and a marked shape write out copies that may be painted.
+        // Qt SVG reads paint servers and style sheets wherever they are, shows the ancestors of
+        // an element shown, and says when a shape holds elements; a use and a marked shape write
+        // out copies that may be painted.
         bool read = node.kind == Node::Kind::Paint || node.kind == Node::Kind::Style ||
-                    node.kind == Node::Kind::Use ||
+                    node.visibilityShown || node.kind == Node::Kind::Use ||
                     (node.kind == Node::Kind::Shape &&
                      (!node.children.empty() || !node.details().markedPath.isEmpty()));
         for (const auto& child : node.children)
@@ -1168,7 +1308,7 @@ private:
         if (!use.details().href.startsWith(u'#')) {
             error = Tr::tr("the <use> at line %1 refers to \"%2\" in another file, which "
                            "is not read")
-                        .arg(use.line)
+                        .arg(use.line())
                         .arg(use.details().href);
             return nullptr;
         }
@@ -1186,14 +1326,14 @@ private:
             error =
                 Tr::tr("the <%1> at line %2 draws itself again and again")
                     .arg(node.details().marker ? QStringLiteral("marker") : QStringLiteral("use"))
-                    .arg(node.line);
+                    .arg(node.line());
             return 0;
         }
         if (depth > maximumNesting) {
             error = Tr::tr("its copies (use elements) are nested more than %1 deep (line "
                            "%2)")
                         .arg(maximumNesting)
-                        .arg(node.line);
+                        .arg(node.line());
             return 0;
         }
         counting_.insert(&node);
@@ -1208,7 +1348,7 @@ private:
                 shapes += count(*t, error, depth + 1);
             else if (error.isEmpty() && !node.details().href.isEmpty() &&
                      !copiesOfLeftOut_.contains(node.details().href.mid(1)))
-                missing_.push_back(node.line);
+                missing_.push_back(node.line());
         }
         for (const auto& child : node.children) {
             if (child->kind == Node::Kind::Definitions || child->kind == Node::Kind::Symbol)
@@ -1223,7 +1363,10 @@ private:
             clippedAway_ += shapes;
             shapes = 0;
         }
-        counted_[&node] = shapes;
+        // Only an element with an id is reached more than once (by the uses and markers that name
+        // it, beside its parent); the others are counted once with their parent.
+        if (!node.id.isEmpty())
+            counted_[&node] = shapes;
         return shapes;
     }
 
@@ -1311,7 +1454,9 @@ private:
         return declarations.join(u';');
     }
 
-    void writeAttributes(QXmlStreamWriter& w, const Node& node) {
+    void writeAttributes(ScenePieces& w, const Node& node) {
+        if (node.writesId)
+            w.writeAttribute(QStringLiteral("id"), node.id);
         node.attributes.forEach([&](const QString& name, const QString& value) {
             if (name == QLatin1String("fill") || name == QLatin1String("stroke"))
                 w.writeAttribute(name, paint(value));
@@ -1330,8 +1475,10 @@ private:
     // read nothing either: among the definitions (drawn only through the copies written out),
     // and, when no style sheet can show them again, hidden elements (but for the choices of a
     // switch, which is decided by the first that meets its conditions).
-    void writeChildren(QXmlStreamWriter& w, const Node& node) {
+    void writeChildren(ScenePieces& w, const Node& node) {
         for (const auto& child : node.children) {
+            if (switches_ == 0)
+                w.mayCut();
             const bool unpainted =
                 inDefinitions_ > 0 || unpainted_ > 0 ||
                 (child->hidden && !styleSheets_ && node.kind != Node::Kind::Switch);
@@ -1360,12 +1507,17 @@ private:
         return t;
     }
 
-    void writeNode(QXmlStreamWriter& w, const Node& node) {
+    void writeNode(ScenePieces& w, const Node& node) {
         if (clippedAway(node))
             return;
         const bool hides = node.hidden && !styleSheets_;
+        const bool switches = node.kind == Node::Kind::Switch;
         unpainted_ += hides;
-        const auto shown = qScopeGuard([&] { unpainted_ -= hides; });
+        switches_ += switches;
+        const auto shown = qScopeGuard([&] {
+            unpainted_ -= hides;
+            switches_ -= switches;
+        });
         switch (node.kind) {
         case Node::Kind::NestedSvg: {
             const std::optional<QTransform> t = placement(node, node);
@@ -1442,7 +1594,7 @@ private:
             return;
         }
         case Node::Kind::Paint:
-            w.writeStartElement(node.tag);
+            w.writeStartElement(node.tag());
             writeAttributes(w, node);
             if (!node.details().href.isEmpty())
                 w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.details().href);
@@ -1457,27 +1609,31 @@ private:
             return;
         case Node::Kind::Definitions:
             ++inDefinitions_;
-            w.writeStartElement(node.tag);
+            w.writeStartElement(node.tag());
             writeAttributes(w, node);
             writeChildren(w, node);
             w.writeEndElement();
             --inDefinitions_;
             return;
         default:
-            w.writeStartElement(node.tag);
+            w.writeStartElement(node.tag());
             writeAttributes(w, node);
             writeChildren(w, node);
             w.writeEndElement();
             // Nothing among the definitions is drawn where it stands: its markers are placed
-            // only where a use or a marker of the drawing writes the shape out.
-            if (node.kind == Node::Kind::Shape && inDefinitions_ == 0)
+            // only where a use or a marker of the drawing writes the shape out. They stand
+            // beside the shape, outside what hides it.
+            if (node.kind == Node::Kind::Shape && inDefinitions_ == 0) {
+                unpainted_ -= hides;
                 writeMarkers(w, node);
+                unpainted_ += hides;
+            }
             return;
         }
     }
 
     // A shape's markers, each a copy of its marker's content placed at a vertex.
-    void writeMarkers(QXmlStreamWriter& w, const Node& shape) {
+    void writeMarkers(ScenePieces& w, const Node& shape) {
         for (const auto& [marker, transform] : placedMarkers(shape)) {
             if (marker->hidden || marker->viewBoxEmpty || marker->details().marker->size.isEmpty())
                 continue;
@@ -1501,13 +1657,18 @@ private:
     std::vector<qint64> missing_;
     qint64 clippedAway_ = 0;
     std::map<const Node*, size_t> longPaths_;
-    std::map<const Node*, qint64> counted_;
+    std::map<const Node*, qint64> counted_; // the elements with an id, counted
     QSet<const Node*> counting_;
     std::vector<QSizeF> viewports_;
-    int inDefinitions_ = 0;       // written inside a defs element, not through a use
-    QSet<const Node*> expanding_; // the originals whose copies are being written out
-    bool styleSheets_ = false;    // the document holds a style sheet
-    int unpainted_ = 0;           // written inside a hidden element, when no style sheet shows it
+    int inDefinitions_ = 0;         // written inside a defs element, not through a use
+    QSet<const Node*> expanding_;   // the originals whose copies are being written out
+    bool styleSheets_ = false;      // the document holds a style sheet
+    bool paintServers_ = false;     // a gradient
+    bool shapesHolding_ = false;    // a shape that holds elements
+    bool visibilityHidden_ = false; // an element whose visibility is written hidden
+    bool visibilityShown_ = false;  // or shown
+    int switches_ = 0;              // written inside a switch
+    int unpainted_ = 0;             // written inside a hidden element, when no style sheet shows it
     // The nodes that the document holds even where Qt SVG paints nothing of them, and those that
     // hold them.
     QSet<const Node*> readUnpainted_;
@@ -1549,7 +1710,7 @@ Result<SvgScene> SvgDocumentHandler::scene() const {
     SceneWriter writer(root, leftOut_);
     if (Result<void> checked = writer.check(root); !checked)
         return Failure(checked.error());
-    scene.document = writer.write(root, scene.viewport);
+    scene.documents = writer.write(root, scene.viewport);
     scene.longPaths = writer.longPaths();
     if (!writer.missingTargets().empty())
         scene.skipped.push_back(SkippedContent{QStringLiteral("copie sans original"),

@@ -44,7 +44,10 @@ std::optional<size_t> longPathIndex(const QPainterPath& path);
 // A drawing file as the full reader hands it to Qt SVG: a plain SVG document holding only what
 // is drawn, every shape in the coordinates of the file's root element (its user units).
 struct SvgScene {
-    QByteArray document;
+    // The document in pieces, each a whole document that Qt SVG reads and paints in turn, one
+    // after another on the same painter, as it would paint the one document they make; none
+    // when it draws nothing.
+    std::vector<QByteArray> documents;
     // The part of the root's user space that the document's root maps onto itself.
     QRectF viewport;
     // Applied to every outline after drawing: the stretch of a root viewBox drawn with
