@@ -379,15 +379,15 @@ void Scrolling_Mod_Configuration::showEvent(QShowEvent* event) {
 QString Scrolling_Mod_Configuration::problemOf(const QLineEdit* box) const {
     const QString text = box->text();
     if (box == scrollTime_)
-        return checkScrollingTime(text).problem;
+        return checkScrollingTime(text).error();
     if (box == confirmTime_)
-        return checkConfirmTime(text).problem;
+        return checkConfirmTime(text).error();
     if (box == debounceTime_)
-        return checkDebounceTime(text).problem;
+        return checkDebounceTime(text).error();
     if (box == graceTime_)
-        return checkGraceTime(text, usableText(scrollTime_)).problem;
+        return checkGraceTime(text, usableText(scrollTime_)).error();
     if (box == firstElementDelay_)
-        return checkFirstElementDelay(text).problem;
+        return checkFirstElementDelay(text).error();
     return {};
 }
 
