@@ -1223,9 +1223,10 @@ void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> conv
     if (imagePath_->text().isEmpty())
         return withImage([this, converted, forPreview] { convertImage(converted, forPreview); },
                          startsNothing);
-    UserPrompts& prompts = forPreview ? preview_->prompts() : services_.prompts;
+    // What goes wrong is said at the window that asked.
+    UserPrompts* prompts = forPreview ? &preview_->prompts() : &services_.prompts;
     if (!state_.cardList.isValid()) {
-        prompts.error(state_.cardList.error());
+        prompts->error(state_.cardList.error());
         startsNothing();
         return;
     }
@@ -1236,10 +1237,10 @@ void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> conv
         drawings_->order(imagePath_->text(), size_->text(), QLocale(), DrawingReader::Automatic,
                          rule),
         *this,
-        [this, &prompts, converted = std::move(converted), forPreview,
+        [this, prompts, converted = std::move(converted), forPreview,
          kept = !rule.removeHidden](Result<ImageConversion> conversion) {
             if (!conversion) {
-                prompts.error(conversion.error());
+                prompts->error(conversion.error());
                 return;
             }
             textCommandList_->setPlainText(
