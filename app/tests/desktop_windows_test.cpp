@@ -68,6 +68,16 @@ protected:
         ASSERT_TRUE(desktop::waitFor([&] { return isActive(&scanning()); }));
     }
     bool key(const char* name) { return desktop::xdotool({"key", "--clearmodifiers", name}); }
+    // Answers the message box that has come up with Return: then its owner is the active window
+    // and above the main window.
+    void answerBoxAndExpectInFront(const QWidget* owner) {
+        ASSERT_TRUE(desktop::waitFor(
+            [&] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }));
+        ASSERT_TRUE(key("Return"));
+        ASSERT_TRUE(desktop::waitFor([&] { return isActive(owner); }, 5000));
+        desktop::pass(300);
+        EXPECT_TRUE(desktop::isAbove(owner, &main()));
+    }
     std::size_t transmissions() const { return watch->outcomes.size(); }
     QWidget* robotWindow() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -201,12 +211,7 @@ TEST_F(OnTheDesktop, ACalibrationBoxLeavesTheCalibrationWindowInFront) {
     ASSERT_TRUE(desktop::waitFor([&] { return isActive(&calibration); }));
     find<QLineEdit>(&calibration, "AV_10_Target")->setText("abc");
     find<QPushButton>(&calibration, "AV_10_button")->click();
-    ASSERT_TRUE(desktop::waitFor(
-        [&] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }));
-    ASSERT_TRUE(key("Return"));
-    ASSERT_TRUE(desktop::waitFor([&] { return isActive(&calibration); }, 5000));
-    desktop::pass(300);
-    EXPECT_TRUE(desktop::isAbove(&calibration, &main()));
+    answerBoxAndExpectInFront(&calibration);
 }
 
 // A box of the preview belongs to it: once closed, the preview is in front again, not the main
@@ -228,12 +233,7 @@ TEST_F(OnTheDesktop, APreviewBoxLeavesThePreviewInFront) {
     // A size the preview cannot draw, then a click on its picture.
     find<QLineEdit>(&main(), "Size")->setText("quarante");
     QTest::mouseClick(preview.zone(), Qt::LeftButton);
-    ASSERT_TRUE(desktop::waitFor(
-        [&] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }));
-    ASSERT_TRUE(key("Return"));
-    ASSERT_TRUE(desktop::waitFor([&] { return isActive(&preview); }, 5000));
-    desktop::pass(300);
-    EXPECT_TRUE(desktop::isAbove(&preview, &main()));
+    answerBoxAndExpectInFront(&preview);
 }
 
 // A file dialog of the main window waits over that window alone: the pupil's clicks still work

@@ -146,6 +146,14 @@ QByteArray codes(const QStringList& names) {
     return bytes;
 }
 
+// The drawing at path as the window converts it at 10 cm, with the hidden lines kept.
+Result<ImageConversion> keepingHiddenLines(const Ruvo_Manager& window, const QString& path) {
+    TracingRule keep;
+    keep.removeHidden = false;
+    return DrawingRequests::convert(
+        window.drawings().order(path, "10", QLocale(), DrawingReader::Automatic, keep));
+}
+
 } // namespace
 
 TEST_F(MainWindowLinkFixture, SendsTheProgramWithItsProgressThenSingleCardsOnTheSamePort) {
@@ -670,19 +678,14 @@ TEST_F(MainWindowLinkFixture, HiddenLinesChangedWhileADrawingConvertsToBeSentSho
     Drawings files;
     const QString covered = files.covered();
     openWithLink();
-    click("UseCorrections");
-    find<QLineEdit>("Size")->setText("10");
     find<QLineEdit>("Com_Number")->setText(pty.slavePath());
-    find<QLineEdit>("imagePath")->setText(covered);
+    chooseDrawing(covered);
     find<QAbstractButton>("Send_Image_To_Ruvo")->click();
     ASSERT_TRUE(window->isConverting());
     auto* box = window->preview()->findChild<QCheckBox*>("CheckHiddenLines");
     box->click();
     settle();
-    TracingRule keep;
-    keep.removeHidden = false;
-    const Result<ImageConversion> expected = DrawingRequests::convert(
-        window->drawings().order(covered, "10", QLocale(), DrawingReader::Automatic, keep));
+    const Result<ImageConversion> expected = keepingHiddenLines(*window, covered);
     ASSERT_TRUE(expected) << expected.error().toStdString();
     const Result<QList<CardRef>> sequence = window->drawings().sequence(*expected);
     ASSERT_TRUE(sequence) << sequence.error().toStdString();
@@ -818,9 +821,7 @@ TEST_F(MainWindowFixture, HiddenLinesChangedWhileADrawingConvertsConvertItAgain)
     Drawings drawings;
     const QString path = drawings.covered();
     open();
-    click("UseCorrections");
-    find<QLineEdit>("Size")->setText("10");
-    find<QLineEdit>("imagePath")->setText(path);
+    chooseDrawing(path);
     int shown = 0;
     QObject::connect(find<QPlainTextEdit>("TextCommandList"), &QPlainTextEdit::textChanged,
                      [&] { ++shown; });
@@ -829,10 +830,7 @@ TEST_F(MainWindowFixture, HiddenLinesChangedWhileADrawingConvertsConvertItAgain)
     window->preview()->findChild<QCheckBox*>("CheckHiddenLines")->click();
     waitForConversion();
     EXPECT_EQ(shown, 1);
-    TracingRule keep;
-    keep.removeHidden = false;
-    const Result<ImageConversion> expected = DrawingRequests::convert(
-        window->drawings().order(path, "10", QLocale(), DrawingReader::Automatic, keep));
+    const Result<ImageConversion> expected = keepingHiddenLines(*window, path);
     ASSERT_TRUE(expected) << expected.error().toStdString();
     EXPECT_EQ(find<QPlainTextEdit>("TextCommandList")->toPlainText(),
               QString(expected->report).replace("\r\n", "\n"));
@@ -849,9 +847,7 @@ TEST_F(MainWindowFixture, TheHiddenLinesBoxShowsWhatThePreviewShows) {
     HeldSender held;
     makeState();
     makeWindow(held);
-    click("UseCorrections");
-    find<QLineEdit>("Size")->setText("10");
-    find<QLineEdit>("imagePath")->setText(covered);
+    chooseDrawing(covered);
     click("Generate_Command_List");
     Preview& preview = *window->preview();
     auto* box = preview.findChild<QCheckBox*>("CheckHiddenLines");
