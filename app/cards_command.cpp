@@ -18,13 +18,14 @@ struct Tr {
 
 // ruvo-manager cards [--no-corrections]: the catalogue, one card a line.
 int runCardsCommand(const QStringList& args) {
-    const CommandArguments cmd(args,
-                               {QCommandLineOption(QStringLiteral("no-corrections"),
-                                                   QStringLiteral("Use the nominal steps."))},
-                               0,
-                               Tr::tr("ruvo-manager cards [--no-corrections] [--settings FILE]"));
-    if (!cmd.ok())
-        return failWith(cmd.error() + usageLine(cmd));
+    const Result<CommandArguments> parsed = CommandArguments::parse(
+        args,
+        {QCommandLineOption(QStringLiteral("no-corrections"),
+                            QStringLiteral("Use the nominal steps."))},
+        0, Tr::tr("ruvo-manager cards [--no-corrections] [--settings FILE]"));
+    if (!parsed)
+        return failWith(parsed.error());
+    const CommandArguments& cmd = *parsed;
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
     cardListClass cards(cmd.settingsPath(), shippedFilesFolder(), [=] { return corrections; });
     if (!cards.isValid())

@@ -33,10 +33,18 @@ bool namesAFile(const QString& valueName) {
 
 } // namespace
 
-CommandArguments::CommandArguments(const QStringList& args,
-                                   const QList<QCommandLineOption>& options, int positionalCount,
-                                   const QString& usage)
-    : usage_(usage) {
+Result<CommandArguments> CommandArguments::parse(const QStringList& args,
+                                                 const QList<QCommandLineOption>& options,
+                                                 int positionalCount, const QString& usage) {
+    CommandArguments cmd;
+    cmd.usage_ = usage;
+    if (const Result<void> read = cmd.read(args, options, positionalCount); !read)
+        return Failure(usage.isEmpty() ? read.error() : read.error() + usageLine(cmd));
+    return cmd;
+}
+
+Result<void> CommandArguments::read(const QStringList& args,
+                                    const QList<QCommandLineOption>& options, int positionalCount) {
     QList<QCommandLineOption> all = options;
     all.append(QCommandLineOption(QStringLiteral("settings"), Tr::tr("The settings file to use."),
                                   QStringLiteral("FILE")));
@@ -54,10 +62,8 @@ CommandArguments::CommandArguments(const QStringList& args,
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (onlyPositional || !isOption(arg)) {
-            if (arg.isEmpty()) {
-                error_ = Tr::tr("an argument is empty");
-                return;
-            }
+            if (arg.isEmpty())
+                return Failure(Tr::tr("an argument is empty"));
             positional_.append(arg);
             continue;
         }
@@ -69,21 +75,15 @@ CommandArguments::CommandArguments(const QStringList& args,
         const qsizetype equals = word.indexOf(u'=');
         const QString name = equals < 0 ? word : word.left(equals);
         const QCommandLineOption* option = find(name);
-        if (!option) {
-            error_ = Tr::tr("unknown option \"--%1\"").arg(name);
-            return;
-        }
+        if (!option)
+            return Failure(Tr::tr("unknown option \"--%1\"").arg(name));
         const QString canonical = option->names().constFirst();
-        if (setNames_.contains(canonical)) {
-            error_ = Tr::tr("the option --%1 is given twice").arg(canonical);
-            return;
-        }
+        if (setNames_.contains(canonical))
+            return Failure(Tr::tr("the option --%1 is given twice").arg(canonical));
         setNames_.append(canonical);
         if (option->valueName().isEmpty()) {
-            if (equals >= 0) {
-                error_ = Tr::tr("the option --%1 takes no value").arg(canonical);
-                return;
-            }
+            if (equals >= 0)
+                return Failure(Tr::tr("the option --%1 takes no value").arg(canonical));
             continue;
         }
         QString value;
@@ -92,38 +92,35 @@ CommandArguments::CommandArguments(const QStringList& args,
         } else if (i + 1 < args.size() && !isOption(args[i + 1])) {
             value = args[++i];
         } else {
-            error_ =
-                Tr::tr("the option --%1 needs a value (%2)").arg(canonical, option->valueName());
-            return;
+            return Failure(
+                Tr::tr("the option --%1 needs a value (%2)").arg(canonical, option->valueName()));
         }
-        if (namesAFile(option->valueName()) && value.trimmed().isEmpty()) {
-            error_ = Tr::tr("the option --%1 needs a value (%2), not an empty text")
-                         .arg(canonical, option->valueName());
-            return;
-        }
+        if (namesAFile(option->valueName()) && value.trimmed().isEmpty())
+            return Failure(Tr::tr("the option --%1 needs a value (%2), not an empty text")
+                               .arg(canonical, option->valueName()));
         values_.insert(canonical, value);
     }
-    if (positionalCount != anyCount && positional_.size() != positionalCount) {
-        error_ = positional_.size() < positionalCount
-                     ? Tr::tr("missing argument")
-                     : Tr::tr("unexpected argument \"%1\"").arg(positional_.last());
-        return;
-    }
+    if (positionalCount != anyCount && positional_.size() != positionalCount)
+        return Failure(positional_.size() < positionalCount
+                           ? Tr::tr("missing argument")
+                           : Tr::tr("unexpected argument \"%1\"").arg(positional_.last()));
+    return {};
 }
 
-std::optional<QString> CommandArguments::conflict(const QStringList& names) const {
+Result<void> CommandArguments::atMostOneOf(const QStringList& names) const {
     QStringList given;
     for (const QString& name : names) {
         if (isSet(name))
             given.append(QStringLiteral("--") + name);
     }
     if (given.size() < 2)
-        return std::nullopt;
-    return Tr::tr("the options %1 cannot be used together").arg(given.join(Tr::tr(" and ")));
+        return {};
+    return Failure(
+        Tr::tr("the options %1 cannot be used together").arg(given.join(Tr::tr(" and "))));
 }
 
-std::optional<QString> CommandArguments::outputOverInput(const QStringList& outputs,
-                                                         const QStringList& inputs) const {
+Result<void> CommandArguments::outputsApart(const QStringList& outputs,
+                                            const QStringList& inputs) const {
     QStringList read = inputs;
     read.append(settingsPath());
     QStringList written;
@@ -133,17 +130,18 @@ std::optional<QString> CommandArguments::outputOverInput(const QStringList& outp
         const QString path = value(name);
         for (const QString& input : read) {
             if (isSameFile(path, input))
-                return Tr::tr("the option --%1 names \"%2\", which the command reads; "
-                              "nothing was written")
-                    .arg(name, QDir::toNativeSeparators(input));
+                return Failure(Tr::tr("the option --%1 names \"%2\", which the command reads; "
+                                      "nothing was written")
+                                   .arg(name, QDir::toNativeSeparators(input)));
         }
         for (const QString& other : written) {
             if (isSameFile(path, value(other)))
-                return Tr::tr("the options --%1 and --%2 name the same file").arg(other, name);
+                return Failure(
+                    Tr::tr("the options --%1 and --%2 name the same file").arg(other, name));
         }
         written.append(name);
     }
-    return std::nullopt;
+    return {};
 }
 
 bool CommandArguments::isSet(const QString& name) const {

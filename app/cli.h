@@ -1,13 +1,12 @@
 #pragma once
 
+#include "result.h"
 #include "settings_location.h"
 
 #include <QCommandLineOption>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class QTextStream;
 
@@ -19,36 +18,37 @@ public:
 
     // Parses args (the sub-command's own arguments, without the program and the command name).
     // Every command takes --settings FILE. An option given twice, an empty file name or an empty
-    // argument is an error; error() tells what is wrong. A negative number ("-100") is an
-    // argument, not an option.
-    CommandArguments(const QStringList& args, const QList<QCommandLineOption>& options,
-                     int positionalCount, const QString& usage);
+    // argument is an error: the failure tells what is wrong, followed by the usage line when a
+    // usage is given. A negative number ("-100") is an argument, not an option.
+    static Result<CommandArguments> parse(const QStringList& args,
+                                          const QList<QCommandLineOption>& options,
+                                          int positionalCount, const QString& usage);
 
-    bool ok() const { return error_.isEmpty(); }
-    const QString& error() const { return error_; }
     const QString& usage() const { return usage_; }
 
     QString positional(int i) const { return positional_.value(i); }
     const QStringList& positionals() const { return positional_; }
     bool isSet(const QString& name) const;
     QString value(const QString& name) const;
-    // A message when more than one of these options is given.
-    std::optional<QString> conflict(const QStringList& names) const;
-    // A message when an output option (a file the command writes) names one of the files it
-    // reads (inputs, and the settings file) or another output: checked before anything is
-    // written.
-    std::optional<QString> outputOverInput(const QStringList& outputs,
-                                           const QStringList& inputs) const;
+    // Fails when more than one of these options is given.
+    Result<void> atMostOneOf(const QStringList& names) const;
+    // Fails when an output option (a file the command writes) names one of the files it reads
+    // (inputs, and the settings file) or another output: checked before anything is written.
+    Result<void> outputsApart(const QStringList& outputs, const QStringList& inputs) const;
     // The settings file: --settings, else beside the program, else the user's own copy (see
     // locateSettings).
     SettingsLocation settingsLocation() const;
     QString settingsPath() const { return settingsLocation().path; }
 
 private:
+    CommandArguments() = default;
+    // Reads args into this; the failure tells what is wrong.
+    Result<void> read(const QStringList& args, const QList<QCommandLineOption>& options,
+                      int positionalCount);
+
     QStringList positional_;
     QStringList setNames_;
     QHash<QString, QString> values_;
-    QString error_;
     QString usage_;
 };
 

@@ -26,11 +26,12 @@ QIcon programIcon() {
 
 // The console: the main window and the windows it opens, on one state and one link.
 int runConsole(const QStringList& args) {
-    const CommandArguments cmd(
+    const Result<CommandArguments> parsed = CommandArguments::parse(
         args, {}, CommandArguments::anyCount,
         Tr::tr("ruvo-manager [FILE.ruvop | DRAWING.svg]... [--settings FILE]"));
-    if (!cmd.ok())
-        return failWith(cmd.error() + usageLine(cmd));
+    if (!parsed)
+        return failWith(parsed.error());
+    const CommandArguments& cmd = *parsed;
 
     QGuiApplication::setWindowIcon(programIcon());
     // Desktops match the windows with the menu entry by this name.

@@ -2,6 +2,7 @@
 
 #include "calibration_window.h"
 #include "console_state.h"
+#include "preview_window.h"
 #include "scanning_logic.h"
 #include "scrolling_mod.h"
 #include "window_stacking.h"
@@ -75,11 +76,14 @@ ConsoleWindows::ConsoleWindows(ConsoleState& state, ConsoleServices services)
     // A child window is disabled with its parent: the calibration window disables the main
     // window's controls only, so that its own stop stays alive.
     calibration_ = new Calibration(state, com_, prompts_, window_.controlsArea(), &window_);
-    // Its message boxes belong to it, and so do the notices of its tests.
+    // Its message boxes belong to it, and so do the notices of its tests. The preview's belong
+    // to the preview.
     if (services.promptsOver) {
         calibrationPrompts_ = services.promptsOver(calibration_);
         calibration_->setPrompts(*calibrationPrompts_);
         prompts_.setCalibration(calibration_, calibrationPrompts_.get());
+        previewPrompts_ = services.promptsOver(window_.preview());
+        window_.preview()->setPrompts(*previewPrompts_);
     }
     QObject::connect(calibration_, &Calibration::aboutToSend, calibration_,
                      [this] { prompts_.nextIs(ConsoleNotices::Origin::Calibration); });

@@ -68,6 +68,7 @@ private:
     ConsoleState& state_;
     ConsoleNotices prompts_;
     std::unique_ptr<UserPrompts> calibrationPrompts_;
+    std::unique_ptr<UserPrompts> previewPrompts_;
     Com com_;
     PupilSender pupilSender_;
     TransmissionRequests requests_;

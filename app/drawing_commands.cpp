@@ -16,8 +16,6 @@
 #include <QPainter>
 #include <QTextStream>
 
-#include <variant>
-
 namespace {
 
 // The texts of this file, translated in the context "DrawingCommands".
@@ -43,7 +41,7 @@ const QCommandLineOption hiddenLinesOption(
     QStringLiteral("keep|remove"));
 
 // The tracing rule of --hidden-lines (hidden lines removed without it), or a message.
-std::variant<TracingRule, QString> tracingRule(const CommandArguments& cmd) {
+Result<TracingRule> tracingRule(const CommandArguments& cmd) {
     TracingRule rule;
     const QString name = cmd.isSet(QStringLiteral("hidden-lines"))
                              ? cmd.value(QStringLiteral("hidden-lines"))
@@ -51,12 +49,13 @@ std::variant<TracingRule, QString> tracingRule(const CommandArguments& cmd) {
     if (name == QLatin1String("keep"))
         rule.removeHidden = false;
     else if (name != QLatin1String("remove"))
-        return Tr::tr("the choice \"%1\" for hidden lines is not one of keep, remove").arg(name);
+        return Failure(
+            Tr::tr("the choice \"%1\" for hidden lines is not one of keep, remove").arg(name));
     return rule;
 }
 
 // The reader chosen by --reader (auto without it), or a message.
-std::variant<DrawingReader, QString> drawingReader(const CommandArguments& cmd) {
+Result<DrawingReader> drawingReader(const CommandArguments& cmd) {
     const QString name = cmd.isSet(QStringLiteral("reader")) ? cmd.value(QStringLiteral("reader"))
                                                              : QStringLiteral("auto");
     if (name == QLatin1String("auto"))
@@ -65,12 +64,12 @@ std::variant<DrawingReader, QString> drawingReader(const CommandArguments& cmd) 
         return DrawingReader::Strict;
     if (name == QLatin1String("full"))
         return DrawingReader::Full;
-    return Tr::tr("the reader \"%1\" is not one of auto, strict, full").arg(name);
+    return Failure(Tr::tr("the reader \"%1\" is not one of auto, strict, full").arg(name));
 }
 
 // The preview layers of --layers: a comma-separated choice of image, real and pen-up (the
 // preview window's three check boxes); all three without it.
-std::variant<PreviewLayers, QString> previewLayers(const CommandArguments& cmd) {
+Result<PreviewLayers> previewLayers(const CommandArguments& cmd) {
     if (!cmd.isSet(QStringLiteral("layers")))
         return PreviewLayers{true, true, true};
     PreviewLayers layers{false, false, false};
@@ -83,7 +82,7 @@ std::variant<PreviewLayers, QString> previewLayers(const CommandArguments& cmd) 
         else if (layer == QLatin1String("pen-up"))
             layers.interLine = true;
         else if (!layer.isEmpty())
-            return Tr::tr("the layer \"%1\" is not one of image, real, pen-up").arg(layer);
+            return Failure(Tr::tr("the layer \"%1\" is not one of image, real, pen-up").arg(layer));
     }
     return layers;
 }
@@ -133,7 +132,7 @@ int runConvertCommand(const QStringList& args) {
         QStringLiteral("The layers of the preview picture, any of image, real and pen-up "
                        "(default: all three)."),
         QStringLiteral("LAYERS"));
-    const CommandArguments cmd(
+    const Result<CommandArguments> parsed = CommandArguments::parse(
         args,
         {sizeOption, noCorrectionsOption, bytesOption, estimateOption, readerOption,
          hiddenLinesOption, previewOption, layersOption},
@@ -142,23 +141,28 @@ int runConvertCommand(const QStringList& args) {
                "--estimate] "
                "[--reader auto|strict|full] [--hidden-lines keep|remove] [--preview "
                "FILE.png [--layers image,real,pen-up]] [--settings FILE]"));
-    if (!cmd.ok())
-        return failWith(cmd.error() + usageLine(cmd));
-    const auto reader = drawingReader(cmd);
-    if (const QString* error = std::get_if<QString>(&reader))
-        return failWith(*error + usageLine(cmd));
-    const auto layers = previewLayers(cmd);
-    if (const QString* error = std::get_if<QString>(&layers))
-        return failWith(*error + usageLine(cmd));
-    const auto rule = tracingRule(cmd);
-    if (const QString* error = std::get_if<QString>(&rule))
-        return failWith(*error + usageLine(cmd));
+    if (!parsed)
+        return failWith(parsed.error());
+    const CommandArguments& cmd = *parsed;
+    const Result<DrawingReader> reader = drawingReader(cmd);
+    if (!reader)
+        return failWith(reader.error() + usageLine(cmd));
+    const Result<PreviewLayers> layers = previewLayers(cmd);
+    if (!layers)
+        return failWith(layers.error() + usageLine(cmd));
+    const Result<TracingRule> rule = tracingRule(cmd);
+    if (!rule)
+        return failWith(rule.error() + usageLine(cmd));
     if (cmd.isSet(QStringLiteral("layers")) && !cmd.isSet(QStringLiteral("preview")))
         return failWith(Tr::tr("--layers needs --preview") + usageLine(cmd));
-    if (const auto error = cmd.conflict({QStringLiteral("bytes"), QStringLiteral("estimate")}))
-        return failWith(*error + usageLine(cmd));
-    if (const auto error = cmd.outputOverInput({QStringLiteral("preview")}, {cmd.positional(0)}))
-        return failWith(*error);
+    if (const Result<void> alone =
+            cmd.atMostOneOf({QStringLiteral("bytes"), QStringLiteral("estimate")});
+        !alone)
+        return failWith(alone.error() + usageLine(cmd));
+    if (const Result<void> outputs =
+            cmd.outputsApart({QStringLiteral("preview")}, {cmd.positional(0)});
+        !outputs)
+        return failWith(outputs.error());
 
     const QString size = drawingSize(cmd);
     const bool corrections = !cmd.isSet(QStringLiteral("no-corrections"));
@@ -168,15 +172,14 @@ int runConvertCommand(const QStringList& args) {
 
     const DrawingRequests drawings(cards);
     const Result<ImageConversion> converted = DrawingRequests::convert(
-        drawings.order(cmd.positional(0), size, QLocale::system(), std::get<DrawingReader>(reader),
-                       std::get<TracingRule>(rule)));
+        drawings.order(cmd.positional(0), size, QLocale::system(), *reader, *rule));
     if (!converted)
         return failWith(converted.error());
     const ImageConversion& drawing = *converted;
 
     if (cmd.isSet(QStringLiteral("preview"))) {
-        if (const Result<void> written = writePreview(
-                drawing.lineList, size, std::get<PreviewLayers>(layers), cmd.value("preview"));
+        if (const Result<void> written =
+                writePreview(drawing.lineList, size, *layers, cmd.value("preview"));
             !written)
             return failWith(written.error());
     }
@@ -218,16 +221,15 @@ int runSendDrawingCommand(const QStringList& args) {
         args, Tr::tr("send-drawing DRAWING.svg"), 1,
         {sizeOption, noCorrectionsOption, readerOption, hiddenLinesOption},
         [](const CommandArguments& cmd, TerminalLink& link) {
-            const auto reader = drawingReader(cmd);
-            if (const QString* error = std::get_if<QString>(&reader))
-                return failWith(*error);
-            const auto rule = tracingRule(cmd);
-            if (const QString* error = std::get_if<QString>(&rule))
-                return failWith(*error);
+            const Result<DrawingReader> reader = drawingReader(cmd);
+            if (!reader)
+                return failWith(reader.error());
+            const Result<TracingRule> rule = tracingRule(cmd);
+            if (!rule)
+                return failWith(rule.error());
             DrawingRequests drawings(link.cards(), &link.requests());
-            const Result<ImageConversion> converted = DrawingRequests::convert(
-                drawings.order(cmd.positional(0), drawingSize(cmd), QLocale::system(),
-                               std::get<DrawingReader>(reader), std::get<TracingRule>(rule)));
+            const Result<ImageConversion> converted = DrawingRequests::convert(drawings.order(
+                cmd.positional(0), drawingSize(cmd), QLocale::system(), *reader, *rule));
             if (!converted)
                 return failWith(converted.error());
             const ImageConversion& drawing = *converted;

@@ -92,24 +92,25 @@ QString help() {
                      "More in the manual page: man ruvo-manager\n");
 }
 
-// Arguments the console does not take, or nothing: a command after the options is misplaced,
+// Refuses the arguments the console does not take: a command after the options is misplaced,
 // and the files it opens are card programs and drawings.
-std::optional<QString> consoleRefusal(const QStringList& args) {
-    const CommandArguments console(args, {}, CommandArguments::anyCount, QString());
-    for (const QString& arg : console.ok() ? console.positionals() : args) {
+Result<void> consoleArguments(const QStringList& args) {
+    const Result<CommandArguments> console =
+        CommandArguments::parse(args, {}, CommandArguments::anyCount, QString());
+    for (const QString& arg : console ? console->positionals() : args) {
         if (findCommand(arg))
-            return Usage::tr("the command \"%1\" comes first, its options after it: "
-                             "ruvo-manager %1 ... [--settings FILE]\n")
-                       .arg(arg) +
-                   usage();
+            return Failure(Usage::tr("the command \"%1\" comes first, its options after it: "
+                                     "ruvo-manager %1 ... [--settings FILE]\n")
+                               .arg(arg) +
+                           usage());
     }
-    if (!console.ok())
-        return console.error() + u'\n' + usage();
-    for (const QString& file : console.positionals()) {
+    if (!console)
+        return Failure(console.error() + u'\n' + usage());
+    for (const QString& file : console->positionals()) {
         if (openedAs(file) == OpenedAs::Other)
-            return notOpenedReason(file) + u'\n' + usage();
+            return Failure(notOpenedReason(file) + u'\n' + usage());
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     // Arguments the console does not take are told before any window is made: without a display
     // the window system could not even start. Files to open may come first.
     const bool console = !helpOrVersion && !command &&
-                         (!commandFirst || namesAFile(args.first())) && !consoleRefusal(args);
+                         (!commandFirst || namesAFile(args.first())) && consoleArguments(args).ok();
     if (console) {
         QApplication app(argc, argv);
         std::optional<FrenchTranslation> french;
@@ -153,5 +154,5 @@ int main(int argc, char** argv) {
         return command->run(args.mid(1));
     if (commandFirst && !namesAFile(args.first()))
         return failWith(Usage::tr("unknown command \"%1\"\n").arg(args.first()) + usage());
-    return failWith(consoleRefusal(args).value_or(QString()));
+    return failWith(consoleArguments(args).error());
 }

@@ -26,9 +26,10 @@ QString field(const QString& text) {
 
 // ruvo-manager ports: the serial ports present, one a line, then the virtual robot's port.
 int runPortsCommand(const QStringList& args) {
-    const CommandArguments cmd(args, {}, 0, Tr::tr("ruvo-manager ports [--settings FILE]"));
-    if (!cmd.ok())
-        return failWith(cmd.error() + usageLine(cmd));
+    if (const Result<CommandArguments> parsed =
+            CommandArguments::parse(args, {}, 0, Tr::tr("ruvo-manager ports [--settings FILE]"));
+        !parsed)
+        return failWith(parsed.error());
     QList<PortInfo> ports = sortedPorts(SystemPortList().availablePorts());
     ports.append(virtualPortInfo());
     QTextStream& out = standardOutput();

@@ -42,9 +42,10 @@ int runRobotCommand(const QStringList& args) {
         [](const CommandArguments& cmd, TerminalLink& link) {
             if (!cmd.isSet(QStringLiteral("png")))
                 return failWith(Tr::tr("the option --png OUT.png is missing") + usageLine(cmd));
-            if (const auto error =
-                    cmd.outputOverInput({QStringLiteral("png"), QStringLiteral("svg")}, {}))
-                return failWith(*error);
+            if (const Result<void> outputs =
+                    cmd.outputsApart({QStringLiteral("png"), QStringLiteral("svg")}, {});
+                !outputs)
+                return failWith(outputs.error());
             double idleSeconds = defaultIdleSeconds;
             if (cmd.isSet(QStringLiteral("idle"))) {
                 const QString text = cmd.value(QStringLiteral("idle"));

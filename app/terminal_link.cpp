@@ -137,11 +137,12 @@ int runWithLink(const QStringList& args, const QString& synopsis, int positional
         QCommandLineOption(QStringLiteral("line-settings"),
                            QStringLiteral("The line settings, such as 1200,N,8,2."),
                            QStringLiteral("S"))};
-    const CommandArguments cmd(args, extraOptions + portOptions, positionalCount,
-                               QStringLiteral("ruvo-manager ") + synopsis + u' ' +
-                                   optionsUsage.join(u' '));
-    if (!cmd.ok())
-        return failWith(cmd.error() + usageLine(cmd));
+    const Result<CommandArguments> parsed = CommandArguments::parse(
+        args, extraOptions + portOptions, positionalCount,
+        QStringLiteral("ruvo-manager ") + synopsis + u' ' + optionsUsage.join(u' '));
+    if (!parsed)
+        return failWith(parsed.error());
+    const CommandArguments& cmd = *parsed;
     TerminalLink link(cmd);
     if (!link.ok())
         return failWith(link.error());

@@ -29,11 +29,10 @@ QString unitOf(const QString& card) {
 
 // Targets and results carry the sign of the card's step: negative for the backward moves and the
 // right turns. A number of the other sign would give the card a corrected step of the wrong
-// sign, or a test without the card; this says why it is refused, naming the row.
-std::optional<QString> signProblem(const CardRef& card, bool target, const QString& text,
-                                   double number) {
+// sign, or a test without the card; it is refused with the reason, naming the row.
+Result<void> checkSign(const CardRef& card, bool target, const QString& text, double number) {
     if (!card || card->value == 0 || number == 0 || (number < 0) == (card->value < 0))
-        return std::nullopt;
+        return {};
     const bool negative = card->value < 0;
     const QString message =
         target ? (negative ? Calibration::tr("The target of %1 (\"%2\") must be negative, like the "
@@ -44,7 +43,8 @@ std::optional<QString> signProblem(const CardRef& card, bool target, const QStri
                                              "step of %1 (%3 %4)")
                            : Calibration::tr("The result of %1 (\"%2\") must be positive, like the "
                                              "step of %1 (%3 %4)"));
-    return message.arg(card->name, text, formatNumber(card->value, QLocale()), unitOf(card->name));
+    return Failure(
+        message.arg(card->name, text, formatNumber(card->value, QLocale()), unitOf(card->name)));
 }
 
 } // namespace
@@ -216,8 +216,8 @@ void Calibration::runTest(const QString& card) {
                                                   : state_.cardList.error());
         return;
     }
-    if (const auto problem = signProblem(record, true, text, target)) {
-        prompts_->error(*problem + tr("; nothing was sent."));
+    if (const Result<void> sign = checkSign(record, true, text, target); !sign) {
+        prompts_->error(sign.error() + tr("; nothing was sent."));
         return;
     }
     emit aboutToSend();
@@ -241,10 +241,10 @@ void Calibration::save() {
                         .arg(card, text));
                 return false;
             }
-            const auto problem =
-                signProblem(state_.cardList.listByName().find(card), target, text, *number);
-            if (problem) {
-                prompts_->error(*problem + tr("; nothing was saved."));
+            if (const Result<void> sign =
+                    checkSign(state_.cardList.listByName().find(card), target, text, *number);
+                !sign) {
+                prompts_->error(sign.error() + tr("; nothing was saved."));
                 return false;
             }
         }

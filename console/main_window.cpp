@@ -249,13 +249,16 @@ Ruvo_Manager::Ruvo_Manager(ConsoleState& state, Services services, QWidget* pare
     resize(openingSize());
     preview_ = new Preview(
         state_.lineList, [this] { return size_->text(); }, services_.prompts, this);
-    // The drawing is converted again with the hidden lines kept or removed; a conversion that
-    // runs starts again with the new choice, for what it was asked for.
+    // The drawing is converted again with the hidden lines kept or removed, and shown in the
+    // preview; a conversion that runs starts again with the new choice, for what it was asked
+    // for too. While cards go out nothing converts: the box stays as the drawing shown.
     connect(preview_, &Preview::hiddenLinesChanged, this, [this] {
         if (converting_)
-            convertImage(converted_);
+            convertImage(converted_, true);
         else if (!services_.sender.isBusy())
-            generateCommandList();
+            convertImage({}, true);
+        else
+            preview_->takeBackHiddenLinesChoice();
     });
 }
 
@@ -1113,6 +1116,9 @@ void Ruvo_Manager::setConverting(bool converting) {
         progress_->timeLeft()->clear();
     } else {
         converted_ = nullptr;
+        // What a conversion that ended shows, it shows after this; one that failed or was
+        // cancelled leaves the preview, and its box, as they were.
+        preview_->takeBackHiddenLinesChoice();
     }
     showProgress(converting);
     applyBusy();
@@ -1187,12 +1193,14 @@ void Ruvo_Manager::edit(ChosenPath editor, ChosenPath file) {
         fileThenStart();
 }
 
-void Ruvo_Manager::withImage(std::function<void()> action) {
+void Ruvo_Manager::withImage(std::function<void()> action, std::function<void()> none) {
     if (!imagePath_->text().isEmpty())
         return action();
-    choosePath(ChosenPath::Image, [this, action = std::move(action)] {
+    choosePath(ChosenPath::Image, [this, action = std::move(action), none = std::move(none)] {
         if (!imagePath_->text().isEmpty())
             action();
+        else if (none)
+            none();
     });
 }
 
@@ -1204,11 +1212,22 @@ void Ruvo_Manager::showOutcome(const QString& text) {
     notice_->setNotice(NoticeLine::Outcome, text);
 }
 
-void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> converted) {
+void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> converted,
+                                bool forPreview) {
+    // A choice of "Traits cachés" that starts nothing is taken back; one that waits for the
+    // image chooser stands until the chooser is answered.
+    const auto startsNothing = [this] {
+        if (!converting_)
+            preview_->takeBackHiddenLinesChoice();
+    };
     if (imagePath_->text().isEmpty())
-        return withImage([this, converted] { convertImage(converted); });
+        return withImage([this, converted, forPreview] { convertImage(converted, forPreview); },
+                         startsNothing);
+    // What goes wrong is said at the window that asked.
+    UserPrompts* prompts = forPreview ? &preview_->prompts() : &services_.prompts;
     if (!state_.cardList.isValid()) {
-        services_.prompts.error(state_.cardList.error());
+        prompts->error(state_.cardList.error());
+        startsNothing();
         return;
     }
     TracingRule rule;
@@ -1217,29 +1236,34 @@ void Ruvo_Manager::convertImage(std::function<void(const ImageConversion&)> conv
     drawings_->start(
         drawings_->order(imagePath_->text(), size_->text(), QLocale(), DrawingReader::Automatic,
                          rule),
-        *this, [this, converted = std::move(converted)](Result<ImageConversion> conversion) {
+        *this,
+        [this, prompts, converted = std::move(converted), forPreview,
+         kept = !rule.removeHidden](Result<ImageConversion> conversion) {
             if (!conversion) {
-                services_.prompts.error(conversion.error());
+                prompts->error(conversion.error());
                 return;
             }
             textCommandList_->setPlainText(
                 QString(conversion->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             drawingReader_->setText(readerCaption(conversion->reader));
+            if (!converted || forPreview)
+                showGenerated(*conversion, kept);
             if (converted)
                 converted(*conversion);
         });
 }
 
 void Ruvo_Manager::generateCommandList() {
-    convertImage([this](const ImageConversion& conversion) { showGenerated(conversion); });
+    convertImage({});
 }
 
-void Ruvo_Manager::showGenerated(const ImageConversion& conversion) {
+void Ruvo_Manager::showGenerated(const ImageConversion& conversion, bool hiddenLinesKept) {
     state_.lineList = conversion.lineList;
     const Result<TransmissionEstimate> estimate = drawings_->estimate(conversion);
     const QString text = estimate ? estimateText(*estimate) : QString();
     showEstimate(text);
     preview_->showEstimate(text);
+    preview_->setDrawnWithHiddenLines(hiddenLinesKept);
     preview_->show();
     preview_->raise();
     preview_->drawPreview(state_.lineList);

@@ -81,9 +81,13 @@ public:
 
     // Converts the chosen drawing (offering the image chooser when no image is set), with the
     // size, the catalogue and the hidden lines' choice of that moment; once it is done, shows
-    // its card list and hands it to converted. A conversion that fails is reported and changes
-    // nothing. A conversion that runs meanwhile is cancelled.
-    void convertImage(std::function<void(const ImageConversion&)> converted);
+    // its card list and hands it to converted, or, without converted, shows it as "Generer
+    // commandes" does. forPreview: the preview's "Traits cachés" asked for it; it is shown in
+    // the preview whatever else it is for, and what goes wrong is said at the preview. A
+    // conversion that fails is reported and changes nothing. A conversion that runs meanwhile is
+    // cancelled.
+    void convertImage(std::function<void(const ImageConversion&)> converted,
+                      bool forPreview = false);
     // "Generer commandes": converts the drawing into the console's segment list and previews it.
     void generateCommandList();
     bool isConverting() const { return converting_; }
@@ -144,8 +148,9 @@ private:
     // Disables every control but the progress display while a transmission or a conversion
     // runs, and names what the stop does.
     void applyBusy();
-    // Shows a drawing converted by "Generer commandes": its segments, times and preview.
-    void showGenerated(const ImageConversion& conversion);
+    // Shows a drawing converted by "Generer commandes", with the hidden lines kept or not: its
+    // segments, times and preview.
+    void showGenerated(const ImageConversion& conversion, bool hiddenLinesKept);
     static QString cancelCaption() { return tr("Cancel"); }
 
     void buildUi();
@@ -207,8 +212,8 @@ private:
     // Starts the editor of file, offering the choosers of the paths that are still empty.
     void edit(ChosenPath editor, ChosenPath file);
     // Runs action once an image is chosen: at once when the image path is set, else after its
-    // chooser gave one; nothing when it was cancelled.
-    void withImage(std::function<void()> action);
+    // chooser gave one; none when it was cancelled.
+    void withImage(std::function<void()> action, std::function<void()> none = {});
 
     ConsoleState& state_;
     Services services_;

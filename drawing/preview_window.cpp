@@ -57,7 +57,7 @@ Preview::Preview(const LineList& lines, std::function<QString()> sizeText, UserP
                  QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      lines_(lines), sizeText_(std::move(sizeText)), prompts_(prompts) {
+      lines_(lines), sizeText_(std::move(sizeText)), prompts_(&prompts) {
     setObjectName(QStringLiteral("Preview"));
     setWindowTitle(QStringLiteral("Aperçu"));
 
@@ -109,6 +109,15 @@ bool Preview::keepsHiddenLines() const {
     return checkHidden_->isChecked();
 }
 
+void Preview::setDrawnWithHiddenLines(bool kept) {
+    drawnWithHiddenLines_ = kept;
+    checkHidden_->setChecked(kept);
+}
+
+void Preview::takeBackHiddenLinesChoice() {
+    checkHidden_->setChecked(drawnWithHiddenLines_);
+}
+
 void Preview::showEstimate(const QString& text) {
     estimate_->setText(text);
     estimate_->setVisible(!text.isEmpty());
@@ -117,7 +126,7 @@ void Preview::showEstimate(const QString& text) {
 void Preview::drawPreview(const LineList& lines) {
     Result<PreviewPicture> planned = planPreview(lines, sizeText_(), QLocale(), layers());
     if (!planned) {
-        prompts_.error(planned.error());
+        prompts_->error(planned.error());
         return;
     }
     zone_->setPicture(std::move(planned).value());

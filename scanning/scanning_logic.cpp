@@ -97,7 +97,7 @@ std::int16_t ScanningLogic::getCategoryNumber(const QString& catName) const {
 }
 
 void ScanningLogic::setScrollTime(const QString& text) {
-    const auto interval = checkScrollingTime(text).value;
+    const Result<int> interval = checkScrollingTime(text);
     if (!interval || *interval == interval_)
         return;
     interval_ = *interval;
@@ -237,7 +237,7 @@ void ScanningLogic::tickScroll() {
     refreshCardPicture();
     if (firstComing && currentShown_) {
         firstOfCategory_ = false;
-        scheduleStep(checkFirstElementDelay(options_.firstElementDelay).value.value_or(1));
+        scheduleStep(checkFirstElementDelay(options_.firstElementDelay).value_or(1));
     } else {
         scheduleStep();
     }
@@ -448,11 +448,11 @@ bool ScanningLogic::holding() const {
 }
 
 int ScanningLogic::debounceMs() const {
-    return checkDebounceTime(options_.debounceTime).value.value_or(defaultDebounceMs);
+    return checkDebounceTime(options_.debounceTime).value_or(defaultDebounceMs);
 }
 
 int ScanningLogic::graceMs() const {
-    return checkGraceTime(options_.graceTime, QString::number(interval_)).value.value_or(0);
+    return checkGraceTime(options_.graceTime, QString::number(interval_)).value_or(0);
 }
 
 ScanningLogic::Mode ScanningLogic::confirmMode() const {

@@ -34,13 +34,12 @@ constexpr int maxMs = std::numeric_limits<std::int16_t>::max();
 
 // A whole number of milliseconds within [minimum, maximum], or the problem with the text.
 // empty and unusable begin the message, for an empty text and for another one ("%1").
-CheckedOption<int> checkMilliseconds(const QString& text, int minimum, int maximum,
-                                     const QString& empty, const QString& unusable,
-                                     const QString& range) {
+Result<int> checkMilliseconds(const QString& text, int minimum, int maximum, const QString& empty,
+                              const QString& unusable, const QString& range) {
     if (const auto v = parseInteger(text, minimum, maximum))
-        return {static_cast<int>(*v), {}};
+        return static_cast<int>(*v);
     const QString problem = text.trimmed().isEmpty() ? empty : unusable.arg(text);
-    return {std::nullopt, problem + Tr::tr("give a whole number of milliseconds %1.").arg(range)};
+    return Failure(problem + Tr::tr("give a whole number of milliseconds %1.").arg(range));
 }
 
 } // namespace
@@ -104,13 +103,13 @@ Result<void> writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& c
     return {};
 }
 
-CheckedOption<int> checkScrollingTime(const QString& text) {
+Result<int> checkScrollingTime(const QString& text) {
     return checkMilliseconds(text, 0, maxMs, Tr::tr("The scanning time is empty: "),
                              Tr::tr("The scanning time \"%1\" cannot be used: "),
                              Tr::tr("from 0 (the scanning stops) to 32767"));
 }
 
-CheckedOption<int> checkConfirmTime(const QString& text) {
+Result<int> checkConfirmTime(const QString& text) {
     return checkMilliseconds(
         text, std::numeric_limits<std::int16_t>::min(), maxMs,
         Tr::tr("The confirmation time is empty: "),
@@ -118,35 +117,34 @@ CheckedOption<int> checkConfirmTime(const QString& text) {
         Tr::tr("up to 32767 (0 or less: the question waits for the second press)"));
 }
 
-CheckedOption<int> checkDebounceTime(const QString& text) {
+Result<int> checkDebounceTime(const QString& text) {
     return checkMilliseconds(text, 0, maxMs, Tr::tr("The debounce time is empty: "),
                              Tr::tr("The debounce time \"%1\" cannot be used: "),
                              Tr::tr("from 0 (every press counts) to 32767"));
 }
 
-CheckedOption<int> checkGraceTime(const QString& text, const QString& scrollingTime) {
-    CheckedOption<int> grace = checkMilliseconds(
-        text, 0, maxMs, Tr::tr("The grace time is empty: "),
-        Tr::tr("The grace time \"%1\" cannot be used: "), Tr::tr("from 0 (none) to 32767"));
-    const auto interval = checkScrollingTime(scrollingTime).value;
-    if (grace.value && *grace.value > 0 && interval && *interval > 0 && *grace.value >= *interval)
-        return {std::nullopt,
-                Tr::tr("The grace time (%1 ms) must be shorter than the scanning time "
-                       "(%2 ms).")
-                    .arg(*grace.value)
-                    .arg(*interval)};
+Result<int> checkGraceTime(const QString& text, const QString& scrollingTime) {
+    const Result<int> grace = checkMilliseconds(text, 0, maxMs, Tr::tr("The grace time is empty: "),
+                                                Tr::tr("The grace time \"%1\" cannot be used: "),
+                                                Tr::tr("from 0 (none) to 32767"));
+    const Result<int> interval = checkScrollingTime(scrollingTime);
+    if (grace && *grace > 0 && interval && *interval > 0 && *grace >= *interval)
+        return Failure(Tr::tr("The grace time (%1 ms) must be shorter than the scanning time "
+                              "(%2 ms).")
+                           .arg(*grace)
+                           .arg(*interval));
     return grace;
 }
 
-CheckedOption<double> checkFirstElementDelay(const QString& text) {
+Result<double> checkFirstElementDelay(const QString& text) {
     const auto v = parseDecimal(text);
     if (v && *v >= 1 && *v <= 10)
-        return {*v, {}};
+        return *v;
     const QString problem =
         text.trimmed().isEmpty()
             ? Tr::tr("The first-element delay is empty: ")
             : Tr::tr("The first-element delay \"%1\" cannot be used: ").arg(text);
-    return {std::nullopt, problem + Tr::tr("give a number from 1 to 10.")};
+    return Failure(problem + Tr::tr("give a number from 1 to 10."));
 }
 
 std::int16_t confirmTimeFrom(const QString& text) {

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
 
 class IniFile;
 
@@ -63,26 +62,21 @@ ScrollConfiguration readScrollConfiguration(const IniFile& ini);
 // the comforts. Stops at the first value the file cannot hold.
 Result<void> writeScrollConfiguration(IniFile& ini, const ScrollConfiguration& config);
 
-// An option text checked for use: its value, or why it cannot be used (a sentence for the user
-// that quotes the text).
-template <typename T> struct CheckedOption {
-    std::optional<T> value;
-    QString problem;
-};
-
+// Each option text is checked for use: its value, or why it cannot be used (a sentence for the
+// user that quotes the text).
 // Times are whole numbers of milliseconds (a fraction is rounded to the nearest); "." and ","
 // both separate decimals.
 // The scanning time: 0 (the scanning stops) to 32,767. A text it refuses leaves the scanning
 // timer's interval as it was.
-CheckedOption<int> checkScrollingTime(const QString& text);
+Result<int> checkScrollingTime(const QString& text);
 // The confirmation time: at most 32,767; 0 or less never counts down.
-CheckedOption<int> checkConfirmTime(const QString& text);
+Result<int> checkConfirmTime(const QString& text);
 // The debounce time: 0 (every press counts) to 32,767.
-CheckedOption<int> checkDebounceTime(const QString& text);
+Result<int> checkDebounceTime(const QString& text);
 // The grace time: 0 (none) to 32,767, and shorter than a usable scanning time other than 0.
-CheckedOption<int> checkGraceTime(const QString& text, const QString& scrollingTime);
+Result<int> checkGraceTime(const QString& text, const QString& scrollingTime);
 // The first-element delay: a number from 1 to 10.
-CheckedOption<double> checkFirstElementDelay(const QString& text);
+Result<double> checkFirstElementDelay(const QString& text);
 
 // The length of a confirmation for a confirmation time text: a whole number of milliseconds, a
 // fraction rounded to the nearest. 0 or less never counts down. A time above 32,767 ms counts

@@ -103,6 +103,13 @@ QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
+// Whether an option's text can be used, whatever its value.
+template <typename T> Result<void> usable(const Result<T>& checked) {
+    if (!checked)
+        return Failure(checked.error());
+    return {};
+}
+
 } // namespace
 
 Scrolling_Mod_Configuration::Scrolling_Mod_Configuration(SettingsStore& settings,
@@ -376,25 +383,25 @@ void Scrolling_Mod_Configuration::showEvent(QShowEvent* event) {
         logic_.load_scrollConfiguration();
 }
 
-QString Scrolling_Mod_Configuration::problemOf(const QLineEdit* box) const {
+Result<void> Scrolling_Mod_Configuration::check(const QLineEdit* box) const {
     const QString text = box->text();
     if (box == scrollTime_)
-        return checkScrollingTime(text).problem;
+        return usable(checkScrollingTime(text));
     if (box == confirmTime_)
-        return checkConfirmTime(text).problem;
+        return usable(checkConfirmTime(text));
     if (box == debounceTime_)
-        return checkDebounceTime(text).problem;
+        return usable(checkDebounceTime(text));
     if (box == graceTime_)
-        return checkGraceTime(text, usableText(scrollTime_)).problem;
+        return usable(checkGraceTime(text, usableText(scrollTime_)));
     if (box == firstElementDelay_)
-        return checkFirstElementDelay(text).problem;
+        return usable(checkFirstElementDelay(text));
     return {};
 }
 
 QString Scrolling_Mod_Configuration::usableText(const QLineEdit* box) const {
     for (const CheckedBox& checked : checked_) {
         if (checked.box == box)
-            return problemOf(box).isEmpty() ? box->text() : checked.stored;
+            return check(box) ? box->text() : checked.stored;
     }
     return box->text();
 }
@@ -403,7 +410,7 @@ bool Scrolling_Mod_Configuration::markProblems(const QLineEdit* edited) {
     QStringList problems;
     bool editedUsable = true;
     for (const CheckedBox& checked : checked_) {
-        const QString problem = problemOf(checked.box);
+        const QString problem = check(checked.box).error();
         // Marked: dark text on light red; usable: the palette of the window again.
         QPalette marked;
         if (!problem.isEmpty()) {
@@ -496,7 +503,7 @@ void Scrolling_Mod_Configuration::fill(const ScrollConfiguration& config) {
     for (const CheckedBox& checked : checked_) {
         // After a save, a box that holds a text the scanning cannot use keeps it, to be
         // corrected; opening the window shows what is stored.
-        if (!reloadingAfterSave_ || problemOf(checked.box).isEmpty())
+        if (!reloadingAfterSave_ || check(checked.box))
             setTextKeepingTyping(checked.box, checked.stored);
     }
     showCountdown_->setChecked(o.showCountdown);

@@ -75,7 +75,9 @@ private:
     // Marks every checked box by what its text gives and shows the reasons; true when the box
     // given can be used.
     bool markProblems(const QLineEdit* edited = nullptr);
-    QString problemOf(const QLineEdit* box) const;
+    // Whether the scanning can use the text of a checked box; a failure says why.
+    Result<void> check(const QLineEdit* box) const;
+    // The text of a checked box, or the stored one while the box's cannot be used.
     QString usableText(const QLineEdit* box) const;
     void setSwitchKey(const QString& text);
     void stopLearning();

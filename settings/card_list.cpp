@@ -69,86 +69,78 @@ Result<void> cardListClass::init() {
 
 namespace {
 
-// Reads the values of one card from the sections of the settings file; the first value that
-// cannot be read is the problem.
+// Reads the values of one card from the sections of the settings file; a value that cannot be
+// read fails with what is wrong.
 class CardReader {
 public:
     CardReader(const IniFile& ini, const QString& name) : ini_(ini), name_(name) {}
-
-    const QString& problem() const { return problem_; }
 
     QString text(const QString& section, const QString& fallback) const {
         return ini_.value(section, name_, fallback);
     }
 
-    std::optional<std::int16_t> code() {
+    Result<std::int16_t> code() const {
         const auto codeText = ini_.value(QStringLiteral("code"), name_);
-        if (!codeText || codeText->trimmed().isEmpty()) {
-            problem_ = Tr::tr("card \"%1\" has no code in section [code].").arg(name_);
-            return std::nullopt;
-        }
+        if (!codeText || codeText->trimmed().isEmpty())
+            return Failure(Tr::tr("card \"%1\" has no code in section [code].").arg(name_));
         const auto code = parseInteger(*codeText, 0, 255);
-        if (!code) {
-            bad(QStringLiteral("code"), *codeText, Tr::tr("a whole number from 0 to 255"));
-            return std::nullopt;
-        }
+        if (!code)
+            return bad(QStringLiteral("code"), *codeText, Tr::tr("a whole number from 0 to 255"));
         return static_cast<std::int16_t>(*code);
     }
 
     // A number of a card section; an empty value counts as the default 0.
     template <class Parse>
-    std::optional<double> number(const QString& section, Parse parse, const QString& expected) {
+    Result<double> number(const QString& section, Parse parse, const QString& expected) const {
         const QString text = ini_.value(section, name_, QStringLiteral("0"));
         if (text.trimmed().isEmpty())
             return 0.0;
         const auto v = parse(text);
-        if (!v) {
-            bad(section, text, expected);
-            return std::nullopt;
-        }
+        if (!v)
+            return bad(section, text, expected);
         return static_cast<double>(*v);
     }
 
 private:
-    void bad(const QString& section, const QString& value, const QString& expected) {
-        problem_ = Tr::tr("card \"%1\" has \"%2\" in section [%3], which is not %4.")
-                       .arg(name_, value, section, expected);
+    Failure bad(const QString& section, const QString& value, const QString& expected) const {
+        return Failure(Tr::tr("card \"%1\" has \"%2\" in section [%3], which is not %4.")
+                           .arg(name_, value, section, expected));
     }
 
     const IniFile& ini_;
     const QString& name_;
-    QString problem_;
 };
 
-// Reads a card's values, in the order of the sections; false at the first that cannot be read.
-bool readCard(CardReader& read, CardClass& card, const QString& programFolder) {
+// Reads a card's values, in the order of the sections; fails at the first that cannot be read.
+Result<void> readCard(const CardReader& read, CardClass& card, const QString& programFolder) {
     const QString wholeNumber = Tr::tr("a whole number");
     const QString decimal = Tr::tr("a number");
 
-    const auto code = read.code();
+    const Result<std::int16_t> code = read.code();
     if (!code)
-        return false;
+        return Failure(code.error());
     card.code = *code;
     card.revert = read.text(QStringLiteral("revert"), QStringLiteral("0"));
     card.text = read.text(QStringLiteral("text"), QStringLiteral("0"));
 
-    const auto runningTime = read.number(QStringLiteral("runningTime"), parseInt32, wholeNumber);
+    const Result<double> runningTime =
+        read.number(QStringLiteral("runningTime"), parseInt32, wholeNumber);
     if (!runningTime)
-        return false;
+        return Failure(runningTime.error());
     card.runningTime = static_cast<std::int32_t>(*runningTime);
 
     card.isTranslation = isTranslationCard(card.name);
     card.isRotation = isRotationCard(card.name);
 
-    const auto target = read.number(QStringLiteral("target"), parseDecimal, decimal);
+    const Result<double> target = read.number(QStringLiteral("target"), parseDecimal, decimal);
     if (!target)
-        return false;
-    const auto result = read.number(QStringLiteral("result"), parseDecimal, decimal);
+        return Failure(target.error());
+    const Result<double> result = read.number(QStringLiteral("result"), parseDecimal, decimal);
     if (!result)
-        return false;
-    const auto value = read.number(QStringLiteral("value"), parseInt16, wholeNumber);
+        return Failure(result.error());
+    const Result<double> value = read.number(QStringLiteral("value"), parseInt16, wholeNumber);
     if (!value)
-        return false;
+        return Failure(value.error());
     card.target = *target;
     card.result = *result;
     card.value = *value;
@@ -159,12 +151,13 @@ bool readCard(CardReader& read, CardClass& card, const QString& programFolder) {
     card.sound = mediaFile(programFolder, QStringLiteral("son"),
                            read.text(QStringLiteral("sound"), QString()) + QStringLiteral(".wav"));
 
-    const auto scrolling = read.number(QStringLiteral("scrolling"), parseInt16, wholeNumber);
+    const Result<double> scrolling =
+        read.number(QStringLiteral("scrolling"), parseInt16, wholeNumber);
     if (!scrolling)
-        return false;
+        return Failure(scrolling.error());
     card.scrolling = *scrolling != 0;
     card.scrollingCategory = read.text(QStringLiteral("category"), QString());
-    return true;
+    return {};
 }
 
 } // namespace
@@ -172,9 +165,8 @@ bool readCard(CardReader& read, CardClass& card, const QString& programFolder) {
 Result<void> cardListClass::loadCard(const IniFile& ini, const QString& name) {
     auto card = std::make_shared<CardClass>();
     card->name = name;
-    CardReader read(ini, name);
-    if (!readCard(read, *card, programFolder_))
-        return fail(read.problem());
+    if (const Result<void> read = readCard(CardReader(ini, name), *card, programFolder_); !read)
+        return fail(read.error());
 
     const bool corrected = !useCorrections_ || useCorrections_();
     if (!corrected) {

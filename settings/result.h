@@ -52,6 +52,10 @@ public:
     T&& operator*() && { return std::move(*this).value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
+    // The value, or fallback for a failure.
+    template <typename U> T value_or(U&& fallback) const& {
+        return ok() ? value() : static_cast<T>(std::forward<U>(fallback));
+    }
 
     // The message of a failure; empty for a result that is ok().
     const QString& error() const {

@@ -120,20 +120,18 @@ QList<unsigned long> rootWindowsOnDisplay(const char* property) {
 
 namespace desktop {
 
-bool start(QString* reason) {
+Result<void> start() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb.isEmpty() || openbox.isEmpty() || xdotool.isEmpty()) {
         why = QStringLiteral("Xvfb, openbox or xdotool is not installed");
-        *reason = why;
-        return false;
+        return Failure(why);
     }
     int fds[2];
     if (pipe(fds) != 0) {
         why = QStringLiteral("no pipe");
-        *reason = why;
-        return false;
+        return Failure(why);
     }
     server = spawn(xvfb,
                    {QStringLiteral("-displayfd"), QString::number(fds[1]),
@@ -146,8 +144,7 @@ bool start(QString* reason) {
     if (display.isEmpty()) {
         end(server);
         why = QStringLiteral("the X server did not start");
-        *reason = why;
-        return false;
+        return Failure(why);
     }
     qputenv("DISPLAY", display.toLocal8Bit());
     manager = spawn(openbox, {QStringLiteral("--sm-disable")});
@@ -158,13 +155,12 @@ bool start(QString* reason) {
         if (waited.elapsed() > 30000) {
             stop();
             why = QStringLiteral("the window manager did not start");
-            *reason = why;
-            return false;
+            return Failure(why);
         }
         usleep(20000);
     }
     why.clear();
-    return true;
+    return {};
 }
 
 void stop() {

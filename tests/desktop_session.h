@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -15,8 +17,8 @@ class QWidget;
 // openbox, no server coming up), the tests skip with the reason and the program runs offscreen.
 namespace desktop {
 
-// Starts the desktop; false, with the reason, when it cannot be had.
-bool start(QString* why);
+// Starts the desktop; fails with the reason when it cannot be had.
+Result<void> start();
 void stop();
 // Why there is no desktop; empty when there is one.
 const QString& missing();

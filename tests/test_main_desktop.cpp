@@ -25,13 +25,10 @@ int main(int argc, char** argv) {
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
-    QString why;
-    if (!listing && desktop::start(&why))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    else
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!listing && !why.isEmpty())
-        std::cerr << "no desktop: " << why.toStdString() << "\n";
+    const Result<void> started = listing ? Result<void>() : desktop::start();
+    qputenv("QT_QPA_PLATFORM", !listing && started ? "xcb" : "offscreen");
+    if (!started)
+        std::cerr << "no desktop: " << started.error().toStdString() << "\n";
     const int result = runAllTests<QApplication>(argc, argv);
     desktop::stop();
     return result;

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -431,6 +432,48 @@ TEST_F(ComposedScanning, NoticesGoToWhoeverCausedThem) {
     EXPECT_TRUE(recorded["Calibration"].errors[0].contains("is not a number"));
     EXPECT_EQ(recorded["Calibration"].errors[1], "Cannot open the port 1: no such device");
     EXPECT_EQ(boxes.errors.size(), 2);
+}
+
+// The preview's boxes are its own: what goes wrong with a click in the preview (a size it cannot
+// draw, a conversion its "Traits cachés" asked for) is said at the preview; what goes wrong with
+// "Generer commandes" at the main window.
+TEST_F(ComposedScanning, ThePreviewSaysItsOwnErrors) {
+    promptsOver = [this](QWidget* owner) -> std::unique_ptr<UserPrompts> {
+        return std::make_unique<ForwardingPrompts>(recorded[owner->objectName()]);
+    };
+    open({});
+    Ruvo_Manager& main = console->mainWindow();
+    const auto generate = [&] {
+        main.findChild<QPushButton*>("Generate_Command_List")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main.isConverting(); }, 60000));
+    };
+    const QTemporaryDir dir;
+    const QString drawing = dir.filePath("line.svg");
+    writeFileBytes(drawing, "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0,0 L 100,0\"/>"
+                            "</svg>");
+    main.findChild<QCheckBox*>("UseCorrections")->click();
+    main.findChild<QLineEdit*>("Size")->setText("10");
+    main.findChild<QLineEdit*>("imagePath")->setText(drawing);
+    generate();
+    Preview& preview = *main.preview();
+    ASSERT_TRUE(preview.isVisible());
+
+    main.findChild<QLineEdit*>("Size")->setText("quarante");
+    QTest::mouseClick(preview.zone(), Qt::LeftButton);
+    writeFileBytes(drawing, "not a drawing");
+    main.findChild<QLineEdit*>("Size")->setText("10");
+    preview.findChild<QCheckBox*>("CheckHiddenLines")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.isConverting(); }, 60000));
+    ASSERT_EQ(recorded["Preview"].errors.size(), 2);
+    EXPECT_TRUE(recorded["Preview"].errors[0].contains("quarante"))
+        << recorded["Preview"].errors[0].toStdString();
+    EXPECT_TRUE(recorded["Preview"].errors[1].contains("line.svg"))
+        << recorded["Preview"].errors[1].toStdString();
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
+
+    generate();
+    EXPECT_EQ(boxes.errors.size(), 1);
+    EXPECT_EQ(recorded["Preview"].errors.size(), 2);
 }
 
 // A message box of the main window waits for the teacher: the pupil's switch, pressed while the

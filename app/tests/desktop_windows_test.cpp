@@ -8,6 +8,7 @@
 #include "calibration_window.h"
 #include "desktop_session.h"
 #include "main_window.h"
+#include "preview_window.h"
 #include "scanning_logic.h"
 #include "scrolling_mod.h"
 #include "scrolling_mod_configuration.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,16 @@ protected:
         ASSERT_TRUE(desktop::waitFor([&] { return isActive(&scanning()); }));
     }
     bool key(const char* name) { return desktop::xdotool({"key", "--clearmodifiers", name}); }
+    // Answers the message box that has come up with Return: then its owner is the active window
+    // and above the main window.
+    void answerBoxAndExpectInFront(const QWidget* owner) {
+        ASSERT_TRUE(desktop::waitFor(
+            [&] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }));
+        ASSERT_TRUE(key("Return"));
+        ASSERT_TRUE(desktop::waitFor([&] { return isActive(owner); }, 5000));
+        desktop::pass(300);
+        EXPECT_TRUE(desktop::isAbove(owner, &main()));
+    }
     std::size_t transmissions() const { return watch->outcomes.size(); }
     QWidget* robotWindow() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -199,12 +211,29 @@ TEST_F(OnTheDesktop, ACalibrationBoxLeavesTheCalibrationWindowInFront) {
     ASSERT_TRUE(desktop::waitFor([&] { return isActive(&calibration); }));
     find<QLineEdit>(&calibration, "AV_10_Target")->setText("abc");
     find<QPushButton>(&calibration, "AV_10_button")->click();
-    ASSERT_TRUE(desktop::waitFor(
-        [&] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; }));
-    ASSERT_TRUE(key("Return"));
-    ASSERT_TRUE(desktop::waitFor([&] { return isActive(&calibration); }, 5000));
-    desktop::pass(300);
-    EXPECT_TRUE(desktop::isAbove(&calibration, &main()));
+    answerBoxAndExpectInFront(&calibration);
+}
+
+// A box of the preview belongs to it: once closed, the preview is in front again, not the main
+// window.
+TEST_F(OnTheDesktop, APreviewBoxLeavesThePreviewInFront) {
+    start({});
+    const QTemporaryDir dir;
+    const QString drawing = dir.filePath("line.svg");
+    writeFileBytes(drawing, "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M 0,0 L 100,0\"/>"
+                            "</svg>");
+    find<QCheckBox>(&main(), "UseCorrections")->click();
+    find<QLineEdit>(&main(), "Size")->setText("10");
+    find<QLineEdit>(&main(), "imagePath")->setText(drawing);
+    find<QPushButton>(&main(), "Generate_Command_List")->click();
+    Preview& preview = *main().preview();
+    ASSERT_TRUE(desktop::waitFor([&] { return !main().isConverting() && preview.isVisible(); }));
+    preview.activateWindow();
+    ASSERT_TRUE(desktop::waitFor([&] { return isActive(&preview); }));
+    // A size the preview cannot draw, then a click on its picture.
+    find<QLineEdit>(&main(), "Size")->setText("quarante");
+    QTest::mouseClick(preview.zone(), Qt::LeftButton);
+    answerBoxAndExpectInFront(&preview);
 }
 
 // A file dialog of the main window waits over that window alone: the pupil's clicks still work

@@ -7,6 +7,7 @@
 #include "test_settings.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -48,6 +49,13 @@ struct MainWindowFixture : ::testing::Test {
     virtual void settle() { waitForConversion(); }
     void waitForConversion() {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isConverting(); }, 60000));
+    }
+    // The drawing at path to convert at 10 cm with the nominal steps (the test file has no
+    // calibration).
+    void chooseDrawing(const QString& path) {
+        click("UseCorrections");
+        find<QLineEdit>("Size")->setText("10");
+        find<QLineEdit>("imagePath")->setText(path);
     }
     void pressCards(const QStringList& cards) {
         for (const QString& c : cards)

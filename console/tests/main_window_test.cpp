@@ -122,6 +122,21 @@ struct Drawings {
                            "</svg>");
         return path;
     }
+    // A line across a white rectangle drawn over it: the rectangle hides its middle.
+    QString covered() {
+        const QString path = dir.filePath("covered.svg");
+        writeFileBytes(path, "<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                             "<path d=\"M 0,50 L 100,50\" stroke=\"black\" fill=\"none\"/>"
+                             "<rect x=\"25\" y=\"0\" width=\"50\" height=\"100\" fill=\"white\" "
+                             "stroke=\"black\"/></svg>");
+        return path;
+    }
+};
+
+// A sender that is busy while the test says so.
+class HeldSender : public RecordingSender {
+public:
+    using CardSender::setBusy;
 };
 
 QByteArray codes(const QStringList& names) {
@@ -129,6 +144,14 @@ QByteArray codes(const QStringList& names) {
     for (const QString& name : names)
         bytes.append(static_cast<char>(TestSettings::codeOf(name)));
     return bytes;
+}
+
+// The drawing at path as the window converts it at 10 cm, with the hidden lines kept.
+Result<ImageConversion> keepingHiddenLines(const Ruvo_Manager& window, const QString& path) {
+    TracingRule keep;
+    keep.removeHidden = false;
+    return DrawingRequests::convert(
+        window.drawings().order(path, "10", QLocale(), DrawingReader::Automatic, keep));
 }
 
 } // namespace
@@ -649,6 +672,34 @@ TEST_F(MainWindowLinkFixture, ADrawingConvertedWhileACardGoesOutIsNotSentAndSays
     EXPECT_EQ(pty.bytes(), codes({"AV_10"}));
 }
 
+// "Traits cachés" changed while a drawing converts to be sent: the drawing goes out with the new
+// choice, and the preview shows it, as the box says.
+TEST_F(MainWindowLinkFixture, HiddenLinesChangedWhileADrawingConvertsToBeSentShowItToo) {
+    Drawings files;
+    const QString covered = files.covered();
+    openWithLink();
+    find<QLineEdit>("Com_Number")->setText(pty.slavePath());
+    chooseDrawing(covered);
+    find<QAbstractButton>("Send_Image_To_Ruvo")->click();
+    ASSERT_TRUE(window->isConverting());
+    auto* box = window->preview()->findChild<QCheckBox*>("CheckHiddenLines");
+    box->click();
+    settle();
+    const Result<ImageConversion> expected = keepingHiddenLines(*window, covered);
+    ASSERT_TRUE(expected) << expected.error().toStdString();
+    const Result<QList<CardRef>> sequence = window->drawings().sequence(*expected);
+    ASSERT_TRUE(sequence) << sequence.error().toStdString();
+    QByteArray bytes;
+    for (const CardRef& card : *sequence)
+        bytes.append(static_cast<char>(card->code));
+    EXPECT_EQ(pty.waitForBytes(bytes.size()).size(), std::size_t(bytes.size()));
+    EXPECT_EQ(pty.bytes(), bytes);
+    EXPECT_EQ(state->lineList.size(), expected->lineList.size());
+    EXPECT_TRUE(window->preview()->isVisible());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 TEST_F(MainWindowLinkFixture, SendImageSendsTheDrawingAndLeavesThePreviewAlone) {
     Drawings drawings;
     openWithLink();
@@ -768,15 +819,9 @@ TEST_F(MainWindowFixture, WhileADrawingConvertsTheWindowTakesNoInputButItsCancel
 // choice, and only its card list is shown.
 TEST_F(MainWindowFixture, HiddenLinesChangedWhileADrawingConvertsConvertItAgain) {
     Drawings drawings;
-    const QString path = drawings.dir.filePath("covered.svg");
-    writeFileBytes(path, "<svg xmlns=\"http://www.w3.org/2000/svg\">"
-                         "<path d=\"M 0,50 L 100,50\" stroke=\"black\" fill=\"none\"/>"
-                         "<rect x=\"25\" y=\"0\" width=\"50\" height=\"100\" fill=\"white\" "
-                         "stroke=\"black\"/></svg>");
+    const QString path = drawings.covered();
     open();
-    click("UseCorrections");
-    find<QLineEdit>("Size")->setText("10");
-    find<QLineEdit>("imagePath")->setText(path);
+    chooseDrawing(path);
     int shown = 0;
     QObject::connect(find<QPlainTextEdit>("TextCommandList"), &QPlainTextEdit::textChanged,
                      [&] { ++shown; });
@@ -785,15 +830,81 @@ TEST_F(MainWindowFixture, HiddenLinesChangedWhileADrawingConvertsConvertItAgain)
     window->preview()->findChild<QCheckBox*>("CheckHiddenLines")->click();
     waitForConversion();
     EXPECT_EQ(shown, 1);
-    TracingRule keep;
-    keep.removeHidden = false;
-    const Result<ImageConversion> expected = DrawingRequests::convert(
-        window->drawings().order(path, "10", QLocale(), DrawingReader::Automatic, keep));
+    const Result<ImageConversion> expected = keepingHiddenLines(*window, path);
     ASSERT_TRUE(expected) << expected.error().toStdString();
     EXPECT_EQ(find<QPlainTextEdit>("TextCommandList")->toPlainText(),
               QString(expected->report).replace("\r\n", "\n"));
     EXPECT_EQ(state->lineList.size(), expected->lineList.size());
     EXPECT_TRUE(window->preview()->isVisible());
+}
+
+// "Traits cachés" says how the drawing in the preview was converted. A choice that gives no new
+// drawing is taken back: its conversion failed, it was cancelled, cards were going out, or no
+// drawing was chosen; the preview keeps its drawing.
+TEST_F(MainWindowFixture, TheHiddenLinesBoxShowsWhatThePreviewShows) {
+    Drawings drawings;
+    const QString covered = drawings.covered();
+    HeldSender held;
+    makeState();
+    makeWindow(held);
+    chooseDrawing(covered);
+    click("Generate_Command_List");
+    Preview& preview = *window->preview();
+    auto* box = preview.findChild<QCheckBox*>("CheckHiddenLines");
+    const LineList removed = state->lineList;
+    box->click();
+    waitForConversion();
+    ASSERT_TRUE(box->isChecked());
+    ASSERT_NE(state->lineList.size(), removed.size());
+    const LineList kept = state->lineList;
+    const std::size_t pictured = preview.zone()->picture()->lines.size();
+
+    const struct {
+        const char* what;
+        std::function<void()> click;
+    } cases[] = {
+        {"its conversion fails",
+         [&] {
+             find<QLineEdit>("imagePath")->setText(drawings.write("bad.svg", "M 1 1 L 2"));
+             box->click();
+             waitForConversion();
+         }},
+        {"it is cancelled",
+         [&] {
+             box->click();
+             ASSERT_TRUE(window->isConverting());
+             find<QAbstractButton>("Stop_Sending")->click();
+         }},
+        {"cards go out",
+         [&] {
+             held.setBusy(true);
+             box->click();
+             held.setBusy(false);
+         }},
+        {"no drawing is chosen",
+         [&] {
+             find<QLineEdit>("imagePath")->clear();
+             box->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        find<QLineEdit>("imagePath")->setText(covered);
+        c.click();
+        EXPECT_FALSE(window->isConverting());
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(state->lineList, kept);
+        EXPECT_EQ(preview.zone()->picture()->lines.size(), pictured);
+    }
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("bad.svg")) << prompts.errors[0].toStdString();
+    QTest::qWait(200);
+    EXPECT_TRUE(box->isChecked());
+
+    // The next conversion is the drawing's own choice: the hidden lines still kept.
+    click("Generate_Command_List");
+    EXPECT_EQ(state->lineList, kept);
+    EXPECT_TRUE(box->isChecked());
 }
 
 TEST_F(MainWindowFixture, FitsASmallLaptopScreenAndGrowsOnALargerOne) {

@@ -8,6 +8,7 @@
 #include "paths.h"
 #include "picture_caption.h"
 #include "scroll_configuration.h"
+#include "test_printers.h"
 #include "test_settings.h"
 
 #include <QFileInfo>
@@ -173,9 +174,9 @@ TEST_F(ShippedSettings, ScanningModeHasItsOptionsCategoriesAndSounds) {
     EXPECT_TRUE(QStringList({"Non", "Bip", "Parole"}).contains(option("soundMod")));
     EXPECT_TRUE(QStringList({"Non", "Accepter", "Annuler"}).contains(option("confirmMod")));
     // The comforts of switch access, each as the configuration window would take it.
-    EXPECT_TRUE(checkDebounceTime(option("debounceTime")).value);
-    EXPECT_TRUE(checkGraceTime(option("graceTime"), option("scrollingTime")).value);
-    EXPECT_TRUE(checkFirstElementDelay(option("firstElementDelay")).value);
+    EXPECT_TRUE(worked(checkDebounceTime(option("debounceTime"))));
+    EXPECT_TRUE(worked(checkGraceTime(option("graceTime"), option("scrollingTime"))));
+    EXPECT_TRUE(worked(checkFirstElementDelay(option("firstElementDelay"))));
     EXPECT_EQ(option("switchKey"), "");
     EXPECT_TRUE(QStringList({"0", "1"}).contains(option("showCountdown")));
     EXPECT_TRUE(QStringList({"0", "1"}).contains(option("fullScreen")));

@@ -234,7 +234,7 @@ TEST(ScrollConfiguration, CheckedTimes) {
         return checkGraceTime(t, "1000");
     };
     struct Case {
-        std::function<CheckedOption<int>(const QString&)> check;
+        std::function<Result<int>(const QString&)> check;
         QString text;
         std::optional<int> value;
         QString problemPart;
@@ -263,22 +263,22 @@ TEST(ScrollConfiguration, CheckedTimes) {
         {grace, "x", {}, "grace time \"x\""},
     };
     for (const Case& c : cases) {
-        const CheckedOption<int> r = c.check(c.text);
-        EXPECT_EQ(r.value, c.value) << c.text.toStdString();
+        const Result<int> r = c.check(c.text);
+        EXPECT_EQ(r ? std::optional<int>(*r) : std::nullopt, c.value) << c.text.toStdString();
         if (c.problemPart.isEmpty())
-            EXPECT_TRUE(r.problem.isEmpty()) << r.problem.toStdString();
+            EXPECT_TRUE(r.error().isEmpty()) << r.error().toStdString();
         else
-            EXPECT_TRUE(r.problem.contains(c.problemPart)) << r.problem.toStdString();
+            EXPECT_TRUE(r.error().contains(c.problemPart)) << r.error().toStdString();
     }
     // No scanning time to compare with: any grace time in range.
-    EXPECT_EQ(checkGraceTime("5000", "0").value, 5000);
-    EXPECT_EQ(checkGraceTime("5000", "abc").value, 5000);
+    EXPECT_EQ(checkGraceTime("5000", "0").value_or(-1), 5000);
+    EXPECT_EQ(checkGraceTime("5000", "abc").value_or(-1), 5000);
 
-    EXPECT_EQ(checkFirstElementDelay("1").value, 1.0);
-    EXPECT_EQ(checkFirstElementDelay("2,5").value, 2.5);
-    EXPECT_EQ(checkFirstElementDelay("10").value, 10.0);
-    EXPECT_FALSE(checkFirstElementDelay("0.5").value);
-    EXPECT_TRUE(checkFirstElementDelay("11").problem.contains("from 1 to 10"));
+    EXPECT_EQ(checkFirstElementDelay("1").value_or(0), 1.0);
+    EXPECT_EQ(checkFirstElementDelay("2,5").value_or(0), 2.5);
+    EXPECT_EQ(checkFirstElementDelay("10").value_or(0), 10.0);
+    EXPECT_FALSE(checkFirstElementDelay("0.5"));
+    EXPECT_TRUE(checkFirstElementDelay("11").error().contains("from 1 to 10"));
 
     // A stored confirmation time is used as well as it can be.
     const std::pair<QString, int> confirmations[] = {{"1000", 1000}, {"0", 0},         {"-20", -20},

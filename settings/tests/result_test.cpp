@@ -37,6 +37,8 @@ TEST(Result, TellsAValueFromAFailureOfTheSameType) {
     EXPECT_FALSE(missing);
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "No serial port is given.");
+    EXPECT_EQ(found.value_or(QStringLiteral("none")), "/dev/ttyUSB0");
+    EXPECT_EQ(missing.value_or(QStringLiteral("none")), "none");
 }
 
 TEST(Result, HandsOverAValueThatCannotBeCopied) {
