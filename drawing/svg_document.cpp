@@ -38,6 +38,10 @@ constexpr size_t maximumNesting = 1000;
 // real drawings have a few thousand) the copy stops, so that a huge file cannot exhaust memory.
 constexpr qint64 maximumElements = 200000;
 
+// Qt SVG takes about a hundred times the text of a style sheet to hold its rules: the style sheets
+// of a drawing, together, may hold as much as one element's text may.
+constexpr qint64 maximumStyleBytes = 1024 * 1024;
+
 // Whether the name is one of names; every element is asked several such questions.
 bool isOneOf(QStringView name, std::initializer_list<QLatin1String> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -1013,22 +1017,38 @@ bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString&
         strictFailed_ = true;
     if (!stack_.empty()) {
         const Frame& f = stack_.back();
-        if (f.node && f.node->kind == Node::Kind::Style) {
-            const QString& css = f.node->details().text;
-            if (css.contains(QLatin1String("display")) ||
-                css.contains(QLatin1String("visibility")) ||
-                css.contains(QLatin1String("transform")))
+        if (isStyleSheet(f)) {
+            if (styleText_.contains(QLatin1String("display")) ||
+                styleText_.contains(QLatin1String("visibility")) ||
+                styleText_.contains(QLatin1String("transform")))
                 refuseStrict(Tr::tr("a style sheet may hide or move shapes"));
+            styleText_.clear();
         }
         stack_.pop_back();
     }
     return true;
 }
 
+bool SvgDocumentHandler::isStyleSheet(const Frame& f) {
+    return f.svg && f.name == QLatin1String("style");
+}
+
 void SvgDocumentHandler::characters(QStringView sChars) {
-    if (!stack_.empty() && stack_.back().node && stack_.back().node->kind == Node::Kind::Style &&
-        !sChars.isEmpty())
-        stack_.back().node->detailsToSet().text += sChars;
+    if (stack_.empty() || sChars.isEmpty() || !isStyleSheet(stack_.back()))
+        return;
+    // The strict reader's check of each style sheet, even one the full reader no longer keeps:
+    // the parser bounds the text of one element.
+    if (strict_ && !strictFailed_ && strictWhy_.isEmpty())
+        styleText_ += sChars;
+    Node* node = stack_.back().node;
+    if (!node || node->kind != Node::Kind::Style || !fullError_.isEmpty())
+        return;
+    styleBytes_ += sChars.toUtf8().size();
+    if (styleBytes_ > maximumStyleBytes)
+        failFull(Tr::tr("its style sheets are longer than 1 MiB together, the most the style "
+                        "sheets of one drawing may hold"));
+    else
+        node->detailsToSet().text += sChars;
 }
 
 bool SvgDocumentHandler::strictReadsAll() const {
@@ -1164,7 +1184,8 @@ public:
 
     // leftOut holds the ids of the elements left out of the copy, each in UTF-8 and ended by a
     // zero byte.
-    SceneWriter(const Node& root, const QByteArray& leftOut) {
+    SceneWriter(const Node& root, const QByteArray& leftOut, const SceneOptions& options)
+        : options_(options) {
         index(root);
         noteCopiesOfLeftOut(leftOut);
     }
@@ -1199,16 +1220,14 @@ public:
     }
 
     // The document, in pieces where Qt SVG paints each element as it would in one document:
-    // there is no style sheet (whose rules may depend on where an element stands among its
-    // siblings), no paint server (which each piece would need), no shape holding elements (which
-    // Qt SVG reports as it reads, before what it reports as it paints), no element shown inside
-    // hidden ones (which shows those for the elements after it, in the piece it is read in), and
-    // no piece ends inside a switch (which draws the first of its choices only).
+    // there is no style sheet (whose rules may follow siblings), no paint server (which each
+    // piece would need), no element shown inside hidden ones (which shows those for the elements
+    // after it, in the piece it is read in), and no piece ends inside a switch (which draws the
+    // first of its choices only). What Qt SVG says as it reads the pieces comes before what it
+    // says as it paints them, as it does for one document.
     std::vector<QByteArray> write(const Node& root, const QRectF& viewport) {
-        constexpr qint64 elementsPerPiece = 4096;
-        const bool whole = styleSheets_ || paintServers_ || shapesHolding_ ||
-                           (visibilityHidden_ && visibilityShown_);
-        ScenePieces w(whole ? 0 : elementsPerPiece);
+        const bool whole = styleSheets_ || paintServers_ || (visibilityHidden_ && visibilityShown_);
+        ScenePieces w(whole ? 0 : options_.elementsPerPiece);
         w.writeStartElement(QStringLiteral("svg"));
         w.writeDefaultNamespace(svgNamespace);
         w.writeNamespace(xlinkNamespace, QStringLiteral("xlink"));
@@ -1231,8 +1250,9 @@ public:
 
 private:
     // Indexes the ids, and notes the nodes that the document must hold even where Qt SVG paints
-    // nothing of them; tells whether the node is one or holds one.
-    bool index(const Node& node) {
+    // nothing of them; tells whether the node is one or holds one. inShape: the node is held by
+    // a shape.
+    bool index(const Node& node, bool inShape = false) {
         if (!node.id.isEmpty() && !ids_.contains(node.id) && node.kind != Node::Kind::Definitions)
             ids_.insert(node.id, &node);
         if (!node.id.isEmpty() && node.kind == Node::Kind::Paint && isGradient(node.tag()))
@@ -1245,19 +1265,17 @@ private:
         paintServers_ = paintServers_ || node.kind == Node::Kind::Paint;
         visibilityHidden_ = visibilityHidden_ || node.visibilityHidden;
         visibilityShown_ = visibilityShown_ || node.visibilityShown;
-        shapesHolding_ =
-            shapesHolding_ || (node.kind == Node::Kind::Shape && !node.children.empty());
         if (node.kind == Node::Kind::Use && node.details().href.startsWith(u'#'))
             useTargets_.insert(node.details().href.mid(1));
         // Qt SVG reads paint servers and style sheets wherever they are, shows the ancestors of
-        // an element shown, and says when a shape holds elements; a use and a marked shape write
-        // out copies that may be painted.
-        bool read = node.kind == Node::Kind::Paint || node.kind == Node::Kind::Style ||
+        // an element shown, and says what a shape holds; a use and a marked shape write out
+        // copies that may be painted.
+        bool read = inShape || node.kind == Node::Kind::Paint || node.kind == Node::Kind::Style ||
                     node.visibilityShown || node.kind == Node::Kind::Use ||
                     (node.kind == Node::Kind::Shape &&
                      (!node.children.empty() || !node.details().markedPath.isEmpty()));
         for (const auto& child : node.children)
-            read = index(*child) || read;
+            read = index(*child, inShape || node.kind == Node::Kind::Shape) || read;
         if (read)
             readUnpainted_.insert(&node);
         return read;
@@ -1455,7 +1473,9 @@ private:
     }
 
     void writeAttributes(ScenePieces& w, const Node& node) {
-        if (node.writesId)
+        // Qt SVG finds paint servers by their ids, and style sheets may name elements by theirs;
+        // it uses the ids of other elements for nothing it paints.
+        if (node.writesId && (node.kind == Node::Kind::Paint || !leaveOut()))
             w.writeAttribute(QStringLiteral("id"), node.id);
         node.attributes.forEach([&](const QString& name, const QString& value) {
             if (name == QLatin1String("fill") || name == QLatin1String("stroke"))
@@ -1472,20 +1492,20 @@ private:
     }
 
     // The children that Qt SVG would read, leaving out those of which it would paint nothing and
-    // read nothing either: among the definitions (drawn only through the copies written out),
-    // and, when no style sheet can show them again, hidden elements (but for the choices of a
-    // switch, which is decided by the first that meets its conditions).
+    // read nothing either: the definitions (drawn only through the copies written out) and
+    // hidden elements. Not when there is a style sheet: its rules may follow siblings, and show
+    // an element whose ancestors Qt SVG then shows.
     void writeChildren(ScenePieces& w, const Node& node) {
         for (const auto& child : node.children) {
             if (switches_ == 0)
                 w.mayCut();
-            const bool unpainted =
-                inDefinitions_ > 0 || unpainted_ > 0 ||
-                (child->hidden && !styleSheets_ && node.kind != Node::Kind::Switch);
-            if (!unpainted || readUnpainted_.contains(child.get()))
+            const bool unpainted = inDefinitions_ > 0 || unpainted_ > 0 || child->hidden;
+            if (!unpainted || !leaveOut() || readUnpainted_.contains(child.get()))
                 writeNode(w, *child);
         }
     }
+
+    bool leaveOut() const { return options_.leaveOutIgnored && !styleSheets_; }
 
     // The transform of a new viewport: a nested svg element (place and box the same), or a
     // symbol (box) drawn by a use (place) at x, y with width and height, in Qt's order: the
@@ -1510,7 +1530,7 @@ private:
     void writeNode(ScenePieces& w, const Node& node) {
         if (clippedAway(node))
             return;
-        const bool hides = node.hidden && !styleSheets_;
+        const bool hides = node.hidden;
         const bool switches = node.kind == Node::Kind::Switch;
         unpainted_ += hides;
         switches_ += switches;
@@ -1664,20 +1684,20 @@ private:
     QSet<const Node*> expanding_;   // the originals whose copies are being written out
     bool styleSheets_ = false;      // the document holds a style sheet
     bool paintServers_ = false;     // a gradient
-    bool shapesHolding_ = false;    // a shape that holds elements
     bool visibilityHidden_ = false; // an element whose visibility is written hidden
     bool visibilityShown_ = false;  // or shown
     int switches_ = 0;              // written inside a switch
-    int unpainted_ = 0;             // written inside a hidden element, when no style sheet shows it
+    int unpainted_ = 0;             // written inside a hidden element
     // The nodes that the document holds even where Qt SVG paints nothing of them, and those that
     // hold them.
     QSet<const Node*> readUnpainted_;
     QSet<QString> useTargets_; // the ids that uses name
+    SceneOptions options_;
 };
 
 } // namespace
 
-Result<SvgScene> SvgDocumentHandler::scene() const {
+Result<SvgScene> SvgDocumentHandler::scene(const SceneOptions& options) const {
     if (!fullError_.isEmpty())
         return Failure(fullError_);
     if (!root_)
@@ -1707,7 +1727,7 @@ Result<SvgScene> SvgDocumentHandler::scene() const {
     }
     if (root.viewBoxEmpty)
         return scene; // draws nothing
-    SceneWriter writer(root, leftOut_);
+    SceneWriter writer(root, leftOut_, options);
     if (Result<void> checked = writer.check(root); !checked)
         return Failure(checked.error());
     scene.documents = writer.write(root, scene.viewport);

@@ -29,6 +29,8 @@ struct SkippedContent {
             return kind;
         return kinds.isEmpty() ? kind + u's' : kinds;
     }
+
+    bool operator==(const SkippedContent&) const = default;
 };
 
 // The lines of a list, each once, the first five of them ("3, 7, 12…").
@@ -60,6 +62,18 @@ struct SvgScene {
     qint64 invisible = 0;
 };
 
+// How the scene is written for Qt SVG: two economies of memory that change nothing Qt SVG paints
+// or says, which tests turn off to compare.
+struct SceneOptions {
+    // Qt SVG holds one piece of the document at a time: a piece ends once it holds this many
+    // elements, where that paints as one document does (0: one piece).
+    qint64 elementsPerPiece = 4096;
+    // What Qt SVG would neither paint nor read is left out: the definitions, but for what it
+    // reads of them (paint servers, style sheets…), hidden elements alike, and the ids that
+    // nothing finds elements by.
+    bool leaveOutIgnored = true;
+};
+
 // Reads an SVG file in one parse for both readers.
 //
 // For the full reader it keeps the elements that draw (svg, g, a, switch, defs, use, symbol,
@@ -88,7 +102,7 @@ public:
 
     // After the parse: the document for Qt SVG; a failure says what could not be read (an
     // element and its line, in words for the user).
-    Result<SvgScene> scene() const;
+    Result<SvgScene> scene(const SceneOptions& options = {}) const;
 
     // After a parse with the strict reader: whether that reader's drawing is the file's.
     bool strictReadsAll() const;
@@ -114,13 +128,16 @@ private:
     void checkStrictElement(const Frame& frame, const ElementAttributes& attributes);
     void checkStrictPath(const Frame& frame, const QString& data);
     void checkRootStretch();
+    static bool isStyleSheet(const Frame& frame);
 
     SvgFileClass* strict_;
     const SaxLocator* locator_ = nullptr;
     std::vector<Frame> stack_;
     std::unique_ptr<Node> root_;
     QString fullError_;
-    qint64 elements_ = 0; // in the full reader's copy
+    qint64 elements_ = 0;   // in the full reader's copy
+    qint64 styleBytes_ = 0; // of its style sheets, in UTF-8
+    QString styleText_;     // of the style sheet being read, for the strict reader's check
     QString strictWhy_;
     bool strictFailed_ = false;
     // The segments a correct reading of the strict dialect gives, to compare with the strict
