@@ -229,8 +229,9 @@ BENCHMARK_CAPTURE(BM_ConvertWorldMap, indexed, OrderingWalk::Indexed)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConvertWorldMap, plain, OrderingWalk::Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGenerated)->Arg(32767)->Unit(benchmark::kMillisecond);
-// Reading time grows with the file's size, not with the square of its longest element.
-BENCHMARK(BM_ReadLongPath)->ArgName("MB")->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+// Reading time grows with the file's size, not with the square of its longest element (one
+// attribute may hold at most 8 MiB).
+BENCHMARK(BM_ReadLongPath)->ArgName("MB")->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertWorldMapOriginal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWorldMapOriginal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertWorldMapOriginalHiddenKept)->Unit(benchmark::kMillisecond);

@@ -253,11 +253,19 @@ Result<ImageConversion> processImage(const QString& imagePath, const QString& si
     if (const Result<void> traced = traceImage(drawing, *size, rule); !traced)
         return fail(traced.error());
     LineList lineList = std::move(drawing.lineList);
+    // Shapes that all shrink to points: at this size when the drawing has an extent (it gives
+    // no card, as too short lines do), at any size when it has none.
+    if (lineList.empty() && drawing.outlines) {
+        const QRectF bounds = drawing.outlines->bounds();
+        const double extent = std::max(bounds.width(), bounds.height());
+        if (!std::isfinite(extent))
+            return fail(tooLargeMessage());
+        if (!(extent > 0))
+            return fail(noExtentMessage());
+    }
     // Only what the full reader left out is needed of its outlines from here on.
     if (drawing.outlines)
         std::vector<SvgOutline>().swap(drawing.outlines->outlines);
-    if (lineList.empty() && drawing.outlines)
-        return fail(noExtentMessage()); // its shapes all shrink to points
     if (!lineList.empty()) {
         const double extent = drawingExtent(drawing.minX, drawing.maxX, drawing.minY, drawing.maxY);
         const double farthest = std::max({std::abs(drawing.minX), std::abs(drawing.maxX),

@@ -220,11 +220,22 @@ public:
     }
 
 private:
-    // The position of the attribute's name in atts, or -1.
+    // The position of the attribute's name in atts, or -1. Names are compared as Expat gives
+    // them, without making strings of them: every element is asked for dozens of attributes.
     int find(QStringView namespaceUri, QStringView localName) const {
         for (int i = 0; atts_[i]; i += 2) {
-            const ExpandedName n = splitName(atts_[i]);
-            if (n.namespaceUri == namespaceUri && n.localName == localName)
+            const QByteArrayView name(atts_[i]);
+            const qsizetype first = name.indexOf(nameSeparator);
+            QByteArrayView uri;
+            QByteArrayView local = name;
+            if (first >= 0) {
+                uri = name.first(first);
+                local = name.sliced(first + 1);
+                if (const qsizetype second = local.indexOf(nameSeparator); second >= 0)
+                    local = local.first(second);
+            }
+            if (QAnyStringView::equal(QUtf8StringView(local), localName) &&
+                QAnyStringView::equal(QUtf8StringView(uri), namespaceUri))
                 return i;
         }
         return -1;

@@ -38,17 +38,26 @@ constexpr size_t maximumNesting = 1000;
 // real drawings have a few thousand) the copy stops, so that a huge file cannot exhaust memory.
 constexpr qint64 maximumElements = 200000;
 
+// Qt SVG takes about a hundred times the text of a style sheet to hold its rules: the style sheets
+// of a drawing, together, may hold as much as one element's text may.
+constexpr qint64 maximumStyleBytes = 1024 * 1024;
+
+// Whether the name is one of names; every element is asked several such questions.
+bool isOneOf(QStringView name, std::initializer_list<QLatin1String> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool isShape(const QString& name) {
-    static const QSet<QString> shapes = {"path", "rect",     "circle", "ellipse",
-                                         "line", "polyline", "polygon"};
-    return shapes.contains(name);
+    return isOneOf(name, {QLatin1String("path"), QLatin1String("rect"), QLatin1String("circle"),
+                          QLatin1String("ellipse"), QLatin1String("line"),
+                          QLatin1String("polyline"), QLatin1String("polygon")});
 }
 
 // Elements whose insides are never drawn where they stand.
 bool isDefinitionContainer(const QString& name) {
-    static const QSet<QString> containers = {"defs", "symbol", "clipPath",
-                                             "mask", "marker", "pattern"};
-    return containers.contains(name);
+    return isOneOf(name,
+                   {QLatin1String("defs"), QLatin1String("symbol"), QLatin1String("clipPath"),
+                    QLatin1String("mask"), QLatin1String("marker"), QLatin1String("pattern")});
 }
 
 // Shapes that markers are drawn on.
@@ -58,8 +67,8 @@ bool isMarkable(const QString& name) {
 }
 
 bool isText(const QString& name) {
-    static const QSet<QString> texts = {"text", "tspan", "textPath", "tref", "flowRoot"};
-    return texts.contains(name);
+    return isOneOf(name, {QLatin1String("text"), QLatin1String("tspan"), QLatin1String("textPath"),
+                          QLatin1String("tref"), QLatin1String("flowRoot")});
 }
 
 QString matrixText(const QTransform& t) {
@@ -117,8 +126,43 @@ std::optional<size_t> longPathIndex(const QPainterPath& path) {
     return static_cast<size_t>(a.y);
 }
 
+namespace {
+
+// The attributes of an element as they are written for Qt SVG, in their order: each name and
+// value in UTF-8 and ended by a zero byte, which XML text never holds. An element of the copy
+// costs about as much as its text in the file.
+class PackedAttributes {
+public:
+    void append(QStringView name, QStringView value) {
+        bytes_ += name.toUtf8();
+        bytes_ += '\0';
+        bytes_ += value.toUtf8();
+        bytes_ += '\0';
+    }
+    void clear() { bytes_ = QByteArray(); }
+    // Gives back the room that appending kept for more.
+    void squeeze() { bytes_.squeeze(); }
+
+    // Calls f(name, value) for each attribute in order.
+    template <typename F> void forEach(F&& f) const {
+        const char* at = bytes_.constData();
+        const char* end = at + bytes_.size();
+        while (at < end) {
+            const QByteArrayView name(at);
+            const QByteArrayView value(at + name.size() + 1);
+            f(QString::fromUtf8(name), QString::fromUtf8(value));
+            at += name.size() + value.size() + 2;
+        }
+    }
+
+private:
+    QByteArray bytes_;
+};
+
+} // namespace
+
 struct SvgDocumentHandler::Node {
-    enum class Kind {
+    enum class Kind : quint8 {
         Root,
         Group,
         NestedSvg,
@@ -130,27 +174,6 @@ struct SvgDocumentHandler::Node {
         Style,
         Paint, // a gradient or one of its stops, written for Qt SVG as the file has it
     };
-    Kind kind = Kind::Group;
-    QString tag; // the element written for Qt SVG
-    qint64 line = 0;
-    bool hidden = false; // display="none": neither it nor its insides are drawn
-    std::vector<std::pair<QString, QString>> attributes;
-    QString text; // a style sheet
-    QString id;
-    QString href; // a use's reference, as written
-    QTransform transform;
-    std::optional<QRectF> viewBox;
-    bool viewBoxEmpty = false; // a viewBox of zero width or height: nothing is drawn
-    AspectRatio aspect;
-    std::optional<SvgLength> x, y, width, height;
-    QString longPath;    // path data too long for Qt SVG, drawn from a marker
-    bool noSize = false; // a shape of no size: nothing to draw
-    QString clip;        // the id that its clip-path or mask names ("#" left off)
-    // A shape's markers: the ids that marker-start, marker-mid and marker-end name (empty for
-    // none), the outline whose vertices they mark, as path data, and the width of its stroke.
-    std::array<QString, 3> markers;
-    QString markedPath;
-    double strokeWidth = 1;
     // A marker element: how its content is placed at a vertex.
     struct MarkerBox {
         QPointF ref;
@@ -159,9 +182,81 @@ struct SvgDocumentHandler::Node {
         std::optional<double> angle; // orient as an angle; along the path when none
         bool reverseAtStart = false; // orient="auto-start-reverse"
     };
-    std::optional<MarkerBox> marker;
-    bool clipContainer = false; // a clipPath or a mask
+    // What only some elements have: viewports, copies, markers, style sheets, long paths…
+    struct Details {
+        // A use's or a nested svg element's own transform, which it writes with its placement;
+        // a marked shape's, which places its markers. Other elements write theirs as an
+        // attribute.
+        QTransform transform;
+        std::optional<QRectF> viewBox;
+        AspectRatio aspect;
+        std::optional<SvgLength> x, y, width, height;
+        QString href;     // a use's or a gradient's reference, as written
+        QString text;     // a style sheet
+        QString longPath; // path data too long for Qt SVG, drawn from a marker
+        QString clip;     // the id that its clip-path or mask names ("#" left off)
+        // A shape's markers: the ids that marker-start, marker-mid and marker-end name (empty
+        // for none), the outline whose vertices they mark, as path data, and the width of its
+        // stroke.
+        std::array<QString, 3> markers;
+        QString markedPath;
+        double strokeWidth = 1;
+        std::optional<MarkerBox> marker;
+    };
+
+    Kind kind = Kind::Group;
+    bool hidden : 1 = false;        // display="none": neither it nor its insides are drawn
+    bool viewBoxEmpty : 1 = false;  // a viewBox of zero width or height: nothing is drawn
+    bool noSize : 1 = false;        // a shape of no size: nothing to draw
+    bool clipContainer : 1 = false; // a clipPath or a mask
+    bool writesId : 1 = false;      // its id is written with its attributes, before them
+    // Its visibility is written: hidden, or shown (whatever else it says). Qt SVG then shows the
+    // element's ancestors too, for the elements it reads in them after it.
+    bool visibilityHidden : 1 = false;
+    bool visibilityShown : 1 = false;
+
+private:
+    // Beside the flags: the copy holds one node for each element it keeps.
+    quint8 tag_ = 0;
+    quint32 line_ = 0;
+
+public:
+    QString id;
+    PackedAttributes attributes;
     std::vector<std::unique_ptr<Node>> children;
+
+    // The element written for Qt SVG.
+    const QString& tag() const { return tags()[tag_]; }
+    void setTag(QStringView name) {
+        const auto tag = std::find(tags().begin(), tags().end(), name);
+        Q_ASSERT(tag != tags().end());
+        tag_ = static_cast<quint8>(tag - tags().begin());
+    }
+    qint64 line() const { return line_; }
+    void setLine(qint64 line) {
+        line_ = static_cast<quint32>(std::clamp<qint64>(line, 0, UINT32_MAX));
+    }
+
+    const Details& details() const {
+        static const Details none;
+        return details_ ? *details_ : none;
+    }
+    Details& detailsToSet() {
+        if (!details_)
+            details_ = std::make_unique<Details>();
+        return *details_;
+    }
+
+private:
+    static const std::array<QString, 15>& tags() {
+        static const std::array<QString, 15> names = {
+            "g",        "svg",     "defs",   "switch",         "style",
+            "path",     "rect",    "circle", "ellipse",        "line",
+            "polyline", "polygon", "stop",   "linearGradient", "radialGradient"};
+        return names;
+    }
+
+    std::unique_ptr<Details> details_;
 };
 
 struct SvgDocumentHandler::Frame {
@@ -178,10 +273,8 @@ struct SvgDocumentHandler::Frame {
     Node* node = nullptr;           // the full reader's copy; null when left out
 };
 
-namespace {
-
 // The attributes of one start tag as both readers look at them.
-class ElementAttributes {
+class SvgDocumentHandler::ElementAttributes {
 public:
     explicit ElementAttributes(const SaxAttributes& all)
         : all_(all), style_(value(QStringLiteral("style"))) {}
@@ -209,6 +302,10 @@ private:
     const SaxAttributes& all_;
     std::optional<QString> style_;
 };
+
+namespace {
+
+using ElementAttributes = SvgDocumentHandler::ElementAttributes;
 
 // An element's transform attribute, read: the identity when there is none or it cannot be read.
 struct ElementTransform {
@@ -291,31 +388,55 @@ public:
     // What cannot be read ("its viewBox … is not …"); empty when all is well.
     const QString& error() const { return error_; }
 
-    void read(const QString& name, bool isRoot) {
-        copy(QStringLiteral("id"));
+    // Reads the element with its transform and, for a shape that markers are drawn on, the
+    // markers and stroke width that apply to it.
+    void read(const QString& name, bool isRoot, const QTransform& transform,
+              const std::array<QString, 3>& markers, double strokeWidth) {
+        if (isMarkable(name) && std::any_of(markers.begin(), markers.end(),
+                                            [](const QString& m) { return !m.isEmpty(); })) {
+            n_.detailsToSet().markers = markers;
+            n_.detailsToSet().strokeWidth = strokeWidth;
+        }
+        // The id is written first, from the node's own.
+        n_.writesId = attributes_.value(QStringLiteral("id")).has_value();
         copy(QStringLiteral("class"));
         for (const QString& test :
              {QStringLiteral("requiredFeatures"), QStringLiteral("requiredExtensions"),
               QStringLiteral("systemLanguage")})
             copy(test);
         if (n_.hidden)
-            n_.attributes.emplace_back(QStringLiteral("display"), QStringLiteral("none"));
+            n_.attributes.append(u"display", u"none");
         if (const std::optional<QString> visibility =
-                attributes_.property(QStringLiteral("visibility")))
-            n_.attributes.emplace_back(QStringLiteral("visibility"), *visibility);
+                attributes_.property(QStringLiteral("visibility"))) {
+            n_.attributes.append(u"visibility", *visibility);
+            const bool hides =
+                *visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse");
+            n_.visibilityHidden = hides;
+            n_.visibilityShown = !hides;
+        }
         readPaint();
+        QString clipped;
         for (const QString& clip : {QStringLiteral("clip-path"), QStringLiteral("mask")}) {
             if (const std::optional<QString> v = attributes_.property(clip)) {
                 if (const auto ref = urlReference(*v))
-                    n_.clip = ref->first;
+                    clipped = ref->first;
             }
         }
+        if (!clipped.isEmpty())
+            n_.detailsToSet().clip = clipped;
 
         readKind(name, isRoot);
-        // Uses and nested svg elements write their transform with their placement.
-        if (!n_.transform.isIdentity() && n_.kind != Node::Kind::Use &&
-            n_.kind != Node::Kind::NestedSvg)
-            n_.attributes.emplace_back(QStringLiteral("transform"), matrixText(n_.transform));
+        if (isRoot || transform.isIdentity()) {
+            // A transform on the root is SVG 2; left aside.
+        } else if (n_.kind == Node::Kind::Use || n_.kind == Node::Kind::NestedSvg) {
+            // Written with their placement.
+            n_.detailsToSet().transform = transform;
+        } else {
+            n_.attributes.append(u"transform", matrixText(transform));
+            if (n_.kind == Node::Kind::Shape && !n_.details().markedPath.isEmpty())
+                n_.detailsToSet().transform = transform;
+        }
+        n_.attributes.squeeze();
     }
 
 private:
@@ -326,7 +447,7 @@ private:
 
     void copy(const QString& name) {
         if (std::optional<QString> v = attributes_.value(name))
-            n_.attributes.emplace_back(name, *v);
+            n_.attributes.append(name, *v);
     }
 
     // A length attribute, checked; nothing when absent, "auto" or wrong.
@@ -364,19 +485,25 @@ private:
     void copyLength(const QString& name, bool positive) {
         if (const std::optional<SvgLength> l = length(name, positive)) {
             const std::optional<double> units = l->inUserUnits();
-            n_.attributes.emplace_back(name, units ? formatSvgNumber(checked(*units))
-                                                   : formatSvgNumber(checked(l->value)) + l->unit);
+            n_.attributes.append(name, units ? formatSvgNumber(checked(*units))
+                                             : formatSvgNumber(checked(l->value)) + l->unit);
         }
     }
 
+    // A length of the element's viewport or place, kept when the element gives it.
+    void keep(std::optional<SvgLength> Node::Details::*field, const QString& name, bool positive) {
+        if (std::optional<SvgLength> l = length(name, positive))
+            n_.detailsToSet().*field = std::move(l);
+    }
+
     void readSize() {
-        n_.width = length(QStringLiteral("width"), true);
-        n_.height = length(QStringLiteral("height"), true);
+        keep(&Node::Details::width, QStringLiteral("width"), true);
+        keep(&Node::Details::height, QStringLiteral("height"), true);
     }
 
     void readPlace() {
-        n_.x = length(QStringLiteral("x"), false);
-        n_.y = length(QStringLiteral("y"), false);
+        keep(&Node::Details::x, QStringLiteral("x"), false);
+        keep(&Node::Details::y, QStringLiteral("y"), false);
         readSize();
     }
 
@@ -394,11 +521,11 @@ private:
         if ((*v)[2] == 0 || (*v)[3] == 0)
             n_.viewBoxEmpty = true;
         else
-            n_.viewBox = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+            n_.detailsToSet().viewBox = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
         if (const std::optional<QString> a =
                 attributes_.value(QStringLiteral("preserveAspectRatio"))) {
             if (const std::optional<AspectRatio> aspect = parseAspectRatio(*a))
-                n_.aspect = *aspect;
+                n_.detailsToSet().aspect = *aspect;
             else
                 fail(Tr::tr("its preserveAspectRatio \"%1\" is not a known alignment")
                          .arg(a->simplified()));
@@ -412,14 +539,14 @@ private:
         QStringList declarations;
         for (const QString& name : paintProperties()) {
             if (const std::optional<QString> v = attributes_.value(name))
-                n_.attributes.emplace_back(name, v->trimmed());
+                n_.attributes.append(name, v->trimmed());
             if (attributes_.style()) {
                 if (const std::optional<QString> v = styleProperty(*attributes_.style(), name))
                     declarations.append(name + u':' + *v);
             }
         }
         if (!declarations.isEmpty())
-            n_.attributes.emplace_back(QStringLiteral("style"), declarations.join(u';'));
+            n_.attributes.append(u"style", declarations.join(u';'));
     }
 
     // A gradient and its stops are written as the file has them.
@@ -430,61 +557,66 @@ private:
         const std::optional<QString> href = attributes_.value(QStringLiteral("href"))
                                                 ? attributes_.value(QStringLiteral("href"))
                                                 : attributes_.value(xlinkNamespace, u"href");
-        if (href)
-            n_.href = href->trimmed();
+        if (href && !href->trimmed().isEmpty())
+            n_.detailsToSet().href = href->trimmed();
     }
 
     void readKind(const QString& name, bool isRoot) {
         if (isGradient(name) || name == QLatin1String("stop")) {
             n_.kind = Node::Kind::Paint;
-            n_.tag = name;
+            n_.setTag(name);
             readGradient();
             return;
         }
         if (isRoot) {
             n_.kind = Node::Kind::Root;
-            n_.tag = QStringLiteral("svg");
+            n_.setTag(u"svg");
             readViewBox();
             readSize();
-            n_.transform = QTransform(); // a transform on the root is SVG 2; left aside
         } else if (name == QLatin1String("svg")) {
             n_.kind = Node::Kind::NestedSvg;
-            n_.tag = QStringLiteral("g");
+            n_.setTag(u"g");
             readViewBox();
             readPlace();
         } else if (name == QLatin1String("symbol")) {
             n_.kind = Node::Kind::Symbol;
-            n_.tag = QStringLiteral("g");
+            n_.setTag(u"g");
             readViewBox();
         } else if (isDefinitionContainer(name)) {
             n_.kind = Node::Kind::Definitions;
-            n_.tag = QStringLiteral("defs");
+            n_.setTag(u"defs");
             n_.attributes.clear(); // their own id names no drawable element
+            n_.writesId = n_.visibilityHidden = n_.visibilityShown = false;
             n_.clipContainer = name == QLatin1String("clipPath") || name == QLatin1String("mask");
-            n_.clip.clear();
+            if (!n_.details().clip.isEmpty())
+                n_.detailsToSet().clip.clear();
             if (name == QLatin1String("marker"))
                 readMarker();
         } else if (name == QLatin1String("use")) {
             n_.kind = Node::Kind::Use;
-            n_.tag = QStringLiteral("g");
-            n_.href = attributes_.value(QStringLiteral("href"))
-                          .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
-                          .trimmed();
+            n_.setTag(u"g");
+            const QString href =
+                attributes_.value(QStringLiteral("href"))
+                    .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
+                    .trimmed();
+            if (!href.isEmpty())
+                n_.detailsToSet().href = href;
             readPlace();
         } else if (name == QLatin1String("switch")) {
             n_.kind = Node::Kind::Switch;
-            n_.tag = name;
+            n_.setTag(u"switch");
         } else if (name == QLatin1String("style")) {
             n_.kind = Node::Kind::Style;
-            n_.tag = name;
+            n_.setTag(u"style");
             n_.attributes.clear();
+            n_.writesId = n_.visibilityHidden = n_.visibilityShown = false;
         } else if (isShape(name)) {
             n_.kind = Node::Kind::Shape;
-            n_.tag = name;
+            n_.setTag(name);
             readShape(name);
         } else {
             n_.kind = Node::Kind::Group;
-            n_.tag = QStringLiteral("g");
+            n_.setTag(u"g");
         }
     }
 
@@ -504,7 +636,7 @@ private:
             box.reverseAtStart = true;
         else if (orient != QLatin1String("auto"))
             box.angle = angleOf(orient);
-        n_.marker = box;
+        n_.detailsToSet().marker = box;
     }
 
     // An angle in degrees ("30", "30deg", "0.5rad", "50grad", "0.25turn"); 0 when unreadable.
@@ -525,7 +657,8 @@ private:
     }
 
     bool marked() const {
-        return std::any_of(n_.markers.begin(), n_.markers.end(),
+        const std::array<QString, 3>& markers = n_.details().markers;
+        return std::any_of(markers.begin(), markers.end(),
                            [](const QString& id) { return !id.isEmpty(); });
     }
 
@@ -558,8 +691,9 @@ private:
                     const std::optional<SvgLength> l = length(QString::fromLatin1(a), false);
                     numbers.append(formatSvgNumber(l ? l->inUserUnits().value_or(0) : 0));
                 }
-                n_.markedPath = QStringLiteral("M %1 %2 L %3 %4")
-                                    .arg(numbers[0], numbers[1], numbers[2], numbers[3]);
+                n_.detailsToSet().markedPath =
+                    QStringLiteral("M %1 %2 L %3 %4")
+                        .arg(numbers[0], numbers[1], numbers[2], numbers[3]);
             }
         } else {
             readPoints(name == QLatin1String("polygon"));
@@ -586,11 +720,11 @@ private:
         if (!reader.error().isEmpty())
             fail(Tr::tr("its data %1").arg(reader.error()));
         if (marked())
-            n_.markedPath = plain;
+            n_.detailsToSet().markedPath = plain;
         if (numbers > longPathNumbers)
-            n_.longPath = std::move(plain); // Qt SVG would cut it
+            n_.detailsToSet().longPath = std::move(plain); // Qt SVG would cut it
         else
-            n_.attributes.emplace_back(QStringLiteral("d"), plain);
+            n_.attributes.append(u"d", plain);
     }
 
     // The points of a polyline or polygon, as x,y pairs.
@@ -613,8 +747,9 @@ private:
                      formatSvgNumber(checked((*points)[i + 1]));
         }
         if (marked())
-            n_.markedPath = u'M' + plain + (closed ? QStringLiteral(" Z") : QString());
-        n_.attributes.emplace_back(QStringLiteral("points"), plain);
+            n_.detailsToSet().markedPath =
+                u'M' + plain + (closed ? QStringLiteral(" Z") : QString());
+        n_.attributes.append(u"points", plain);
     }
 
     const ElementAttributes& attributes_;
@@ -691,10 +826,20 @@ void SvgDocumentHandler::noteSkippedContent(const Frame& parent, const Frame& f)
 
 // The strict reader's view: what it reads must be shown as written, and nothing it passes over
 // may be shown.
-void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label,
-                                            const std::optional<QString>& style,
-                                            const std::optional<QString>& pathData) {
-    if (style) {
+void SvgDocumentHandler::checkStrictElement(const Frame& f, const ElementAttributes& attributes) {
+    if (!strict_ || strictFailed_ || !strictWhy_.isEmpty())
+        return; // its verdict is given
+    const QString label = elementLabel(f.name);
+    const auto drawn = [&](const QString& property) {
+        const std::optional<QString> v = attributes.property(property);
+        return v && !v->isEmpty() && *v != QLatin1String("none");
+    };
+    if (f.svg && f.rendered && f.visible && f.name == QLatin1String("path") &&
+        (drawn(QStringLiteral("marker")) || drawn(QStringLiteral("marker-start")) ||
+         drawn(QStringLiteral("marker-mid")) || drawn(QStringLiteral("marker-end")) ||
+         drawn(QStringLiteral("stroke-dasharray"))))
+        refuseStrict(Tr::tr("%1 has markers or dashes, which the robot does not draw").arg(label));
+    if (const std::optional<QString>& style = attributes.style()) {
         const std::optional<QString> cssTransform = styleProperty(*style, u"transform");
         if (cssTransform && *cssTransform != QLatin1String("none") && f.rendered)
             refuseStrict(Tr::tr("%1 is moved by its style").arg(label));
@@ -708,8 +853,8 @@ void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label
             refuseStrict(Tr::tr("%1 is moved by a transform").arg(label));
         else if (f.inSwitch)
             refuseStrict(Tr::tr("%1 is one choice of a switch").arg(label));
-        else if (strictWhy_.isEmpty() && !strictFailed_)
-            checkStrictPath(f, pathData.value_or(QString()));
+        else if (strictWhy_.isEmpty())
+            checkStrictPath(f, attributes.value(QStringLiteral("d")).value_or(QString()));
     } else if (f.svg && f.rendered && f.visible &&
                (isShape(f.name) || f.name == QLatin1String("use"))) {
         refuseStrict(Tr::tr("%1 is a shape the strict reader does not read").arg(label));
@@ -721,13 +866,16 @@ void SvgDocumentHandler::checkStrictElement(const Frame& f, const QString& label
 void SvgDocumentHandler::checkRootStretch() {
     if (root_ && root_->viewBoxEmpty)
         refuseStrict(Tr::tr("the drawing's viewBox has no size: it shows nothing"));
-    if (!root_ || !root_->viewBox || !root_->aspect.none || !root_->width || !root_->height)
+    if (!root_)
         return;
-    const std::optional<double> w = root_->width->inUserUnits();
-    const std::optional<double> h = root_->height->inUserUnits();
+    const Node::Details& root = root_->details();
+    if (!root.viewBox || !root.aspect.none || !root.width || !root.height)
+        return;
+    const std::optional<double> w = root.width->inUserUnits();
+    const std::optional<double> h = root.height->inUserUnits();
     if (w && h && *w > 0 && *h > 0) {
-        const double sx = *w / root_->viewBox->width();
-        const double sy = *h / root_->viewBox->height();
+        const double sx = *w / root.viewBox->width();
+        const double sy = *h / root.viewBox->height();
         if (std::abs(sx - sy) > 1e-9 * std::max(sx, sy))
             refuseStrict(Tr::tr("the drawing is stretched by its viewBox"));
     }
@@ -748,20 +896,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
     const ElementTransform transform = svg ? readTransform(attributes) : ElementTransform{};
     Frame f = childFrame(parent, name, svg, hidden, transform.moves(),
                          attributes.property(QStringLiteral("visibility")));
-    const QString label = elementLabel(name);
     noteSkippedContent(parent, f);
-    const auto drawn = [&](const QString& property) -> std::optional<QString> {
-        std::optional<QString> v = attributes.property(property);
-        if (!v || v->isEmpty() || *v == QLatin1String("none"))
-            return std::nullopt;
-        return v;
-    };
-    std::optional<QString> markers;
-    for (const char* m : {"marker", "marker-start", "marker-mid", "marker-end"}) {
-        if (!markers)
-            markers = drawn(QString::fromLatin1(m));
-    }
-    const std::optional<QString> dashes = drawn(QStringLiteral("stroke-dasharray"));
     // The markers and the stroke width its shapes draw with: its parent's unless it sets them.
     {
         if (!isRoot) {
@@ -786,9 +921,7 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
                 f.strokeWidth = *units;
         }
     }
-    if ((markers || dashes) && f.svg && f.rendered && f.visible && f.name == QLatin1String("path"))
-        refuseStrict(Tr::tr("%1 has markers or dashes, which the robot does not draw").arg(label));
-    checkStrictElement(f, label, attributes.style(), attributes.value(QStringLiteral("d")));
+    checkStrictElement(f, attributes);
 
     // The full reader's copy.
     Node* into = isRoot ? nullptr : parent.node;
@@ -807,30 +940,26 @@ bool SvgDocumentHandler::startElement(const QString& sNamespaceURI, const QStrin
             failFull(tooLargeMessage());
     }
     if (keep && !transform.error.isEmpty())
-        failFull(Tr::tr("%1 cannot be read: %2").arg(label, transform.error));
+        failFull(Tr::tr("%1 cannot be read: %2").arg(elementLabel(name), transform.error));
     if (keep && ++elements_ > maximumElements)
         failFull(Tr::tr("it has more than %1 elements to draw (line %2)")
                      .arg(maximumElements)
                      .arg(line()));
     if (!keep && svg && !isRoot) {
         if (std::optional<QString> id = attributes.value(QStringLiteral("id")))
-            leftOut_.insert(*id);
+            leftOut_.append(id->toUtf8()).append('\0');
     }
     if (keep && fullError_.isEmpty()) {
         auto node = std::make_unique<Node>();
-        node->line = line();
+        node->setLine(line());
         node->hidden = hidden;
-        node->transform = transform.transform;
         node->id = attributes.value(QStringLiteral("id")).value_or(QString());
-        if (isMarkable(name))
-            node->markers = f.markers;
-        node->strokeWidth = f.strokeWidth;
         NodeReader reader(attributes, *node);
-        reader.read(name, isRoot);
+        reader.read(name, isRoot, transform.transform, f.markers, f.strokeWidth);
         if (reader.error() == tooLargeMessage())
             failFull(reader.error());
         else if (!reader.error().isEmpty())
-            failFull(Tr::tr("%1 cannot be read: %2").arg(label, reader.error()));
+            failFull(Tr::tr("%1 cannot be read: %2").arg(elementLabel(name), reader.error()));
         f.node = node.get();
         if (isRoot)
             root_ = std::move(node);
@@ -888,21 +1017,38 @@ bool SvgDocumentHandler::endElement(const QString& sNamespaceURI, const QString&
         strictFailed_ = true;
     if (!stack_.empty()) {
         const Frame& f = stack_.back();
-        if (f.node && f.node->kind == Node::Kind::Style) {
-            const QString& css = f.node->text;
-            if (css.contains(QLatin1String("display")) ||
-                css.contains(QLatin1String("visibility")) ||
-                css.contains(QLatin1String("transform")))
+        if (isStyleSheet(f)) {
+            if (styleText_.contains(QLatin1String("display")) ||
+                styleText_.contains(QLatin1String("visibility")) ||
+                styleText_.contains(QLatin1String("transform")))
                 refuseStrict(Tr::tr("a style sheet may hide or move shapes"));
+            styleText_.clear();
         }
         stack_.pop_back();
     }
     return true;
 }
 
+bool SvgDocumentHandler::isStyleSheet(const Frame& f) {
+    return f.svg && f.name == QLatin1String("style");
+}
+
 void SvgDocumentHandler::characters(QStringView sChars) {
-    if (!stack_.empty() && stack_.back().node && stack_.back().node->kind == Node::Kind::Style)
-        stack_.back().node->text += sChars;
+    if (stack_.empty() || sChars.isEmpty() || !isStyleSheet(stack_.back()))
+        return;
+    // The strict reader's check of each style sheet, even one the full reader no longer keeps:
+    // the parser bounds the text of one element.
+    if (strict_ && !strictFailed_ && strictWhy_.isEmpty())
+        styleText_ += sChars;
+    Node* node = stack_.back().node;
+    if (!node || node->kind != Node::Kind::Style || !fullError_.isEmpty())
+        return;
+    styleBytes_ += sChars.toUtf8().size();
+    if (styleBytes_ > maximumStyleBytes)
+        failFull(Tr::tr("its style sheets are longer than 1 MiB together, the most the style "
+                        "sheets of one drawing may hold"));
+    else
+        node->detailsToSet().text += sChars;
 }
 
 bool SvgDocumentHandler::strictReadsAll() const {
@@ -933,12 +1079,116 @@ QString SvgDocumentHandler::strictVerdict() const {
 
 namespace {
 
+// The document for Qt SVG as QXmlStreamWriter writes it, in pieces when it may be cut: each piece
+// is a whole document that opens again, with the same attributes, the elements that were open
+// where the piece before it stopped, so that Qt SVG holds one piece at a time and paints every
+// element of it as it would in one document.
+class ScenePieces {
+public:
+    // elementsPerPiece: where the writer may cut, a piece ends once it holds this many elements;
+    // 0 for one piece.
+    explicit ScenePieces(qint64 elementsPerPiece) : elementsPerPiece_(elementsPerPiece) { begin(); }
+
+    void writeStartElement(const QString& name) {
+        w_->writeStartElement(name);
+        open_.push_back({name, {}});
+        ++elements_;
+    }
+    void writeDefaultNamespace(const QString& uri) {
+        w_->writeDefaultNamespace(uri);
+        open_.back().writes.push_back({Write::DefaultNamespace, uri, {}, {}});
+    }
+    void writeNamespace(const QString& uri, const QString& prefix) {
+        w_->writeNamespace(uri, prefix);
+        open_.back().writes.push_back({Write::Namespace, uri, prefix, {}});
+    }
+    void writeAttribute(const QString& name, const QString& value) {
+        w_->writeAttribute(name, value);
+        open_.back().writes.push_back({Write::Attribute, {}, name, value});
+    }
+    void writeAttribute(const QString& namespaceUri, const QString& name, const QString& value) {
+        w_->writeAttribute(namespaceUri, name, value);
+        open_.back().writes.push_back({Write::Attribute, namespaceUri, name, value});
+    }
+    void writeCharacters(const QString& text) { w_->writeCharacters(text); }
+    void writeEndElement() {
+        w_->writeEndElement();
+        open_.pop_back();
+    }
+
+    // A place between two elements where the document may be cut.
+    void mayCut() {
+        if (elementsPerPiece_ == 0 || elements_ < elementsPerPiece_ || open_.empty())
+            return;
+        for (size_t i = 0; i < open_.size(); ++i)
+            w_->writeEndElement();
+        pieces_.push_back(std::exchange(piece_, QByteArray()));
+        begin();
+        for (const Open& e : open_) {
+            w_->writeStartElement(e.name);
+            for (const Write& write : e.writes) {
+                switch (write.kind) {
+                case Write::DefaultNamespace:
+                    w_->writeDefaultNamespace(write.uri);
+                    break;
+                case Write::Namespace:
+                    w_->writeNamespace(write.uri, write.name);
+                    break;
+                case Write::Attribute:
+                    if (write.uri.isEmpty())
+                        w_->writeAttribute(write.name, write.value);
+                    else
+                        w_->writeAttribute(write.uri, write.name, write.value);
+                    break;
+                }
+            }
+        }
+    }
+
+    // Once every element is closed.
+    std::vector<QByteArray> take() {
+        w_.reset();
+        pieces_.push_back(std::exchange(piece_, QByteArray()));
+        return std::move(pieces_);
+    }
+
+private:
+    struct Write {
+        enum Kind { DefaultNamespace, Namespace, Attribute } kind;
+        QString uri;
+        QString name; // or a namespace's prefix
+        QString value;
+    };
+    struct Open {
+        QString name;
+        std::vector<Write> writes;
+    };
+
+    void begin() {
+        w_ = std::make_unique<QXmlStreamWriter>(&piece_);
+        elements_ = 0;
+    }
+
+    qint64 elementsPerPiece_;
+    qint64 elements_ = 0; // in this piece
+    std::vector<Open> open_;
+    QByteArray piece_;
+    std::unique_ptr<QXmlStreamWriter> w_;
+    std::vector<QByteArray> pieces_;
+};
+
 // Writes the full reader's tree for Qt SVG.
 class SceneWriter {
 public:
     using Node = SvgDocumentHandler::Node;
 
-    SceneWriter(const Node& root, const QSet<QString>& leftOut) : leftOut_(leftOut) { index(root); }
+    // leftOut holds the ids of the elements left out of the copy, each in UTF-8 and ended by a
+    // zero byte.
+    SceneWriter(const Node& root, const QByteArray& leftOut, const SceneOptions& options)
+        : options_(options) {
+        index(root);
+        noteCopiesOfLeftOut(leftOut);
+    }
 
     // Checks the references and the number of shapes they draw.
     Result<void> check(const Node& root) {
@@ -957,7 +1207,7 @@ public:
     std::vector<qint64> missingMarkers() const {
         std::vector<qint64> lines;
         for (const Node* node : unmarked_)
-            lines.push_back(node->line);
+            lines.push_back(node->line());
         std::sort(lines.begin(), lines.end());
         return lines;
     }
@@ -965,13 +1215,19 @@ public:
     std::vector<QString> longPaths() const {
         std::vector<QString> paths(longPaths_.size());
         for (const auto& [node, index] : longPaths_)
-            paths[index] = node->longPath;
+            paths[index] = node->details().longPath;
         return paths;
     }
 
-    QByteArray write(const Node& root, const QRectF& viewport) {
-        QByteArray out;
-        QXmlStreamWriter w(&out);
+    // The document, in pieces where Qt SVG paints each element as it would in one document:
+    // there is no style sheet (whose rules may follow siblings), no paint server (which each
+    // piece would need), no element shown inside hidden ones (which shows those for the elements
+    // after it, in the piece it is read in), and no piece ends inside a switch (which draws the
+    // first of its choices only). What Qt SVG says as it reads the pieces comes before what it
+    // says as it paints them, as it does for one document.
+    std::vector<QByteArray> write(const Node& root, const QRectF& viewport) {
+        const bool whole = styleSheets_ || paintServers_ || (visibilityHidden_ && visibilityShown_);
+        ScenePieces w(whole ? 0 : options_.elementsPerPiece);
         w.writeStartElement(QStringLiteral("svg"));
         w.writeDefaultNamespace(svgNamespace);
         w.writeNamespace(xlinkNamespace, QStringLiteral("xlink"));
@@ -986,25 +1242,61 @@ public:
         // The root's own properties (its fill, its stroke…) apply to all it holds.
         w.writeStartElement(QStringLiteral("g"));
         writeAttributes(w, root);
-        for (const auto& child : root.children)
-            writeNode(w, *child);
+        writeChildren(w, root);
         w.writeEndElement();
         w.writeEndElement();
-        return out;
+        return w.take();
     }
 
 private:
-    void index(const Node& node) {
+    // Indexes the ids, and notes the nodes that the document must hold even where Qt SVG paints
+    // nothing of them; tells whether the node is one or holds one. inShape: the node is held by
+    // a shape.
+    bool index(const Node& node, bool inShape = false) {
         if (!node.id.isEmpty() && !ids_.contains(node.id) && node.kind != Node::Kind::Definitions)
             ids_.insert(node.id, &node);
-        if (!node.id.isEmpty() && node.kind == Node::Kind::Paint && isGradient(node.tag))
+        if (!node.id.isEmpty() && node.kind == Node::Kind::Paint && isGradient(node.tag()))
             gradients_.insert(node.id);
         if (!node.id.isEmpty() && node.clipContainer && !clips_.contains(node.id))
             clips_.insert(node.id, &node);
-        if (!node.id.isEmpty() && node.marker && !markers_.contains(node.id))
+        if (!node.id.isEmpty() && node.details().marker && !markers_.contains(node.id))
             markers_.insert(node.id, &node);
+        styleSheets_ = styleSheets_ || node.kind == Node::Kind::Style;
+        paintServers_ = paintServers_ || node.kind == Node::Kind::Paint;
+        visibilityHidden_ = visibilityHidden_ || node.visibilityHidden;
+        visibilityShown_ = visibilityShown_ || node.visibilityShown;
+        if (node.kind == Node::Kind::Use && node.details().href.startsWith(u'#'))
+            useTargets_.insert(node.details().href.mid(1));
+        // Qt SVG reads paint servers and style sheets wherever they are, shows the ancestors of
+        // an element shown, and says what a shape holds; a use and a marked shape write out
+        // copies that may be painted.
+        bool read = inShape || node.kind == Node::Kind::Paint || node.kind == Node::Kind::Style ||
+                    node.visibilityShown || node.kind == Node::Kind::Use ||
+                    (node.kind == Node::Kind::Shape &&
+                     (!node.children.empty() || !node.details().markedPath.isEmpty()));
         for (const auto& child : node.children)
-            index(*child);
+            read = index(*child, inShape || node.kind == Node::Kind::Shape) || read;
+        if (read)
+            readUnpainted_.insert(&node);
+        return read;
+    }
+
+    // Notes the ids of left-out elements that uses name instead of an element of the copy.
+    void noteCopiesOfLeftOut(const QByteArray& leftOut) {
+        QSet<QByteArray> named;
+        for (const QString& id : useTargets_) {
+            if (!ids_.contains(id))
+                named.insert(id.toUtf8());
+        }
+        if (named.isEmpty())
+            return;
+        for (qsizetype at = 0; at < leftOut.size();) {
+            const qsizetype end = leftOut.indexOf('\0', at);
+            const QByteArray id = QByteArray::fromRawData(leftOut.constData() + at, end - at);
+            if (named.contains(id))
+                copiesOfLeftOut_.insert(QString::fromUtf8(id));
+            at = end + 1;
+        }
     }
 
     static bool drawsShapes(const Node& node) {
@@ -1021,24 +1313,24 @@ private:
     bool clippedAway(const Node& node) const {
         if (node.noSize)
             return true;
-        if (node.clip.isEmpty())
+        if (node.details().clip.isEmpty())
             return false;
-        const Node* clip = clips_.value(node.clip);
+        const Node* clip = clips_.value(node.details().clip);
         return clip && !drawsShapes(*clip);
     }
 
     // The element a use draws, or a message.
     const Node* target(const Node& use, QString& error) const {
-        if (use.href.isEmpty())
+        if (use.details().href.isEmpty())
             return nullptr;
-        if (!use.href.startsWith(u'#')) {
+        if (!use.details().href.startsWith(u'#')) {
             error = Tr::tr("the <use> at line %1 refers to \"%2\" in another file, which "
                            "is not read")
-                        .arg(use.line)
-                        .arg(use.href);
+                        .arg(use.line())
+                        .arg(use.details().href);
             return nullptr;
         }
-        return ids_.value(use.href.mid(1));
+        return ids_.value(use.details().href.mid(1));
     }
 
     // The shapes a node draws, its uses followed; refuses loops, copies of copies nested beyond
@@ -1049,16 +1341,17 @@ private:
         if (const auto it = counted_.find(&node); it != counted_.end())
             return it->second;
         if (counting_.contains(&node)) {
-            error = Tr::tr("the <%1> at line %2 draws itself again and again")
-                        .arg(node.marker ? QStringLiteral("marker") : QStringLiteral("use"))
-                        .arg(node.line);
+            error =
+                Tr::tr("the <%1> at line %2 draws itself again and again")
+                    .arg(node.details().marker ? QStringLiteral("marker") : QStringLiteral("use"))
+                    .arg(node.line());
             return 0;
         }
         if (depth > maximumNesting) {
             error = Tr::tr("its copies (use elements) are nested more than %1 deep (line "
                            "%2)")
                         .arg(maximumNesting)
-                        .arg(node.line);
+                        .arg(node.line());
             return 0;
         }
         counting_.insert(&node);
@@ -1071,9 +1364,9 @@ private:
         if (node.kind == Node::Kind::Use) {
             if (const Node* t = target(node, error))
                 shapes += count(*t, error, depth + 1);
-            else if (error.isEmpty() && !node.href.isEmpty() &&
-                     !leftOut_.contains(node.href.mid(1)))
-                missing_.push_back(node.line);
+            else if (error.isEmpty() && !node.details().href.isEmpty() &&
+                     !copiesOfLeftOut_.contains(node.details().href.mid(1)))
+                missing_.push_back(node.line());
         }
         for (const auto& child : node.children) {
             if (child->kind == Node::Kind::Definitions || child->kind == Node::Kind::Symbol)
@@ -1088,7 +1381,10 @@ private:
             clippedAway_ += shapes;
             shapes = 0;
         }
-        counted_[&node] = shapes;
+        // Only an element with an id is reached more than once (by the uses and markers that name
+        // it, beside its parent); the others are counted once with their parent.
+        if (!node.id.isEmpty())
+            counted_[&node] = shapes;
         return shapes;
     }
 
@@ -1096,9 +1392,9 @@ private:
     // content, the shape's own transform included. Notes the shapes whose markers name nothing.
     std::vector<std::pair<const Node*, QTransform>> placedMarkers(const Node& shape) {
         std::vector<std::pair<const Node*, QTransform>> placed;
-        if (shape.markedPath.isEmpty())
+        if (shape.details().markedPath.isEmpty())
             return placed;
-        const std::vector<PathVertex> vertices = pathVertices(shape.markedPath);
+        const std::vector<PathVertex> vertices = pathVertices(shape.details().markedPath);
         const auto angle = [](QPointF d) {
             return std::atan2(d.y(), d.x()) * 180 / std::numbers::pi;
         };
@@ -1109,7 +1405,7 @@ private:
             for (const size_t kind : {size_t{0}, size_t{1}, size_t{2}}) {
                 if ((kind == 0 && !start) || (kind == 1 && (start || end)) || (kind == 2 && !end))
                     continue;
-                const QString& id = shape.markers[kind];
+                const QString& id = shape.details().markers[kind];
                 if (id.isEmpty())
                     continue;
                 const Node* marker = markers_.value(id);
@@ -1117,7 +1413,7 @@ private:
                     unmarked_.insert(&shape);
                     continue;
                 }
-                const Node::MarkerBox& box = *marker->marker;
+                const Node::MarkerBox& box = *marker->details().marker;
                 double direction = 0;
                 if (box.angle) {
                     direction = *box.angle;
@@ -1136,15 +1432,15 @@ private:
                         direction += 180;
                 }
                 QTransform content;
-                if (marker->viewBox)
-                    content = viewBoxTransform(*marker->viewBox, marker->aspect,
+                if (marker->details().viewBox)
+                    content = viewBoxTransform(*marker->details().viewBox, marker->details().aspect,
                                                QRectF(QPointF(), box.size));
                 const QPointF ref = content.map(box.ref);
-                const double scale = box.userSpace ? 1 : shape.strokeWidth;
+                const double scale = box.userSpace ? 1 : shape.details().strokeWidth;
                 QTransform t = content * QTransform::fromTranslate(-ref.x(), -ref.y()) *
                                QTransform::fromScale(scale, scale);
                 t *= QTransform().rotate(direction);
-                t *= QTransform::fromTranslate(v.at.x(), v.at.y()) * shape.transform;
+                t *= QTransform::fromTranslate(v.at.x(), v.at.y()) * shape.details().transform;
                 placed.emplace_back(marker, t);
             }
         }
@@ -1176,45 +1472,72 @@ private:
         return declarations.join(u';');
     }
 
-    void writeAttributes(QXmlStreamWriter& w, const Node& node) {
-        for (const auto& [name, value] : node.attributes) {
+    void writeAttributes(ScenePieces& w, const Node& node) {
+        // Qt SVG finds paint servers by their ids, and style sheets may name elements by theirs;
+        // it uses the ids of other elements for nothing it paints.
+        if (node.writesId && (node.kind == Node::Kind::Paint || !leaveOut()))
+            w.writeAttribute(QStringLiteral("id"), node.id);
+        node.attributes.forEach([&](const QString& name, const QString& value) {
             if (name == QLatin1String("fill") || name == QLatin1String("stroke"))
                 w.writeAttribute(name, paint(value));
             else if (name == QLatin1String("style"))
                 w.writeAttribute(name, paintStyle(value));
             else
                 w.writeAttribute(name, value);
-        }
-        if (!node.longPath.isEmpty()) {
+        });
+        if (!node.details().longPath.isEmpty()) {
             const auto [it, added] = longPaths_.try_emplace(&node, longPaths_.size());
             w.writeAttribute(QStringLiteral("d"), longPathMarker(it->second));
         }
     }
 
-    void writeChildren(QXmlStreamWriter& w, const Node& node) {
-        for (const auto& child : node.children)
-            writeNode(w, *child);
+    // The children that Qt SVG would read, leaving out those of which it would paint nothing and
+    // read nothing either: the definitions (drawn only through the copies written out) and
+    // hidden elements. Not when there is a style sheet: its rules may follow siblings, and show
+    // an element whose ancestors Qt SVG then shows.
+    void writeChildren(ScenePieces& w, const Node& node) {
+        for (const auto& child : node.children) {
+            if (switches_ == 0)
+                w.mayCut();
+            const bool unpainted = inDefinitions_ > 0 || unpainted_ > 0 || child->hidden;
+            if (!unpainted || !leaveOut() || readUnpainted_.contains(child.get()))
+                writeNode(w, *child);
+        }
     }
+
+    bool leaveOut() const { return options_.leaveOutIgnored && !styleSheets_; }
 
     // The transform of a new viewport: a nested svg element (place and box the same), or a
     // symbol (box) drawn by a use (place) at x, y with width and height, in Qt's order: the
     // viewBox mapping first. Nothing when the viewport is empty.
     std::optional<QTransform> placement(const Node& place, const Node& box) const {
-        const double width = resolve(place.width, viewportReference(true), viewportReference(true));
+        const double width =
+            resolve(place.details().width, viewportReference(true), viewportReference(true));
         const double height =
-            resolve(place.height, viewportReference(false), viewportReference(false));
+            resolve(place.details().height, viewportReference(false), viewportReference(false));
         if (box.viewBoxEmpty || width <= 0 || height <= 0)
             return std::nullopt;
-        QTransform t = QTransform::fromTranslate(resolve(place.x, viewportReference(true), 0),
-                                                 resolve(place.y, viewportReference(false), 0));
-        if (box.viewBox)
-            t = viewBoxTransform(*box.viewBox, box.aspect, QRectF(0, 0, width, height)) * t;
+        QTransform t =
+            QTransform::fromTranslate(resolve(place.details().x, viewportReference(true), 0),
+                                      resolve(place.details().y, viewportReference(false), 0));
+        if (box.details().viewBox)
+            t = viewBoxTransform(*box.details().viewBox, box.details().aspect,
+                                 QRectF(0, 0, width, height)) *
+                t;
         return t;
     }
 
-    void writeNode(QXmlStreamWriter& w, const Node& node) {
+    void writeNode(ScenePieces& w, const Node& node) {
         if (clippedAway(node))
             return;
+        const bool hides = node.hidden;
+        const bool switches = node.kind == Node::Kind::Switch;
+        unpainted_ += hides;
+        switches_ += switches;
+        const auto shown = qScopeGuard([&] {
+            unpainted_ -= hides;
+            switches_ -= switches;
+        });
         switch (node.kind) {
         case Node::Kind::NestedSvg: {
             const std::optional<QTransform> t = placement(node, node);
@@ -1222,12 +1545,14 @@ private:
                 return;
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
-            w.writeAttribute(QStringLiteral("transform"), matrixText(*t * node.transform));
+            w.writeAttribute(QStringLiteral("transform"),
+                             matrixText(*t * node.details().transform));
             viewports_.push_back(
-                node.viewBox
-                    ? node.viewBox->size()
-                    : QSizeF(resolve(node.width, viewportReference(true), viewportReference(true)),
-                             resolve(node.height, viewportReference(false),
+                node.details().viewBox
+                    ? node.details().viewBox->size()
+                    : QSizeF(resolve(node.details().width, viewportReference(true),
+                                     viewportReference(true)),
+                             resolve(node.details().height, viewportReference(false),
                                      viewportReference(false))));
             writeChildren(w, node);
             viewports_.pop_back();
@@ -1240,8 +1565,8 @@ private:
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
             // Its children are laid out in the viewBox's units, whatever the use's viewport.
-            if (node.viewBox)
-                viewports_.push_back(node.viewBox->size());
+            if (node.details().viewBox)
+                viewports_.push_back(node.details().viewBox->size());
             else
                 viewports_.push_back(viewports_.back());
             writeChildren(w, node);
@@ -1261,8 +1586,8 @@ private:
             expanding_.insert(t);
             const auto done = qScopeGuard([&] { expanding_.remove(t); });
             QTransform place =
-                QTransform::fromTranslate(resolve(node.x, viewportReference(true), 0),
-                                          resolve(node.y, viewportReference(false), 0));
+                QTransform::fromTranslate(resolve(node.details().x, viewportReference(true), 0),
+                                          resolve(node.details().y, viewportReference(false), 0));
             if (t->kind == Node::Kind::Symbol) {
                 const std::optional<QTransform> symbol = placement(node, *t);
                 if (!symbol)
@@ -1272,11 +1597,13 @@ private:
             // The copy is written out in full: Qt SVG draws copies of copies only so deep.
             w.writeStartElement(QStringLiteral("g"));
             writeAttributes(w, node);
-            w.writeAttribute(QStringLiteral("transform"), matrixText(place * node.transform));
+            w.writeAttribute(QStringLiteral("transform"),
+                             matrixText(place * node.details().transform));
             if (t->kind == Node::Kind::Symbol) {
                 w.writeStartElement(QStringLiteral("g"));
                 writeAttributes(w, *t);
-                viewports_.push_back(t->viewBox ? t->viewBox->size() : viewports_.back());
+                viewports_.push_back(t->details().viewBox ? t->details().viewBox->size()
+                                                          : viewports_.back());
                 writeChildren(w, *t);
                 viewports_.pop_back();
                 w.writeEndElement();
@@ -1287,55 +1614,61 @@ private:
             return;
         }
         case Node::Kind::Paint:
-            w.writeStartElement(node.tag);
+            w.writeStartElement(node.tag());
             writeAttributes(w, node);
-            if (!node.href.isEmpty())
-                w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.href);
+            if (!node.details().href.isEmpty())
+                w.writeAttribute(xlinkNamespace, QStringLiteral("href"), node.details().href);
             writeChildren(w, node);
             w.writeEndElement();
             return;
         case Node::Kind::Style:
             w.writeStartElement(QStringLiteral("style"));
             w.writeAttribute(QStringLiteral("type"), QStringLiteral("text/css"));
-            w.writeCharacters(node.text);
+            w.writeCharacters(node.details().text);
             w.writeEndElement();
             return;
         case Node::Kind::Definitions:
             ++inDefinitions_;
-            w.writeStartElement(node.tag);
+            w.writeStartElement(node.tag());
             writeAttributes(w, node);
             writeChildren(w, node);
             w.writeEndElement();
             --inDefinitions_;
             return;
         default:
-            w.writeStartElement(node.tag);
+            w.writeStartElement(node.tag());
             writeAttributes(w, node);
             writeChildren(w, node);
             w.writeEndElement();
             // Nothing among the definitions is drawn where it stands: its markers are placed
-            // only where a use or a marker of the drawing writes the shape out.
-            if (node.kind == Node::Kind::Shape && inDefinitions_ == 0)
+            // only where a use or a marker of the drawing writes the shape out. They stand
+            // beside the shape, outside what hides it.
+            if (node.kind == Node::Kind::Shape && inDefinitions_ == 0) {
+                unpainted_ -= hides;
                 writeMarkers(w, node);
+                unpainted_ += hides;
+            }
             return;
         }
     }
 
     // A shape's markers, each a copy of its marker's content placed at a vertex.
-    void writeMarkers(QXmlStreamWriter& w, const Node& shape) {
+    void writeMarkers(ScenePieces& w, const Node& shape) {
         for (const auto& [marker, transform] : placedMarkers(shape)) {
-            if (marker->hidden || marker->viewBoxEmpty || marker->marker->size.isEmpty())
+            if (marker->hidden || marker->viewBoxEmpty || marker->details().marker->size.isEmpty())
                 continue;
             w.writeStartElement(QStringLiteral("g"));
             w.writeAttribute(QStringLiteral("transform"), matrixText(transform));
-            viewports_.push_back(marker->viewBox ? marker->viewBox->size() : marker->marker->size);
+            viewports_.push_back(marker->details().viewBox ? marker->details().viewBox->size()
+                                                           : marker->details().marker->size);
             writeChildren(w, *marker);
             viewports_.pop_back();
             w.writeEndElement();
         }
     }
 
-    const QSet<QString>& leftOut_;
+    // The ids that uses name, and that name no element of the copy but one left out of it.
+    QSet<QString> copiesOfLeftOut_;
     QHash<QString, const Node*> ids_;
     QSet<QString> gradients_;
     QHash<QString, const Node*> clips_;
@@ -1344,16 +1677,27 @@ private:
     std::vector<qint64> missing_;
     qint64 clippedAway_ = 0;
     std::map<const Node*, size_t> longPaths_;
-    std::map<const Node*, qint64> counted_;
+    std::map<const Node*, qint64> counted_; // the elements with an id, counted
     QSet<const Node*> counting_;
     std::vector<QSizeF> viewports_;
-    int inDefinitions_ = 0;       // written inside a defs element, not through a use
-    QSet<const Node*> expanding_; // the originals whose copies are being written out
+    int inDefinitions_ = 0;         // written inside a defs element, not through a use
+    QSet<const Node*> expanding_;   // the originals whose copies are being written out
+    bool styleSheets_ = false;      // the document holds a style sheet
+    bool paintServers_ = false;     // a gradient
+    bool visibilityHidden_ = false; // an element whose visibility is written hidden
+    bool visibilityShown_ = false;  // or shown
+    int switches_ = 0;              // written inside a switch
+    int unpainted_ = 0;             // written inside a hidden element
+    // The nodes that the document holds even where Qt SVG paints nothing of them, and those that
+    // hold them.
+    QSet<const Node*> readUnpainted_;
+    QSet<QString> useTargets_; // the ids that uses name
+    SceneOptions options_;
 };
 
 } // namespace
 
-Result<SvgScene> SvgDocumentHandler::scene() const {
+Result<SvgScene> SvgDocumentHandler::scene(const SceneOptions& options) const {
     if (!fullError_.isEmpty())
         return Failure(fullError_);
     if (!root_)
@@ -1361,31 +1705,32 @@ Result<SvgScene> SvgDocumentHandler::scene() const {
     SvgScene scene;
     scene.skipped = skipped_;
     const Node& root = *root_;
-    if (root.viewBox) {
-        const QRectF& v = *root.viewBox;
+    if (root.details().viewBox) {
+        const QRectF& v = *root.details().viewBox;
         for (const double c : {v.left(), v.right(), v.top(), v.bottom()}) {
             if (!(std::abs(c) <= largestCoordinate))
                 return Failure(tooLargeMessage());
         }
-        scene.viewport = *root.viewBox;
-        if (root.aspect.none && root.width && root.height) {
-            const std::optional<double> w = root.width->inUserUnits();
-            const std::optional<double> h = root.height->inUserUnits();
+        scene.viewport = *root.details().viewBox;
+        if (root.details().aspect.none && root.details().width && root.details().height) {
+            const std::optional<double> w = root.details().width->inUserUnits();
+            const std::optional<double> h = root.details().height->inUserUnits();
             if (w && h && *w > 0 && *h > 0)
-                scene.rootTransform = QTransform::fromScale(1, (*h / root.viewBox->height()) /
-                                                                   (*w / root.viewBox->width()));
+                scene.rootTransform =
+                    QTransform::fromScale(1, (*h / root.details().viewBox->height()) /
+                                                 (*w / root.details().viewBox->width()));
         }
     } else {
-        const double width = resolve(root.width, 100, 100);
-        const double height = resolve(root.height, 100, 100);
+        const double width = resolve(root.details().width, 100, 100);
+        const double height = resolve(root.details().height, 100, 100);
         scene.viewport = QRectF(0, 0, width > 0 ? width : 100, height > 0 ? height : 100);
     }
     if (root.viewBoxEmpty)
         return scene; // draws nothing
-    SceneWriter writer(root, leftOut_);
+    SceneWriter writer(root, leftOut_, options);
     if (Result<void> checked = writer.check(root); !checked)
         return Failure(checked.error());
-    scene.document = writer.write(root, scene.viewport);
+    scene.documents = writer.write(root, scene.viewport);
     scene.longPaths = writer.longPaths();
     if (!writer.missingTargets().empty())
         scene.skipped.push_back(SkippedContent{QStringLiteral("copie sans original"),

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QPainterPath>
 #include <QRectF>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTransform>
@@ -30,6 +29,8 @@ struct SkippedContent {
             return kind;
         return kinds.isEmpty() ? kind + u's' : kinds;
     }
+
+    bool operator==(const SkippedContent&) const = default;
 };
 
 // The lines of a list, each once, the first five of them ("3, 7, 12…").
@@ -45,7 +46,10 @@ std::optional<size_t> longPathIndex(const QPainterPath& path);
 // A drawing file as the full reader hands it to Qt SVG: a plain SVG document holding only what
 // is drawn, every shape in the coordinates of the file's root element (its user units).
 struct SvgScene {
-    QByteArray document;
+    // The document in pieces, each a whole document that Qt SVG reads and paints in turn, one
+    // after another on the same painter, as it would paint the one document they make; none
+    // when it draws nothing.
+    std::vector<QByteArray> documents;
     // The part of the root's user space that the document's root maps onto itself.
     QRectF viewport;
     // Applied to every outline after drawing: the stretch of a root viewBox drawn with
@@ -56,6 +60,18 @@ struct SvgScene {
     std::vector<QString> longPaths;
     // The shapes clipped or masked away entirely, left out of the document.
     qint64 invisible = 0;
+};
+
+// How the scene is written for Qt SVG: two economies of memory that change nothing Qt SVG paints
+// or says, which tests turn off to compare.
+struct SceneOptions {
+    // Qt SVG holds one piece of the document at a time: a piece ends once it holds this many
+    // elements, where that paints as one document does (0: one piece).
+    qint64 elementsPerPiece = 4096;
+    // What Qt SVG would neither paint nor read is left out: the definitions, but for what it
+    // reads of them (paint servers, style sheets…), hidden elements alike, and the ids that
+    // nothing finds elements by.
+    bool leaveOutIgnored = true;
 };
 
 // Reads an SVG file in one parse for both readers.
@@ -86,14 +102,16 @@ public:
 
     // After the parse: the document for Qt SVG; a failure says what could not be read (an
     // element and its line, in words for the user).
-    Result<SvgScene> scene() const;
+    Result<SvgScene> scene(const SceneOptions& options = {}) const;
 
     // After a parse with the strict reader: whether that reader's drawing is the file's.
     bool strictReadsAll() const;
     // Why not, for tests and diagnostics; empty when it does.
     QString strictVerdict() const;
 
+    // The reader's copy of an element, and the attributes of a start tag as it reads them.
     struct Node;
+    class ElementAttributes;
 
 private:
     struct Frame;
@@ -107,18 +125,19 @@ private:
                      const std::optional<QString>& visibility) const;
     // Counts the text and pictures that would be shown.
     void noteSkippedContent(const Frame& parent, const Frame& frame);
-    void checkStrictElement(const Frame& frame, const QString& label,
-                            const std::optional<QString>& style,
-                            const std::optional<QString>& pathData);
+    void checkStrictElement(const Frame& frame, const ElementAttributes& attributes);
     void checkStrictPath(const Frame& frame, const QString& data);
     void checkRootStretch();
+    static bool isStyleSheet(const Frame& frame);
 
     SvgFileClass* strict_;
     const SaxLocator* locator_ = nullptr;
     std::vector<Frame> stack_;
     std::unique_ptr<Node> root_;
     QString fullError_;
-    qint64 elements_ = 0; // in the full reader's copy
+    qint64 elements_ = 0;   // in the full reader's copy
+    qint64 styleBytes_ = 0; // of its style sheets, in UTF-8
+    QString styleText_;     // of the style sheet being read, for the strict reader's check
     QString strictWhy_;
     bool strictFailed_ = false;
     // The segments a correct reading of the strict dialect gives, to compare with the strict
@@ -127,5 +146,7 @@ private:
     double currentX_ = 0;
     double currentY_ = 0;
     std::vector<SkippedContent> skipped_;
-    QSet<QString> leftOut_; // ids of SVG elements the full reader leaves out (text, pictures…)
+    // The ids of the SVG elements the full reader leaves out (text, pictures…), each in UTF-8 and
+    // ended by a zero byte: as many as the file holds, so each costs no more than its text.
+    QByteArray leftOut_;
 };

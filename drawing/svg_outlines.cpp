@@ -305,15 +305,37 @@ QString nothingToDrawMessage(const std::vector<SkippedContent>& skipped) {
     return message;
 }
 
+namespace {
+
+// The outlines of renderers that paint one after another on one painter, as one would.
+class OutlineRecording {
+public:
+    explicit OutlineRecording(const std::vector<QPainterPath>& longPaths)
+        : device_(longPaths), painter_(&device_) {}
+
+    void paint(QSvgRenderer& renderer, const QRectF& viewport) {
+        renderer.render(&painter_, viewport);
+    }
+
+    RecordedOutlines finish() {
+        painter_.end();
+        OutlineRecorder& r = device_.recorder();
+        r.settleLast();
+        return RecordedOutlines{std::move(r.outlines), r.invisible};
+    }
+
+private:
+    OutlineDevice device_;
+    QPainter painter_;
+};
+
+} // namespace
+
 RecordedOutlines recordOutlines(QSvgRenderer& renderer, const QRectF& viewport,
                                 const std::vector<QPainterPath>& longPaths) {
-    OutlineDevice device(longPaths);
-    QPainter painter(&device);
-    renderer.render(&painter, viewport);
-    painter.end();
-    OutlineRecorder& r = device.recorder();
-    r.settleLast();
-    return RecordedOutlines{std::move(r.outlines), r.invisible};
+    OutlineRecording recording(longPaths);
+    recording.paint(renderer, viewport);
+    return recording.finish();
 }
 
 namespace {
@@ -340,16 +362,28 @@ public:
     QtSvgMessages(const QtSvgMessages&) = delete;
     QtSvgMessages& operator=(const QtSvgMessages&) = delete;
 
-    // Each message once, without the place in the document Qt SVG was given.
-    QStringList messages() const { return messages_; }
+    // Whether what Qt SVG says from now on is said as it reads a document or as it paints one.
+    void reading(bool reading) { reading_ = reading; }
+
+    // Each message once, without the place in the document Qt SVG was given: what it said as it
+    // read, then as it painted, as one document of all those it read tells.
+    QStringList messages() const {
+        QStringList all = read_;
+        for (const QString& m : painted_) {
+            if (!all.contains(m))
+                all.append(m);
+        }
+        return all;
+    }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (current_ && context.category && QByteArray(context.category).startsWith("qt.svg")) {
             thread_local const QRegularExpression place(QStringLiteral("^<input>:\\d+:\\d+: "));
             const QString message = QString(text).remove(place).trimmed();
-            if (!current_->messages_.contains(message))
-                current_->messages_.append(message);
+            QStringList& said = current_->reading_ ? current_->read_ : current_->painted_;
+            if (!said.contains(message))
+                said.append(message);
             return;
         }
         if (const QtMessageHandler previous = previous_.load())
@@ -360,7 +394,9 @@ private:
     static inline std::mutex installing_;
     static inline int readers_ = 0;
     static inline std::atomic<QtMessageHandler> previous_{nullptr};
-    QStringList messages_;
+    bool reading_ = false;
+    QStringList read_;
+    QStringList painted_;
 };
 
 } // namespace
@@ -370,23 +406,33 @@ Result<SvgDrawing> drawScene(const SvgScene& scene) {
     SvgDrawing drawing;
     drawing.skipped = scene.skipped;
     qint64 invisible = scene.invisible;
-    if (!scene.document.isEmpty()) {
+    if (!scene.documents.empty()) {
         std::vector<QPainterPath> longPaths;
         longPaths.reserve(scene.longPaths.size());
         for (const QString& data : scene.longPaths)
             longPaths.push_back(painterPathOf(data));
         QtSvgMessages messages;
-        QSvgRenderer renderer;
-        if (!renderer.load(scene.document)) {
-            const QStringList said = messages.messages();
-            return Failure(Tr::tr("its drawing cannot be read") +
-                           (said.isEmpty()
-                                ? QString()
-                                : QStringLiteral(": ") + said.join(QStringLiteral("; "))));
+        OutlineRecording recording(longPaths);
+        // Qt SVG holds one piece of the document at a time.
+        const qint64 steps = 2 * static_cast<qint64>(scene.documents.size());
+        qint64 done = 0;
+        for (const QByteArray& piece : scene.documents) {
+            QSvgRenderer renderer;
+            messages.reading(true);
+            const bool loaded = renderer.load(piece);
+            messages.reading(false);
+            if (!loaded) {
+                const QStringList said = messages.messages();
+                return Failure(Tr::tr("its drawing cannot be read") +
+                               (said.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(": ") + said.join(QStringLiteral("; "))));
+            }
+            conversionProgress(++done, steps);
+            recording.paint(renderer, scene.viewport);
+            conversionProgress(++done, steps);
         }
-        conversionProgress(1, 2);
-        RecordedOutlines recorded = recordOutlines(renderer, scene.viewport, longPaths);
-        conversionProgress(2, 2);
+        RecordedOutlines recorded = recording.finish();
         for (const SvgOutline& o : recorded.outlines) {
             const QRectF b = o.transform.map(o.path).boundingRect();
             for (const double v : {b.left(), b.right(), b.top(), b.bottom()}) {

@@ -18,6 +18,8 @@ struct SvgOutline {
     // outline starts, in the outline's own units. Empty for a solid line.
     QList<qreal> dashes;
     qreal dashOffset = 0;
+
+    bool operator==(const SvgOutline&) const = default;
 };
 
 // What the full reader reads from a file: every outline that the file shows, in document
@@ -27,6 +29,8 @@ struct SvgDrawing {
     std::vector<SkippedContent> skipped;
     // What Qt SVG said of the document, each message once.
     QStringList warnings;
+
+    bool operator==(const SvgDrawing&) const = default;
 
     // The bounds of all outlines, curves followed exactly.
     QRectF bounds() const;

@@ -1,9 +1,12 @@
 // Drawings: any bytes as an SVG file, through the two readers (RUVO_FUZZ_PIPELINE unset) or
 // through the whole conversion to cards, the reader chosen as the console chooses it, at a size
-// the last byte chooses.
+// the last byte chooses. The readers' target also checks that the economies of the scene written
+// for Qt SVG (its pieces, what it leaves out) change nothing that Qt SVG paints or says.
 
 #include "card_list.h"
 #include "process.h"
+#include "sax_reader.h"
+#include "svg_outlines.h"
 
 #include <QFile>
 #include <QLocale>
@@ -49,6 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const DrawingReader reader : {DrawingReader::Strict, DrawingReader::Full}) {
         const Result<ImageReading> reading = readImage(f.drawing, reader);
         (void)reading;
+    }
+    SvgDocumentHandler handler;
+    if (parseXmlFile(f.drawing, handler)) {
+        const auto painted = [&](const SceneOptions& options) {
+            const Result<SvgScene> scene = handler.scene(options);
+            return scene ? drawScene(*scene) : Result<SvgDrawing>(Failure(scene.error()));
+        };
+        const Result<SvgDrawing> whole = painted({0, false});
+        for (const SceneOptions& options : {SceneOptions{}, SceneOptions{1, true}}) {
+            const Result<SvgDrawing> economical = painted(options);
+            if (whole.ok() != economical.ok() || whole.error() != economical.error() ||
+                (whole && !(*whole == *economical)))
+                std::abort();
+        }
     }
 #endif
     return 0;

@@ -423,7 +423,7 @@ utilisation&#xa0;: %1</translation>
     <name>DrawingRequests</name>
     <message>
         <source>Converting the drawing: %1…</source>
-        <translation>Conversion du dessin : %1…</translation>
+        <translation>Conversion du dessin&#xa0;: %1…</translation>
     </message>
 </context>
 <context>
@@ -951,7 +951,7 @@ utilisation&#xa0;: %1</translation>
     </message>
     <message>
         <source>Cards are being sent to the Ruvo: the drawing was not sent. Send it again once they have gone.</source>
-        <translation>Des cartes sont en cours d&apos;envoi au Ruvo : le dessin n&apos;a pas été envoyé. Envoyez-le de nouveau une fois l&apos;envoi terminé.</translation>
+        <translation>Des cartes sont en cours d&apos;envoi au Ruvo&#xa0;: le dessin n&apos;a pas été envoyé. Envoyez-le de nouveau une fois l&apos;envoi terminé.</translation>
     </message>
 </context>
 <context>
@@ -1567,6 +1567,10 @@ utilisation&#xa0;: %1</translation>
     <message>
         <source>it is not an SVG drawing</source>
         <translation>ce n&apos;est pas un dessin SVG</translation>
+    </message>
+    <message>
+        <source>its style sheets are longer than 1 MiB together, the most the style sheets of one drawing may hold</source>
+        <translation>ses feuilles de style dépassent 1 Mio à elles toutes, le maximum pour les feuilles de style d&apos;un dessin</translation>
     </message>
 </context>
 <context>

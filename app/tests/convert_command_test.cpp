@@ -174,17 +174,24 @@ TEST(ConvertCommand, TheReaderCanBeChosen) {
 TEST(ConvertCommand, ADrawingWithoutCardsIsSaidSoWhateverIsPrinted) {
     TestSettings settings;
     QTemporaryDir dir;
-    // Two lines of 3 mm at 30 cm, each too short for the robot's steps.
+    // Two lines of 3 mm at 30 cm, each too short for the robot's steps, for the strict reader;
+    // for the full one, two squares far apart that each shrink to a point.
     const QString svg = dir.filePath("dots.svg");
     writeFileBytes(svg, "<svg><path d=\"M 0,0 L 1,0\"/><path d=\"M 99,99 L 100,100\"/></svg>");
-    for (const QStringList& extra :
-         {QStringList(), QStringList{"--estimate"}, QStringList{"--bytes"}}) {
-        const Outcome r = convert(settings, QStringList{svg, "--size", "30"} + extra);
-        EXPECT_EQ(r.exitCode, 2) << extra.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("the drawing gives no card at this size"))
-            << r.err.toStdString();
-        EXPECT_FALSE(r.err.contains("nothing was sent")) << r.err.toStdString();
-    }
+    const QString squares = dir.filePath("squares.svg");
+    writeFileBytes(squares, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\">"
+                            "<rect width=\"1\" height=\"1\" fill=\"none\" stroke=\"black\"/>"
+                            "<rect x=\"800\" y=\"500\" width=\"1\" height=\"1\" "
+                            "fill=\"none\" stroke=\"black\"/></svg>");
+    for (const QString& file : {svg, squares})
+        for (const QStringList& extra :
+             {QStringList(), QStringList{"--estimate"}, QStringList{"--bytes"}}) {
+            const Outcome r = convert(settings, QStringList{file, "--size", "10"} + extra);
+            EXPECT_EQ(r.exitCode, 2) << extra.join(' ').toStdString();
+            EXPECT_TRUE(r.err.contains("the drawing gives no card at this size"))
+                << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains("nothing was sent")) << r.err.toStdString();
+        }
 }
 
 TEST(ConvertCommand, HiddenLinesAreRemovedUnlessKept) {

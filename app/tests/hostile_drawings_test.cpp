@@ -75,6 +75,14 @@ TEST(HostileDrawings, EndWithTheirMessageWithinBoundedMemory) {
                    "<svg><style>" + repeated(".a{stroke:red}<!---->", 2 * mib) + "</style></svg>");
          },
          "the text of the element <style> at line 1 is longer than 1 MiB"},
+        {"style sheets of 1.2 MB together, the last hiding the path from the strict reader",
+         [](const QString& p) {
+             const QByteArray sheet =
+                 "<style>" + repeated(".a{stroke:red}", 400000).left(400000) + "</style>";
+             write(p, "<svg>" + sheet.repeated(3) + "<style>path{display:none}</style>" +
+                          "<path d=\"M 0,0 L 10,10\"/></svg>");
+         },
+         "its style sheets are longer than 1 MiB together"},
         {"a comment of 17 MiB",
          [](const QString& p) { write(p, "<svg><!--" + repeated("x", 17 * mib) + "--></svg>"); },
          "it holds a tag, a comment or a declaration longer than 16 MiB"},

@@ -113,7 +113,7 @@ TEST(ConversionControl, EveryStepOfThePipelineStopsOnceCancelled) {
         EXPECT_TRUE(stopsOnceCancelled(work)) << name;
 
     // Qt SVG draws on: the paint engine that it calls records nothing more.
-    QSvgRenderer renderer(scene.document);
+    QSvgRenderer renderer(scene.documents.front());
     ConversionControl control;
     control.cancel();
     const ConversionScope scope(control);

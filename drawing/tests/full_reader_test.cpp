@@ -2,6 +2,8 @@
 #include "outline_tracing.h"
 #include "path_data.h"
 #include "process.h"
+#include "sax_reader.h"
+#include "svg_document.h"
 #include "svg_outlines.h"
 
 #include <QLineF>
@@ -488,6 +490,143 @@ TEST(FullReader, CopiesAmongTheDefinitionsThatNothingDrawsAreNotWrittenOut) {
     const Outlines o = outlinesOf(svg(body));
     EXPECT_TRUE(o.error.isEmpty()) << o.error.toStdString();
     EXPECT_EQ(o.subpaths, QList<QPolygonF>({QPolygonF(QList<QPointF>{{0, 0}, {10, 0}})}));
+}
+
+namespace {
+
+// Everything of a drawing that Qt SVG painted and said, exactly: each outline's elements, its
+// transform and how it is painted, what was left out, and the messages.
+QString paintedAsText(const Result<SvgDrawing>& drawing) {
+    if (!drawing)
+        return drawing.error();
+    QString text;
+    for (const SvgOutline& o : drawing->outlines) {
+        const QTransform& t = o.transform;
+        text += QStringLiteral("[%1 %2 %3 %4 %5 %6 %7 %8]")
+                    .arg(t.m11())
+                    .arg(t.m12())
+                    .arg(t.m21())
+                    .arg(t.m22())
+                    .arg(t.dx())
+                    .arg(t.dy())
+                    .arg(o.hides)
+                    .arg(o.dashOffset);
+        for (const qreal d : o.dashes)
+            text += QString::number(d) + u'-';
+        for (int i = 0; i < o.path.elementCount(); ++i) {
+            const QPainterPath::Element e = o.path.elementAt(i);
+            text += QStringLiteral(" %1:%2,%3").arg(int(e.type)).arg(e.x).arg(e.y);
+        }
+        text += u'\n';
+    }
+    for (const SkippedContent& k : drawing->skipped) {
+        text += QStringLiteral("left out: %1 %2 at").arg(k.count()).arg(k.kind);
+        for (const qint64 line : k.lines)
+            text += u' ' + QString::number(line);
+        text += u'\n';
+    }
+    return text + drawing->warnings.join(u'\n');
+}
+
+// What Qt SVG paints of the file's scene written as the options say.
+QString paintedAsText(const QString& path, const SceneOptions& options) {
+    SvgDocumentHandler handler;
+    if (Result<void> parsed = parseXmlFile(path, handler); !parsed)
+        return parsed.error();
+    const Result<SvgScene> scene = handler.scene(options);
+    return scene ? paintedAsText(drawScene(*scene)) : scene.error();
+}
+
+} // namespace
+
+// The scene leaves out what Qt SVG neither paints nor reads, and Qt SVG reads it in pieces:
+// neither changes anything that Qt SVG paints or says, even when every piece holds one element.
+TEST(FullReader, WhatTheSceneLeavesOutAndItsPiecesChangeNothingThatIsPainted) {
+    const QByteArray marker = "<marker id='m' markerWidth='4' markerHeight='4' refX='2' refY='2'>"
+                              "<rect width='4' height='4' fill='none' stroke='black'/></marker>";
+    // Shapes of every kind and paint, some alike, one after another; groups that move, hide or
+    // paint what they hold; a switch whose first choice is hidden.
+    QByteArray mixed;
+    const QByteArray shapes[] = {
+        "<rect x='%1' y='5' width='8' height='6'/>",
+        "<rect x='%1' y='5' width='8' height='6'/>", // the same again
+        "<rect x='%1' y='5' width='8' height='6' fill='none'/>",
+        "<circle cx='%1' cy='20' r='4' fill='none' stroke='black'/>",
+        "<polyline points='%1,30 40,35 50,30' fill='white' stroke='black'/>",
+        "<path d='M %1 40 l 10 0 c 5 5 10 -5 10 5 z' opacity='0'/>",
+        "<line x1='%1' y1='50' x2='60' y2='55' stroke='black' stroke-dasharray='3 2'/>",
+        "<ellipse cx='%1' cy='60' rx='5' ry='3' display='none'/>",
+        "<rect x='%1' y='70' width='5' height='5' visibility='hidden' stroke='black'/>",
+    };
+    const QByteArray groups[] = {
+        "<g transform='translate(3 4) rotate(10)'>",
+        "<g fill='none' stroke='blue'>",
+        "<g opacity='0.5'>",
+        "<g display='none'>",
+        "<g visibility='hidden'>",
+        "<svg x='10' y='10' width='50' height='50' viewBox='0 0 100 100'>"};
+    for (int i = 0; i < 120; ++i) {
+        const QByteArray& group = groups[i % std::size(groups)];
+        mixed += group;
+        for (int j = 0; j < 4; ++j)
+            mixed +=
+                QString::fromLatin1(shapes[(i + j) % std::size(shapes)]).arg(i % 50).toLatin1();
+        mixed += group.startsWith("<svg") ? "</svg>" : "</g>";
+        if (i % 17 == 0)
+            mixed += "<switch><rect width='3' height='3' display='none' stroke='black'/>"
+                     "<circle cx='5' cy='5' r='2' stroke='black'/>"
+                     "<rect x='7' width='3' height='3' stroke='black'/></switch>";
+    }
+    const struct {
+        const char* what;
+        QByteArray body;
+    } cases[] = {
+        {"shapes, groups and switches", mixed},
+        {"definitions, and hidden elements that hold what Qt SVG reads",
+         marker +
+             "<defs><path d='M 0 0 L 5 5'><rect width='1' height='1'/></path>"
+             "<rect width='9' height='9' stroke='black'/></defs>"
+             "<g display='none'><rect width='2' height='2'/><rect width='1' height='1'>"
+             "<circle r='1'/></rect></g>"
+             "<path d='M 0 80 L 40 80' stroke='black' display='none' marker-end='url(#m)'/>" +
+             mixed},
+        {"paint servers among the definitions and hidden elements",
+         "<defs><linearGradient id='g'><stop offset='0' stop-color='red'/></linearGradient>"
+         "</defs><g display='none'><radialGradient id='h'/><rect width='2' height='2'/></g>" +
+             mixed +
+             "<rect x='20' width='9' height='9' fill='url(#g)'/>"
+             "<circle cx='50' cy='50' r='9' fill='url(#h)' stroke='black'/>"},
+        {"elements shown among hidden ones, which show those",
+         "<g visibility='hidden'><defs><rect visibility='visible' width='3' height='3'/></defs>"
+         "<rect x='10' width='9' height='9'/></g>" +
+             mixed +
+             "<g visibility='hidden'><g display='none' visibility='visible'/>"
+             "<rect x='30' width='9' height='9'/></g>"},
+        {"copies of hidden elements and hidden copies",
+         "<g display='none'><rect id='r' width='9' height='9' stroke='black'/>"
+         "<use href='#r' x='10'/></g><use href='#r' x='30'/><use href='#r' x='50' display='none'/>"
+         "<symbol id='s' viewBox='0 0 10 10'><circle cx='5' cy='5' r='4' stroke='black'/>"
+         "</symbol><use href='#s' x='70' width='20' height='20'/>"},
+        {"a style sheet whose rules follow siblings",
+         "<style>circle + rect { display: none } rect ~ ellipse { fill: none }</style>"
+         "<rect width='9' height='9'/><circle r='3' display='none'/><rect x='20' width='9' "
+         "height='9'/>" +
+             mixed},
+        {"a style sheet that shows elements among hidden ones",
+         "<style>circle { visibility: visible }</style>"
+         "<g visibility='hidden'><defs><circle r='3'/></defs><rect width='9' height='9'/></g>"
+         "<g visibility='hidden'><g display='none'><circle r='3'/></g>"
+         "<rect x='20' width='9' height='9'/></g>"},
+    };
+    SvgFiles files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = files.write("drawing.svg", svg(c.body));
+        const QString whole = paintedAsText(path, {0, false});
+        ASSERT_TRUE(whole.contains(u'[')) << whole.toStdString();
+        EXPECT_EQ(paintedAsText(path, {}), whole);
+        EXPECT_EQ(paintedAsText(path, {1, true}), whole);
+    }
 }
 
 TEST(MergeShortPieces, KeepsCornersAndTheShapeAndDrawsEveryPiece) {
