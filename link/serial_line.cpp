@@ -16,9 +16,12 @@ struct Tr {
     Q_DECLARE_TR_FUNCTIONS(SerialLine)
 };
 
-const QString settingsFormat =
-    Tr::tr("the line settings must be written \"baud,parity,data bits,stop bits\", such "
-           "as \"1200,N,8,2\"");
+// Translated when it is said: a text made before main() would be made before the translation is
+// installed.
+QString settingsFormat() {
+    return Tr::tr("the line settings must be written \"baud,parity,data bits,stop bits\", such "
+                  "as \"1200,N,8,2\"");
+}
 
 Failure badSettings(const QString& text, const QString& reason) {
     return Failure(Tr::tr("The line settings \"%1\" are not valid: %2.").arg(text, reason));
@@ -39,7 +42,7 @@ bool isDigits(const QString& text) {
 Result<LineSettings> parseLineSettings(const QString& text) {
     const QStringList fields = text.split(u',');
     if (fields.size() != 4)
-        return badSettings(text, settingsFormat);
+        return badSettings(text, settingsFormat());
     LineSettings settings;
     settings.text = text;
 

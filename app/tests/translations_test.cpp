@@ -193,6 +193,13 @@ TEST(Translations, TheCommandLineSpeaksTheUsersLanguageWithEveryArgumentKept) {
         {{"calibrate", "TG_90", "12,5x", "--settings", s, "--port", "virtuel"},
          "The target \"12,5x\" is not a number from -32768 to 32767.",
          "La cible «\u00a012,5x\u00a0» n'est pas un nombre de -32768 à 32767."},
+        // A text of its file made once, when it is said.
+        {{"send-card", "AV_10", "--port", "virtuel", "--line-settings", "1200", "--settings", s},
+         "The line settings \"1200\" are not valid: the line settings must be written "
+         "\"baud,parity,data bits,stop bits\", such as \"1200,N,8,2\".",
+         "Les réglages de la ligne «\u00a01200\u00a0» ne sont pas valables\u00a0: les réglages "
+         "de la ligne s'écrivent «\u00a0vitesse,parité,bits de données,bits d'arrêt\u00a0», par "
+         "exemple «\u00a01200,N,8,2\u00a0»."},
         {{"convert", drawing, "--bytes", "--estimate", "--settings", s},
          "the options --bytes and --estimate cannot be used together\nusage: ruvo-manager convert",
          "les options --bytes et --estimate ne peuvent pas être utilisées "
