@@ -554,11 +554,17 @@ private:
         for (const char* a : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy", "fr", "offset",
                               "gradientUnits", "gradientTransform", "spreadMethod"})
             copy(QString::fromLatin1(a));
-        const std::optional<QString> href = attributes_.value(QStringLiteral("href"))
-                                                ? attributes_.value(QStringLiteral("href"))
-                                                : attributes_.value(xlinkNamespace, u"href");
-        if (href && !href->trimmed().isEmpty())
-            n_.detailsToSet().href = href->trimmed();
+        readHref();
+    }
+
+    // A use's or a gradient's reference: href, or else xlink:href; kept when it names anything.
+    void readHref() {
+        const QString href =
+            attributes_.value(QStringLiteral("href"))
+                .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
+                .trimmed();
+        if (!href.isEmpty())
+            n_.detailsToSet().href = href;
     }
 
     void readKind(const QString& name, bool isRoot) {
@@ -595,12 +601,7 @@ private:
         } else if (name == QLatin1String("use")) {
             n_.kind = Node::Kind::Use;
             n_.setTag(u"g");
-            const QString href =
-                attributes_.value(QStringLiteral("href"))
-                    .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
-                    .trimmed();
-            if (!href.isEmpty())
-                n_.detailsToSet().href = href;
+            readHref();
             readPlace();
         } else if (name == QLatin1String("switch")) {
             n_.kind = Node::Kind::Switch;
