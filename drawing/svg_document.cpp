@@ -71,6 +71,11 @@ bool isText(const QString& name) {
                           QLatin1String("tref"), QLatin1String("flowRoot")});
 }
 
+// Whether a visibility hides the element.
+bool hidesByVisibility(const QString& visibility) {
+    return visibility == QLatin1String("hidden") || visibility == QLatin1String("collapse");
+}
+
 QString matrixText(const QTransform& t) {
     return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
         .arg(formatSvgNumber(t.m11()), formatSvgNumber(t.m12()), formatSvgNumber(t.m21()),
@@ -409,8 +414,7 @@ public:
         if (const std::optional<QString> visibility =
                 attributes_.property(QStringLiteral("visibility"))) {
             n_.attributes.append(u"visibility", *visibility);
-            const bool hides =
-                *visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse");
+            const bool hides = hidesByVisibility(*visibility);
             n_.visibilityHidden = hides;
             n_.visibilityShown = !hides;
         }
@@ -798,7 +802,7 @@ SvgDocumentHandler::childFrame(const Frame& parent, const QString& name, bool sv
     f.rendered = parent.childrenRendered && svg && !parent.inText && !hidden;
     f.visible = parent.visible;
     if (visibility) {
-        if (*visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse"))
+        if (hidesByVisibility(*visibility))
             f.visible = false;
         else if (*visibility == QLatin1String("visible"))
             f.visible = true;
