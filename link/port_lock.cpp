@@ -23,10 +23,6 @@ struct Tr {
     Q_DECLARE_TR_FUNCTIONS(PortLock)
 };
 
-} // namespace
-
-namespace {
-
 // A lock file is a few bytes; anything longer is read no further.
 constexpr qint64 lockFileBytes = 256;
 

@@ -19,10 +19,6 @@ struct Tr {
     Q_DECLARE_TR_FUNCTIONS(SerialPortLine)
 };
 
-} // namespace
-
-namespace {
-
 // Longest time the driver may take to accept bytes, or to send what it holds, before the line
 // counts as broken.
 constexpr int writeTimeoutMs = 5000;
