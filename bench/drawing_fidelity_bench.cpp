@@ -73,9 +73,9 @@ private:
 // within a hundredth of a millimetre at this size.
 std::vector<QLineF> fileLinesInCentimetres(const QString& path, double size, TracingRule rule) {
     std::vector<QLineF> fileLines;
+    // The full reading keeps its outlines beside their tracing.
     Result<ImageReading> read = readImage(path, DrawingReader::Full);
-    const Result<SvgDrawing> outlines = readFullSvg(path);
-    if (!read || !traceImage(*read, size, rule) || !outlines)
+    if (!read || !traceImage(*read, size, rule))
         return fileLines;
     const ImageReading& reading = *read;
     const double minX = reading.minX, minY = reading.minY;
@@ -83,7 +83,7 @@ std::vector<QLineF> fileLinesInCentimetres(const QString& path, double size, Tra
     // Qt keeps a curve within half a unit of its chords.
     const double units = 0.5 / 0.001 * size / extent;
     const QTransform toUnits = QTransform::fromScale(units, units);
-    for (const SvgOutline& o : outlines->outlines) {
+    for (const SvgOutline& o : reading.outlines->outlines) {
         for (const QPolygonF& p : o.path.toSubpathPolygons(o.transform * toUnits)) {
             for (qsizetype i = 1; i < p.size(); ++i) {
                 const auto cm = [&](QPointF q) {

@@ -43,28 +43,42 @@ constexpr int maximumDepth = 200000;
 constexpr float maximumAmplification = 2.0f;
 constexpr unsigned long long amplificationThreshold = 1024 * 1024;
 
+// The parts of a name as Expat gives it: "uri<sep>local<sep>prefix", "uri<sep>local" or
+// "local"; the missing parts are null.
+struct NameParts {
+    QByteArrayView namespaceUri;
+    QByteArrayView localName;
+    QByteArrayView prefix;
+};
+
+NameParts nameParts(const char* name) {
+    NameParts n;
+    n.localName = QByteArrayView(name);
+    if (const qsizetype first = n.localName.indexOf(nameSeparator); first >= 0) {
+        n.namespaceUri = n.localName.first(first);
+        n.localName = n.localName.sliced(first + 1);
+        if (const qsizetype second = n.localName.indexOf(nameSeparator); second >= 0) {
+            n.prefix = n.localName.sliced(second + 1);
+            n.localName = n.localName.first(second);
+        }
+    }
+    return n;
+}
+
 struct ExpandedName {
     QString namespaceUri;
     QString localName;
     QString qualifiedName;
 };
 
-// "uri<sep>local<sep>prefix", "uri<sep>local" or "local".
 ExpandedName splitName(const char* name) {
-    const char* first = std::strchr(name, nameSeparator);
-    if (!first)
-        return {QString(), QString::fromUtf8(name), QString::fromUtf8(name)};
+    const NameParts parts = nameParts(name);
     ExpandedName n;
-    n.namespaceUri = QString::fromUtf8(name, first - name);
-    const char* local = first + 1;
-    const char* second = std::strchr(local, nameSeparator);
-    if (!second) {
-        n.localName = QString::fromUtf8(local);
-        n.qualifiedName = n.localName;
-    } else {
-        n.localName = QString::fromUtf8(local, second - local);
-        n.qualifiedName = QString::fromUtf8(second + 1) + u':' + n.localName;
-    }
+    if (!parts.namespaceUri.isNull())
+        n.namespaceUri = QString::fromUtf8(parts.namespaceUri);
+    n.localName = QString::fromUtf8(parts.localName);
+    n.qualifiedName =
+        parts.prefix.isNull() ? n.localName : QString::fromUtf8(parts.prefix) + u':' + n.localName;
     return n;
 }
 
@@ -224,18 +238,9 @@ private:
     // them, without making strings of them: every element is asked for dozens of attributes.
     int find(QStringView namespaceUri, QStringView localName) const {
         for (int i = 0; atts_[i]; i += 2) {
-            const QByteArrayView name(atts_[i]);
-            const qsizetype first = name.indexOf(nameSeparator);
-            QByteArrayView uri;
-            QByteArrayView local = name;
-            if (first >= 0) {
-                uri = name.first(first);
-                local = name.sliced(first + 1);
-                if (const qsizetype second = local.indexOf(nameSeparator); second >= 0)
-                    local = local.first(second);
-            }
-            if (QAnyStringView::equal(QUtf8StringView(local), localName) &&
-                QAnyStringView::equal(QUtf8StringView(uri), namespaceUri))
+            const NameParts name = nameParts(atts_[i]);
+            if (QAnyStringView::equal(QUtf8StringView(name.localName), localName) &&
+                QAnyStringView::equal(QUtf8StringView(name.namespaceUri), namespaceUri))
                 return i;
         }
         return -1;

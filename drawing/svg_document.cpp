@@ -71,6 +71,11 @@ bool isText(const QString& name) {
                           QLatin1String("tref"), QLatin1String("flowRoot")});
 }
 
+// Whether a visibility hides the element.
+bool hidesByVisibility(const QString& visibility) {
+    return visibility == QLatin1String("hidden") || visibility == QLatin1String("collapse");
+}
+
 QString matrixText(const QTransform& t) {
     return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
         .arg(formatSvgNumber(t.m11()), formatSvgNumber(t.m12()), formatSvgNumber(t.m21()),
@@ -409,8 +414,7 @@ public:
         if (const std::optional<QString> visibility =
                 attributes_.property(QStringLiteral("visibility"))) {
             n_.attributes.append(u"visibility", *visibility);
-            const bool hides =
-                *visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse");
+            const bool hides = hidesByVisibility(*visibility);
             n_.visibilityHidden = hides;
             n_.visibilityShown = !hides;
         }
@@ -554,11 +558,17 @@ private:
         for (const char* a : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy", "fr", "offset",
                               "gradientUnits", "gradientTransform", "spreadMethod"})
             copy(QString::fromLatin1(a));
-        const std::optional<QString> href = attributes_.value(QStringLiteral("href"))
-                                                ? attributes_.value(QStringLiteral("href"))
-                                                : attributes_.value(xlinkNamespace, u"href");
-        if (href && !href->trimmed().isEmpty())
-            n_.detailsToSet().href = href->trimmed();
+        readHref();
+    }
+
+    // A use's or a gradient's reference: href, or else xlink:href; kept when it names anything.
+    void readHref() {
+        const QString href =
+            attributes_.value(QStringLiteral("href"))
+                .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
+                .trimmed();
+        if (!href.isEmpty())
+            n_.detailsToSet().href = href;
     }
 
     void readKind(const QString& name, bool isRoot) {
@@ -595,12 +605,7 @@ private:
         } else if (name == QLatin1String("use")) {
             n_.kind = Node::Kind::Use;
             n_.setTag(u"g");
-            const QString href =
-                attributes_.value(QStringLiteral("href"))
-                    .value_or(attributes_.value(xlinkNamespace, u"href").value_or(QString()))
-                    .trimmed();
-            if (!href.isEmpty())
-                n_.detailsToSet().href = href;
+            readHref();
             readPlace();
         } else if (name == QLatin1String("switch")) {
             n_.kind = Node::Kind::Switch;
@@ -797,7 +802,7 @@ SvgDocumentHandler::childFrame(const Frame& parent, const QString& name, bool sv
     f.rendered = parent.childrenRendered && svg && !parent.inText && !hidden;
     f.visible = parent.visible;
     if (visibility) {
-        if (*visibility == QLatin1String("hidden") || *visibility == QLatin1String("collapse"))
+        if (hidesByVisibility(*visibility))
             f.visible = false;
         else if (*visibility == QLatin1String("visible"))
             f.visible = true;

@@ -44,22 +44,20 @@ public:
     explicit OutlineRecorder(const std::vector<QPainterPath>& longPaths)
         : QPaintEngine(QPaintEngine::AllFeatures), longPaths_(longPaths) {}
 
+    // Every outline but the last is drawn; the last is settled once the next one comes.
     std::vector<SvgOutline> outlines;
-    std::vector<bool> shown; // for each outline
-    qint64 invisible = 0;    // outlines left out, that showed nothing
+    qint64 invisible = 0; // outlines left out, that showed nothing
 
-    // Whether an outline is drawn: it shows, and it has a size (a move alone, an empty
-    // rectangle draw nothing either).
-    static bool draws(const SvgOutline& outline, bool shown) {
-        const QRectF b = outline.path.controlPointRect();
-        return shown && (b.width() > 0 || b.height() > 0);
-    }
     // Counts the last outline instead of keeping it when it draws nothing: no later painting
-    // can change it any more.
+    // can change it any more. It draws when it shows and has a size (a move alone, an empty
+    // rectangle draw nothing either).
     void settleLast() {
-        if (!outlines.empty() && !draws(outlines.back(), shown.back())) {
+        if (outlines.empty())
+            return;
+        const QRectF b = outlines.back().path.controlPointRect();
+        if (!lastShown_ || !(b.width() > 0 || b.height() > 0)) {
             outlines.pop_back();
-            shown.pop_back();
+            lastShown_ = true; // the one before it was settled
             ++invisible;
         }
     }
@@ -102,7 +100,7 @@ public:
                    outlines.back().transform == transform_) {
             // The stroke of the polyline whose fill came just before: its true outline is open.
             outlines.back().path = path;
-            shown.back() = shown.back() || paints();
+            lastShown_ = lastShown_ || paints();
             lastPolygon_.clear();
             return;
         }
@@ -194,7 +192,7 @@ private:
         const bool hides = opacity_ >= 1 && opaque(brush_);
         if (!outlines.empty() && outlines.back().transform == transform_ &&
             outlines.back().path == path) {
-            shown.back() = shown.back() || paints();
+            lastShown_ = lastShown_ || paints();
             outlines.back().hides = outlines.back().hides || hides;
             noteDashes(outlines.back());
             return;
@@ -202,7 +200,7 @@ private:
         settleLast();
         outlines.push_back({path, transform_, hides, {}, 0});
         noteDashes(outlines.back());
-        shown.push_back(paints());
+        lastShown_ = paints();
     }
 
     // A dashed stroke's dashes and gaps, from the pen's, which counts them in its widths.
@@ -221,7 +219,8 @@ private:
     QPen pen_;
     QBrush brush_;
     qreal opacity_ = 1;
-    QPolygonF lastPolygon_; // the points of the last shape when it was a filled polygon
+    QPolygonF lastPolygon_;  // the points of the last shape when it was a filled polygon
+    bool lastShown_ = false; // whether the last outline shows
 };
 
 class OutlineDevice final : public QPaintDevice {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -21,10 +22,6 @@ namespace {
 struct Tr {
     Q_DECLARE_TR_FUNCTIONS(PortLock)
 };
-
-} // namespace
-
-namespace {
 
 // A lock file is a few bytes; anything longer is read no further.
 constexpr qint64 lockFileBytes = 256;
@@ -177,4 +174,17 @@ QStringList processesUsing(const QString& device) {
     (void)device;
 #endif
     return users;
+}
+
+int deviceOpenError(const QString& device) {
+#ifdef Q_OS_UNIX
+    const int fd =
+        ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+#else
+    (void)device;
+#endif
+    return 0;
 }

@@ -32,3 +32,8 @@ Result<void> checkPortLocks(const QString& device, const QStringList& folders = 
 // The processes other than this one that have the device open, as "1234 (minicom)"; empty when
 // there are none or the system does not tell.
 QStringList processesUsing(const QString& device);
+
+// The system's error number (errno) when the device cannot be opened for writing: it is opened
+// and closed again at once, without waiting and without becoming the controlling terminal. 0 when
+// it opens, or on a system without error numbers.
+int deviceOpenError(const QString& device);

@@ -8,10 +8,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cstring>
-#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -20,10 +18,6 @@ namespace {
 struct Tr {
     Q_DECLARE_TR_FUNCTIONS(SerialPortLine)
 };
-
-} // namespace
-
-namespace {
 
 // Longest time the driver may take to accept bytes, or to send what it holds, before the line
 // counts as broken.
@@ -192,12 +186,7 @@ Failure SerialPortLine::openFailure() const {
         return Failure(free.error());
 #ifdef Q_OS_UNIX
     // A device that another program holds for itself alone refuses every other open as busy.
-    const int fd =
-        ::open(device_.toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    const int error = fd < 0 ? errno : 0;
-    if (fd >= 0)
-        ::close(fd);
-    if (error == EBUSY) {
+    if (deviceOpenError(device_) == EBUSY) {
         const QStringList users = processesUsing(device_);
         return Failure(users.isEmpty()
                            ? Tr::tr("The serial port %1 is in use by another program.").arg(device_)

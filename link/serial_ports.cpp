@@ -1,5 +1,6 @@
 #include "serial_ports.h"
 
+#include "port_lock.h"
 #include "serial_line.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,13 +189,11 @@ DeviceState deviceState(const QString& device, bool listed) {
     }
     if (listed)
         return {};
-    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EBUSY)
-            return {DeviceState::Busy, {}, {}};
-        return {DeviceState::Unopenable, QString::fromLocal8Bit(std::strerror(errno)), {}};
-    }
-    ::close(fd);
+    const int error = deviceOpenError(device);
+    if (error == EBUSY)
+        return {DeviceState::Busy, {}, {}};
+    if (error != 0)
+        return {DeviceState::Unopenable, QString::fromLocal8Bit(std::strerror(error)), {}};
     return {};
 #else
     // Elsewhere the platform's list is all the console knows of the ports.

@@ -37,11 +37,12 @@ for group in "$@"; do
     esac
 done
 
+as_root=()
+[[ $(id -u) -ne 0 ]] && as_root=(sudo)
+
 # The French locale is generated once the locales package is there (as root, like apt-get).
 ensure_french_locale() {
     locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8' && return 0
-    local as_root=()
-    [[ $(id -u) -ne 0 ]] && as_root=(sudo)
     echo "install-deps: generating the locale fr_FR.UTF-8" >&2
     "${as_root[@]}" sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     grep -qx 'fr_FR.UTF-8 UTF-8' /etc/locale.gen ||
@@ -56,18 +57,14 @@ missing=()
 for p in "${packages[@]}"; do
     grep -qxF -- "$p" <<<"$installed" || missing+=("$p")
 done
-if [[ ${#missing[@]} -eq 0 ]]; then
-    ensure_french_locale
-    exit 0
+if [[ ${#missing[@]} -gt 0 ]]; then
+    if [[ ${#as_root[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
+        echo "install-deps: run as root to install: ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "install-deps: installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "install-deps: run as root to install: ${missing[*]}" >&2; exit 1; }
-    as_root=(sudo)
-fi
-echo "install-deps: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 ensure_french_locale
