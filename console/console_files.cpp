@@ -94,17 +94,20 @@ void ConsoleFiles::choose(ChosenPath which, QWidget* owner, const QString& curre
     showOpenDialog(dialogs_, owner, Tr::tr(c.title), static_cast<int>(DialogReturn::FullPath),
                    Tr::tr(c.filterName), c.extension, folder, state_.programFolder, &context_,
                    [this, which, chosen = std::move(chosen)](const QString& path) {
-                       if (!path.isEmpty()) {
-                           const Chooser& c = choosers[static_cast<int>(which)];
-                           state_.settings.write(QStringLiteral("path"), c.key, path);
-                           if (which == ChosenPath::Image)
-                               recent_.add(RecentFiles::Kind::Drawing, path);
-                           else
-                               recent_.rememberFolder(c.folder, path);
-                       }
+                       if (!path.isEmpty())
+                           remember(which, path);
                        if (chosen)
                            chosen(path);
                    });
+}
+
+void ConsoleFiles::remember(ChosenPath which, const QString& path) {
+    const Chooser& c = choosers[static_cast<int>(which)];
+    state_.settings.write(QStringLiteral("path"), c.key, path);
+    if (which == ChosenPath::Image)
+        recent_.add(RecentFiles::Kind::Drawing, path);
+    else
+        recent_.rememberFolder(c.folder, path);
 }
 
 void ConsoleFiles::edit(ChosenPath file, const QString& editorPath, const QString& filePath) {

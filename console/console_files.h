@@ -36,6 +36,10 @@ public:
     // the user cancels; it is not called once this object is gone.
     void choose(ChosenPath which, QWidget* owner, const QString& current,
                 FileDialogs::Chosen chosen);
+    // Stores a path chosen for which, by its dialog or otherwise (a recent drawing, a file
+    // dropped): in the settings file, with its folder remembered, a drawing first among the
+    // recent ones.
+    void remember(ChosenPath which, const QString& path);
 
     // Starts the editor of file (ChosenPath::Image or ChosenPath::Program) with the file as its
     // one argument, and reports a failure. Nothing while either path is empty.

@@ -940,8 +940,7 @@ void Ruvo_Manager::chooseImage(const QString& path) {
         return;
     }
     imagePath_->setText(path);
-    state_.settings.write(QStringLiteral("path"), QStringLiteral("imagePath"), path);
-    files_.recent().add(RecentFiles::Kind::Drawing, path);
+    files_.remember(ChosenPath::Image, path);
 }
 
 void Ruvo_Manager::openFiles(const QStringList& paths) {

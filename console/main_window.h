@@ -70,8 +70,6 @@ public:
     void cardButtonPressed(const CardRef& card);
 
     const CardProgram& program() const { return editor_.program(); }
-    // The file the program was last loaded from or saved to; empty before either.
-    const QString& programFile() const { return editor_.file(); }
 
     // Opens files as a double-click, the command line or a drop does: a card program (.ruvop)
     // is loaded (once unsaved changes are kept, see whenChangesKept), a drawing (.svg) becomes

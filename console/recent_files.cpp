@@ -45,12 +45,10 @@ bool isFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-} // namespace
-
-QStringList RecentFiles::files(Kind kind) const {
-    const IniFile ini = settings_.load();
+// The list of that kind in the file.
+QStringList filesIn(const IniFile& ini, RecentFiles::Kind kind) {
     QStringList files;
-    for (int i = 1; i <= maxFiles; ++i) {
+    for (int i = 1; i <= RecentFiles::maxFiles; ++i) {
         const QString path = ini.value(section, fileKey(kind, i), QString());
         if (!path.isEmpty())
             files.append(path);
@@ -58,23 +56,31 @@ QStringList RecentFiles::files(Kind kind) const {
     return files;
 }
 
+} // namespace
+
+QStringList RecentFiles::files(Kind kind) const {
+    return filesIn(settings_.load(), kind);
+}
+
 void RecentFiles::add(Kind kind, const QString& path) {
     if (path.trimmed().isEmpty())
         return;
-    QStringList list = files(kind);
+    IniFile ini = settings_.load();
+    QStringList list = filesIn(ini, kind);
     list.removeIf([&](const QString& p) { return samePath(p, path); });
     list.prepend(fullPath(path));
-    write(kind, list.mid(0, maxFiles), path);
+    write(ini, kind, list.mid(0, maxFiles), path);
 }
 
 void RecentFiles::remove(Kind kind, const QString& path) {
-    QStringList list = files(kind);
+    IniFile ini = settings_.load();
+    QStringList list = filesIn(ini, kind);
     if (list.removeIf([&](const QString& p) { return samePath(p, path); }) > 0)
-        write(kind, list);
+        write(ini, kind, list);
 }
 
-void RecentFiles::write(Kind kind, const QStringList& list, const QString& folderOfFile) {
-    IniFile ini = settings_.load();
+void RecentFiles::write(IniFile& ini, Kind kind, const QStringList& list,
+                        const QString& folderOfFile) {
     // A path that cannot be stored (a line break in it) is left out; the save says why any
     // other write fails.
     const auto set = [&](const QString& key, const QString& value) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class IniFile;
 class SettingsStore;
 
 // The files the console opened or saved last, and the folder last used for each kind of file,
@@ -30,8 +31,9 @@ public:
     void rememberFolder(Folder folder, const QString& filePath);
 
 private:
-    // Writes the list and, when a file is given, remembers its folder.
-    void write(Kind kind, const QStringList& files, const QString& folderOfFile = {});
+    // Writes the list into ini, the file as it was read for it, and, when a file is given,
+    // remembers its folder; then saves ini.
+    void write(IniFile& ini, Kind kind, const QStringList& files, const QString& folderOfFile = {});
 
     SettingsStore& settings_;
 };

@@ -16,8 +16,6 @@ public:
     RecentFilesButton(RecentFiles& recent, RecentFiles::Kind kind,
                       std::function<void(const QString& path)> open, QWidget* parent = nullptr);
 
-    QMenu* filesMenu() const { return menu_; }
-
 private:
     void fillMenu();
 
