@@ -26,8 +26,8 @@ ConsoleProgram::ConsoleProgram(const SettingsLocation& settings, const QString& 
         const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                                frame.right() - inner.right(), frame.bottom() - inner.bottom());
         QList<QRect> keep;
-        if (!scanningArea().isEmpty())
-            keep.append(scanningArea());
+        if (const QRect scanning = scanningArea(); !scanning.isEmpty())
+            keep.append(scanning);
         return placeBeside(screen->availableGeometry(), frame, keep, size, margins);
     });
 }
@@ -41,7 +41,7 @@ PromptsFactory ConsoleProgram::boxesOver() {
 }
 
 QRect ConsoleProgram::scanningArea() const {
-    const Scrolling_Mod& scanning = const_cast<ConsoleWindows&>(windows_).scanning();
+    const Scrolling_Mod& scanning = windows_.scanning();
     return scanning.isOpen() ? scanning.frameGeometry() : QRect();
 }
 

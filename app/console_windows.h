@@ -61,6 +61,7 @@ public:
     Com& com() { return com_; }
     Ruvo_Manager& mainWindow() { return window_; }
     Scrolling_Mod& scanning() { return *scanning_; }
+    const Scrolling_Mod& scanning() const { return *scanning_; }
 
     Calibration& calibration() { return *calibration_; }
 

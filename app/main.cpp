@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -129,19 +130,15 @@ int main(int argc, char** argv) {
     // the window system could not even start. Files to open may come first.
     const bool console = !helpOrVersion && !command &&
                          (!commandFirst || namesAFile(args.first())) && consoleArguments(args).ok();
-    if (console) {
-        QApplication app(argc, argv);
-        std::optional<FrenchTranslation> french;
-        if (userReadsFrench())
-            french.emplace();
-        return runConsole(args);
-    }
-
-    // Sub-commands need no display; they still use Qt's event loop for the serial line.
-    QCoreApplication app(argc, argv);
+    // The console needs the window system; sub-commands need no display, but still use Qt's event
+    // loop for the serial line.
+    const std::unique_ptr<QCoreApplication> app(console ? new QApplication(argc, argv)
+                                                        : new QCoreApplication(argc, argv));
     std::optional<FrenchTranslation> french;
     if (userReadsFrench())
         french.emplace();
+    if (console)
+        return runConsole(args);
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         standardOutput() << help() << Qt::flush;
         return 0;

@@ -118,7 +118,6 @@ private:
     // Whether the key goes to the widget it was meant for instead of the switch.
     bool keepsKey(const QWidget* receiver) const;
     void switchKeyEvent(const QKeyEvent* event);
-    void leavePupilGeometry();
     void updateDisplay(bool repaintNow);
     void updateCountdown();
     void placeNotice();
